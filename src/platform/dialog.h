@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/dialog_surface.h"
+#include "platform/window_handle.h"
+
+namespace parlino {
+
+// List view and list box notifications that the dialog host forwards.
+enum class ListEvent { kSelectionChanged, kHeaderClicked, kDoubleClicked, kActivated };
+
+// The logic of one dialog, written against DialogSurface. The host creates the window from the
+// dialog's template, calls OnInit once the controls exist, forwards what happens to it, and
+// calls OnDestroy before the window goes away. The surface stays valid between those two calls.
+class Dialog {
+ public:
+  virtual ~Dialog() = default;
+
+  virtual int TemplateId() const = 0;
+
+  // Returns false to refuse the dialog (it must have called Close first).
+  virtual bool OnInit(DialogSurface& surface) = 0;
+  virtual void OnDestroy() {}
+
+  // Buttons and menu commands (WM_COMMAND), with fromMenu telling which.
+  virtual void OnCommand(int commandId, bool fromMenu) = 0;
+  // Enter (IDOK) and Escape (IDCANCEL) arrive as OnCommand(1 / 2, false) like any button.
+
+  virtual void OnListEvent(int /*controlId*/, ListEvent /*event*/, int /*rowOrColumn*/) {}
+  virtual void OnTimer(int /*timerId*/) {}
+
+  // Keys, before the dialog's own key handling. Return true to consume the key.
+  virtual bool OnKeyDown(int /*virtualKey*/) { return false; }
+  virtual bool OnKeyUp(int /*virtualKey*/) { return false; }
+
+  // WM_SYSCOMMAND, before the default handling. Return true to consume it.
+  virtual bool OnSysCommand(unsigned /*command*/) { return false; }
+
+  // WM_COPYDATA: bytes is exactly cbData bytes of lpData (untrusted). Return true when handled.
+  virtual bool OnCopyData(WindowHandle /*sender*/, std::string_view /*bytes*/) { return false; }
+
+  // WM_SIZE after the default handling; minimized is true for SIZE_MINIMIZED.
+  virtual void OnSize(bool /*minimized*/) {}
+
+  // A registered or application message (0x8000 and above) sent to this dialog's window.
+  // Return true when handled; result is the window procedure's result.
+  virtual bool OnAppMessage(unsigned /*message*/, std::uintptr_t /*wParam*/, std::intptr_t /*lParam*/,
+                            std::intptr_t& /*result*/) {
+    return false;
+  }
+};
+
+}  // namespace parlino

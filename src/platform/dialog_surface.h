@@ -1,0 +1,98 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/window_handle.h"
+
+namespace parlino {
+
+// Message box flags and results, with the numeric values of the Win32 API so that the
+// portable code and the Win32 side agree without a translation table.
+namespace mb {
+inline constexpr unsigned kOk = 0x0;
+inline constexpr unsigned kYesNo = 0x4;
+inline constexpr unsigned kIconError = 0x10;
+inline constexpr unsigned kIconQuestion = 0x20;
+inline constexpr unsigned kIconWarning = 0x30;
+inline constexpr unsigned kIconInformation = 0x40;
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
+}  // namespace mb
+
+// How a window is shown (ShowWindow's commands).
+enum class ShowMode { kHide = 0, kNormal = 1, kMinimize = 6, kRestore = 9 };
+
+// One open dialog window, addressed by its documented control and menu command ids.
+// Texts are UTF-8. The Win32 side converts them to UTF-16 at the call.
+class DialogSurface {
+ public:
+  virtual ~DialogSurface() = default;
+
+  virtual WindowHandle Handle() const = 0;
+
+  // Caption and control texts.
+  virtual void SetCaption(std::string_view text) = 0;
+  virtual std::string Caption() const = 0;
+  virtual void SetText(int controlId, std::string_view text) = 0;
+  virtual std::string Text(int controlId) const = 0;
+
+  // Control state.
+  virtual void Enable(int controlId, bool enabled) = 0;
+  virtual bool IsEnabled(int controlId) const = 0;
+  virtual void Show(int controlId, bool visible) = 0;
+  virtual void SetFocus(int controlId) = 0;
+  virtual int FocusedControl() const = 0;  // 0 when the focus is elsewhere
+  virtual void SetCheck(int controlId, int state) = 0;
+  virtual int Check(int controlId) const = 0;
+  virtual void SetFont(int controlId, int fontIndex) = 0;  // an index of the shared FontSet
+  virtual void SetBitmap(int controlId, int bitmapResourceId) = 0;
+  virtual void SetTextLimit(int controlId, int limit) = 0;
+  virtual void SetReadOnly(int controlId, bool readOnly) = 0;
+
+  // The window's menu (menu commands by id).
+  virtual void EnableMenuItem(int commandId, bool enabled) = 0;
+  virtual bool IsMenuItemEnabled(int commandId) const = 0;
+  virtual void CheckMenuItem(int commandId, bool checked) = 0;
+  virtual bool IsMenuItemChecked(int commandId) const = 0;
+
+  // List view controls (report view). Rows and columns count from 0; -1 means none.
+  virtual void ListAddColumn(int controlId, int column, std::string_view title, int width) = 0;
+  virtual void ListClear(int controlId) = 0;
+  virtual int ListAddRow(int controlId, const std::vector<std::string>& cells) = 0;
+  virtual void ListSetCell(int controlId, int row, int column, std::string_view text) = 0;
+  virtual std::string ListCell(int controlId, int row, int column) const = 0;
+  virtual int ListRowCount(int controlId) const = 0;
+  virtual int ListSelection(int controlId) const = 0;
+  virtual void ListSelect(int controlId, int row) = 0;  // also focuses and scrolls to it
+
+  // List box controls.
+  virtual void ListBoxClear(int controlId) = 0;
+  virtual int ListBoxAdd(int controlId, std::string_view text) = 0;
+  virtual std::string ListBoxText(int controlId, int row) const = 0;
+  virtual int ListBoxCount(int controlId) const = 0;
+  virtual int ListBoxSelection(int controlId) const = 0;
+  virtual void ListBoxSelect(int controlId, int row) = 0;
+
+  // Progress bar controls.
+  virtual void SetProgress(int controlId, int position, int maximum) = 0;
+
+  // Timers of this window, ids local to it.
+  virtual void StartTimer(int timerId, unsigned periodMs) = 0;
+  virtual void StopTimer(int timerId) = 0;
+
+  // Modal message box owned by this window; returns mb::kIdOk, kIdYes, ...
+  virtual int MessageBox(std::string_view text, std::string_view caption, unsigned flags) = 0;
+
+  // The window itself.
+  virtual void ShowWindow(ShowMode mode) = 0;
+  virtual bool IsMinimized() const = 0;
+  virtual void BringToFront() = 0;
+  virtual void AppendSystemMenuItem(int commandId, std::string_view text) = 0;  // after a separator
+  virtual void Close(int result) = 0;  // ends a modal dialog with result, destroys a modeless one
+};
+
+}  // namespace parlino

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/window_handle.h"
+
+namespace parlino {
+
+// The Skype desktop API wire: registered window messages and WM_COPYDATA.
+class SkypeTransport {
+ public:
+  virtual ~SkypeTransport() = default;
+
+  // The id of the registered message "SkypeControlAPIAttach" that Skype answers with.
+  virtual unsigned AttachMessage() const = 0;
+
+  // Broadcasts "SkypeControlAPIDiscover" to every top-level window, wParam = owner.
+  virtual void BroadcastDiscover(WindowHandle owner) = 0;
+
+  // Sends WM_COPYDATA (dwData 0, the bytes as lpData/cbData) to target, wParam = owner, and
+  // waits until the target's window procedure returns. Skype may answer from inside this call.
+  // Returns the target's result; 0 when target is 0 or the message could not be delivered.
+  virtual long SendCopyData(WindowHandle target, WindowHandle owner, std::string_view bytes) = 0;
+
+  // Sends an application message (0x8001, 0x8002, ...) to owner and waits for it to be handled.
+  // payload is the command text for 0x8002 (the echo of a sent command) and empty otherwise.
+  virtual void NotifyOwner(WindowHandle owner, unsigned message, std::string_view payload) = 0;
+};
+
+}  // namespace parlino

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/window_handle.h"
+
+namespace parlino {
+
+// Named objects, the registry, the shell and files. Paths and texts are UTF-8; files hold bytes
+// exactly as given (the callers choose code page 932 and CR LF).
+class SystemServices {
+ public:
+  virtual ~SystemServices() = default;
+
+  // Named mutexes. CreateOwnedMutex creates (or opens) the mutex with initial ownership and keeps
+  // it until ReleaseOwnedMutex; alreadyExisted tells whether another process had created it.
+  struct MutexResult {
+    bool created = false;
+    bool alreadyExisted = false;
+  };
+  virtual MutexResult CreateOwnedMutex(std::string_view name) = 0;
+  virtual void ReleaseOwnedMutex(std::string_view name) = 0;
+  virtual bool MutexExists(std::string_view name) = 0;  // can it be opened now?
+
+  // Window properties and top-level windows.
+  virtual void SetWindowProperty(WindowHandle window, std::string_view name, std::intptr_t value) = 0;
+  // The first top-level window (other than exclude) whose property name equals value, or 0.
+  virtual WindowHandle FindWindowWithProperty(std::string_view name, std::intptr_t value,
+                                              WindowHandle exclude) = 0;
+  // The first top-level window whose class name is className (exact, case-sensitive), or 0.
+  virtual WindowHandle FindTopLevelWindowByClass(std::string_view className) = 0;
+  virtual void RestoreAndActivate(WindowHandle window) = 0;  // SW_RESTORE + SetForegroundWindow
+  virtual void ForceForeground(WindowHandle window) = 0;
+  virtual bool IsWindowVisible(WindowHandle window) = 0;
+  virtual void CloseWindow(WindowHandle window) = 0;  // posts WM_CLOSE
+
+  // HKEY_LOCAL_MACHINE "SOFTWARE\Skype\Phone" value "SkypePath"; nullopt when missing.
+  virtual std::optional<std::string> ReadSkypePath() = 0;
+
+  // The folder of the running executable, ending with a backslash.
+  virtual std::string ExeDirectory() = 0;
+  virtual std::string StartupFolder() = 0;    // empty when unavailable
+  virtual std::string DocumentsFolder() = 0;  // empty when unavailable
+
+  // Files. ReadFile: nullopt when the file cannot be read. AppendToFile and WriteFileAtomic
+  // return false on failure; WriteFileAtomic writes a temporary file beside path and renames it.
+  virtual std::optional<std::string> ReadFile(std::string_view path) = 0;
+  virtual bool AppendToFile(std::string_view path, std::string_view bytes) = 0;
+  virtual bool WriteFileAtomic(std::string_view path, std::string_view bytes) = 0;
+  virtual bool FileExists(std::string_view path) = 0;
+  virtual bool DeleteFile(std::string_view path) = 0;
+
+  // Shell: open a file or address with a verb ("" for the default); result as ShellExecute's
+  // (32 or less is a failure).
+  virtual std::intptr_t ShellOpen(std::string_view target, std::string_view verb) = 0;
+  virtual bool CreateShortcut(std::string_view shortcutPath, std::string_view targetPath) = 0;
+  virtual std::string ExecutablePath() = 0;
+
+  // Notification-area icon of the main window (icon 128, tip "Parlino").
+  virtual bool AddTrayIcon(WindowHandle owner) = 0;
+  virtual bool RemoveTrayIcon(WindowHandle owner) = 0;
+
+  // The Save As dialog; nullopt when the user cancelled.
+  virtual std::optional<std::string> AskSavePath(WindowHandle owner, std::string_view initialFolder,
+                                                 std::string_view defaultName,
+                                                 std::string_view filter) = 0;
+
+  // The focused window: its class name, and the accessible name and value of a labelled field
+  // (the label's caption without "&" and its access key, and the field's text).
+  struct FocusedField {
+    std::string className;
+    std::string name;
+    std::string value;
+  };
+  virtual FocusedField ReadFocusedField() = 0;
+
+  // Milliseconds since the system started (GetTickCount, wrapping at 2^32).
+  virtual std::uint32_t TickCount() = 0;
+  // Seconds since 1970 in UTC.
+  virtual std::int64_t UnixTime() = 0;
+  struct LocalTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    int weekday = 0;  // 0 = Sunday
+  };
+  virtual LocalTime Now() = 0;
+};
+
+}  // namespace parlino
