@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/dialog_host.h"
+#include "platform/skype_transport.h"
+#include "platform/speech_library.h"
+#include "platform/system_services.h"
+
+namespace parlino {
+
+// Everything the portable program reaches outside itself through. WinMain builds the Win32
+// implementations; unit tests build fakes.
+struct Platform {
+  SkypeTransport& transport;
+  DialogHost& dialogs;
+  SpeechLibrary& speech;
+  SystemServices& system;
+};
+
+}  // namespace parlino
