@@ -1,0 +1,20 @@
+#pragma once
+
+#include "fakes/fake_dialog_host.h"
+#include "fakes/fake_skype_transport.h"
+#include "fakes/fake_speech_library.h"
+#include "fakes/fake_system_services.h"
+#include "platform/platform.h"
+
+namespace parlino::testing {
+
+// All four fakes and the Platform that bundles them.
+struct FakePlatform {
+  FakeSkypeTransport transport;
+  FakeDialogHost dialogs;
+  FakeSpeechLibrary speech;
+  FakeSystemServices system;
+  Platform platform{transport, dialogs, speech, system};
+};
+
+}  // namespace parlino::testing

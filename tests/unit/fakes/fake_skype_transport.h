@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/skype_transport.h"
+
+namespace parlino::testing {
+
+// Records what would cross the Skype wire. onSend runs inside SendCopyData, so a test can
+// answer from inside the send, as Skype does.
+class FakeSkypeTransport : public SkypeTransport {
+ public:
+  struct Sent {
+    WindowHandle target;
+    WindowHandle owner;
+    std::string bytes;  // exactly what went out, terminating zero included
+  };
+  struct Notice {
+    WindowHandle owner;
+    unsigned message;
+    std::string payload;
+  };
+
+  unsigned AttachMessage() const override { return kAttachMessage; }
+  void BroadcastDiscover(WindowHandle owner) override { discoverBroadcasts.push_back(owner); }
+  long SendCopyData(WindowHandle target, WindowHandle owner, std::string_view bytes) override {
+    sent.push_back({target, owner, std::string(bytes)});
+    if (onSend) onSend(sent.back());
+    return target != 0 ? acceptResult : 0;
+  }
+  void NotifyOwner(WindowHandle owner, unsigned message, std::string_view payload) override {
+    notices.push_back({owner, message, std::string(payload)});
+    if (onNotify) onNotify(notices.back());
+  }
+
+  // The commands sent, without their terminating zeros.
+  std::vector<std::string> Commands() const {
+    std::vector<std::string> out;
+    for (const auto& s : sent) out.push_back(s.bytes.substr(0, s.bytes.find('\0')));
+    return out;
+  }
+
+  static constexpr unsigned kAttachMessage = 0xC123;
+  long acceptResult = 1;
+  std::vector<WindowHandle> discoverBroadcasts;
+  std::vector<Sent> sent;
+  std::vector<Notice> notices;
+  std::function<void(const Sent&)> onSend;
+  std::function<void(const Notice&)> onNotify;
+};
+
+}  // namespace parlino::testing

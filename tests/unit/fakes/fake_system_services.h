@@ -1,0 +1,127 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/system_services.h"
+
+namespace parlino::testing {
+
+// An in-memory machine: named mutexes, window properties, a registry value and files.
+class FakeSystemServices : public SystemServices {
+ public:
+  MutexResult CreateOwnedMutex(std::string_view name) override {
+    const bool existed = existingMutexes.count(std::string(name)) != 0;
+    existingMutexes.insert(std::string(name));
+    ownedMutexes.insert(std::string(name));
+    events.push_back("create mutex " + std::string(name));
+    return {true, existed};
+  }
+  void ReleaseOwnedMutex(std::string_view name) override {
+    ownedMutexes.erase(std::string(name));
+    existingMutexes.erase(std::string(name));
+    events.push_back("release mutex " + std::string(name));
+  }
+  bool MutexExists(std::string_view name) override {
+    return existingMutexes.count(std::string(name)) != 0;
+  }
+
+  void SetWindowProperty(WindowHandle window, std::string_view name, std::intptr_t value) override {
+    properties[{window, std::string(name)}] = value;
+  }
+  WindowHandle FindWindowWithProperty(std::string_view name, std::intptr_t value,
+                                      WindowHandle exclude) override {
+    for (const auto& [key, v] : properties) {
+      if (key.second == name && v == value && key.first != exclude) return key.first;
+    }
+    return 0;
+  }
+  WindowHandle FindTopLevelWindowByClass(std::string_view className) override {
+    auto it = windowsByClass.find(std::string(className));
+    return it == windowsByClass.end() ? 0 : it->second;
+  }
+  void RestoreAndActivate(WindowHandle window) override { restored.push_back(window); }
+  void ForceForeground(WindowHandle window) override { forcedForeground.push_back(window); }
+  bool IsWindowVisible(WindowHandle window) override { return visibleWindows.count(window) != 0; }
+  void CloseWindow(WindowHandle window) override { closedWindows.push_back(window); }
+
+  std::optional<std::string> ReadSkypePath() override { return skypePath; }
+
+  std::string ExeDirectory() override { return exeDirectory; }
+  std::string StartupFolder() override { return startupFolder; }
+  std::string DocumentsFolder() override { return documentsFolder; }
+
+  std::optional<std::string> ReadFile(std::string_view path) override {
+    auto it = files.find(std::string(path));
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+  }
+  bool AppendToFile(std::string_view path, std::string_view bytes) override {
+    if (unwritable.count(std::string(path))) return false;
+    files[std::string(path)] += bytes;
+    return true;
+  }
+  bool WriteFileAtomic(std::string_view path, std::string_view bytes) override {
+    if (unwritable.count(std::string(path))) return false;
+    files[std::string(path)] = bytes;
+    return true;
+  }
+  bool FileExists(std::string_view path) override { return files.count(std::string(path)) != 0; }
+  bool DeleteFile(std::string_view path) override { return files.erase(std::string(path)) != 0; }
+
+  std::intptr_t ShellOpen(std::string_view target, std::string_view verb) override {
+    shellOpens.push_back({std::string(target), std::string(verb)});
+    return shellOpenResult;
+  }
+  bool CreateShortcut(std::string_view shortcutPath, std::string_view targetPath) override {
+    if (!shortcutsWork) return false;
+    files[std::string(shortcutPath)] = "shortcut to " + std::string(targetPath);
+    return true;
+  }
+  std::string ExecutablePath() override { return exeDirectory + "Parlino.exe"; }
+
+  bool AddTrayIcon(WindowHandle) override { return trayIconShown = trayWorks; }
+  bool RemoveTrayIcon(WindowHandle) override {
+    trayIconShown = false;
+    return true;
+  }
+
+  std::optional<std::string> AskSavePath(WindowHandle, std::string_view, std::string_view,
+                                         std::string_view) override {
+    return savePathAnswer;
+  }
+
+  FocusedField ReadFocusedField() override { return focusedField; }
+
+  std::uint32_t TickCount() override { return tickCount; }
+  std::int64_t UnixTime() override { return unixTime; }
+  LocalTime Now() override { return now; }
+
+  std::set<std::string> existingMutexes;
+  std::set<std::string> ownedMutexes;
+  std::map<std::pair<WindowHandle, std::string>, std::intptr_t> properties;
+  std::map<std::string, WindowHandle> windowsByClass;
+  std::set<WindowHandle> visibleWindows;
+  std::vector<WindowHandle> restored, forcedForeground, closedWindows;
+  std::optional<std::string> skypePath = std::string("C:\\Program Files\\Skype\\Phone\\Skype.exe");
+  std::string exeDirectory = "C:\\Parlino\\";
+  std::string startupFolder = "C:\\Startup\\";
+  std::string documentsFolder = "C:\\Documents";
+  std::map<std::string, std::string> files;
+  std::set<std::string> unwritable;
+  std::vector<std::pair<std::string, std::string>> shellOpens;
+  std::intptr_t shellOpenResult = 42;
+  bool shortcutsWork = true;
+  bool trayWorks = true;
+  bool trayIconShown = false;
+  std::optional<std::string> savePathAnswer;
+  FocusedField focusedField;
+  std::uint32_t tickCount = 1000;
+  std::int64_t unixTime = 1700000000;
+  LocalTime now{2026, 12, 15, 12, 34, 56, 2};
+  std::vector<std::string> events;  // mutex operations in order
+};
+
+}  // namespace parlino::testing
