@@ -1,0 +1,53 @@
+// LumivoxExt.dll: the speech companion's extension library as Parlino calls it. Every call is
+// written to the transcript and, where a SAPI voice exists, spoken.
+#include <string>
+#include <string_view>
+
+#include <windows.h>
+
+#include "sapi_speaker.h"
+#include "text/encoding.h"
+#include "transcript.h"
+
+namespace {
+
+HMODULE thisModule = nullptr;
+
+std::wstring ToWide(std::string_view cp932) {
+  std::u16string utf16 = parlino::text::Cp932ToUtf16(cp932);
+  return std::wstring(utf16.begin(), utf16.end());
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    thisModule = instance;
+    DisableThreadLibraryCalls(instance);
+  }
+  return TRUE;
+}
+
+void __stdcall LV_OutputVoiceText(const char* text, int /*flags*/) {
+  std::string_view cp932 = text != nullptr ? std::string_view(text) : std::string_view();
+  using namespace parlino::lumivox;
+  try {
+    AppendTranscriptLine(TranscriptPath(thisModule), SpeakLine(cp932));
+    SpeakAloud(ToWide(cp932));
+  } catch (...) {
+    // Nothing may escape into the caller: speech is fire and forget.
+  }
+}
+
+void __stdcall LV_StopSound() {
+  using namespace parlino::lumivox;
+  try {
+    AppendTranscriptLine(TranscriptPath(thisModule), kStopLine);
+    StopSpeakingAloud();
+  } catch (...) {
+  }
+}
+
+}  // extern "C"
