@@ -50,6 +50,9 @@ class Dialog {
                             std::intptr_t& /*result*/) {
     return false;
   }
+
+  // Whether the window's static texts are drawn in dark grey, RGB(32,32,32), on white.
+  virtual bool WhiteStaticBackground() const { return false; }
 };
 
 }  // namespace parlino

@@ -62,6 +62,11 @@ class SystemServices {
   // Notification-area icon of the main window (icon 128, tip "Parlino").
   virtual bool AddTrayIcon(WindowHandle owner) = 0;
   virtual bool RemoveTrayIcon(WindowHandle owner) = 0;
+  // The registered message "WM_PL_TASK_TRAY" that the tray icon sends to its owner (wParam =
+  // icon id 128, lParam = the mouse message); 0 when there is no tray.
+  virtual unsigned TrayCallbackMessage() { return 0; }
+  // Shows the tray menu (menu 172) at the cursor; its commands reach owner as menu commands.
+  virtual void ShowTrayMenu(WindowHandle /*owner*/) {}
 
   // The Save As dialog; nullopt when the user cancelled.
   virtual std::optional<std::string> AskSavePath(WindowHandle owner, std::string_view initialFolder,

@@ -1,0 +1,97 @@
+// Resource, control and command ids of Parlino, by name. Included by parlino.rc (windres) and by
+// the C++ code, so it holds nothing but #define lines.
+#pragma once
+
+// The window class of the read-only rich edit fields (rich edit 2.0, wide). The main window's
+// Tab read-out compares the focused window's class with this name.
+#define RICHEDIT_FIELD_CLASS "RichEdit20W"
+
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+
+// Dialogs.
+#define IDD_ABOUTBOX 100
+#define IDD_MAIN 102
+
+// Strings.
+#define IDS_ABOUTBOX 101  // "バージョン情報 Parlino(&A)..." in the main window's system menu
+
+// Icons, menus, bitmaps.
+#define IDI_PARLINO 128
+#define IDR_MAIN_MENU 129
+#define IDR_TRAY_MENU 172
+#define IDB_PRESENCE_ONLINE 168
+#define IDB_PRESENCE_SKYPEME 169
+#define IDB_PRESENCE_AWAY 170
+#define IDB_PRESENCE_NA 171
+#define IDB_PRESENCE_DND 172
+#define IDB_PRESENCE_OFFLINE 173
+#define IDB_PRESENCE_INVISIBLE 174
+#define IDB_MAIN_BACKGROUND 175
+
+// The About item appended to the main window's system menu.
+#define IDM_ABOUTBOX 0x0010
+
+// Controls of the main window (dialog 102).
+#define IDC_HOLD_BUTTON 1001
+#define IDC_VIDEO_BUTTON 1002
+#define IDC_CALL_BUTTON 1053
+#define IDC_CHOOSE_PARTNER_BUTTON 1117
+#define IDC_OWN_PRESENCE_PICTURE 1124
+#define IDC_PARTNER_PRESENCE_PICTURE 1125
+#define IDC_MAIN_BACKGROUND 1132
+#define IDC_LOGIN_NAME 1133
+#define IDC_LOGIN_STATE 1134
+#define IDC_PARTNER_NAME 1135
+#define IDC_PARTNER_STATE 1136
+#define IDC_CALL_STATUS 1137
+#define IDC_CALL_TIME 1138
+#define IDC_LOGIN_NAME_LABEL 1139
+#define IDC_LOGIN_STATE_LABEL 1140
+#define IDC_PARTNER_NAME_LABEL 1141
+#define IDC_PARTNER_STATE_LABEL 1142
+#define IDC_CALL_STATUS_LABEL 1143
+#define IDC_CALL_TIME_LABEL 1144
+
+// Commands of the main window's menu (129) and of the tray menu (172).
+#define ID_FILE_PROFILE_SETTINGS 32771
+#define ID_FILE_EXIT 32772
+#define ID_HELP_ABOUT 32773
+#define ID_CONTACT_ADD 32780
+#define ID_STATUS_OFFLINE 32795
+#define ID_STATUS_ONLINE 32796
+#define ID_STATUS_AWAY 32798
+#define ID_STATUS_NA 32799
+#define ID_STATUS_DND 32800
+#define ID_STATUS_INVISIBLE 32801
+#define ID_VIEW_USE_DISPLAY_NAMES 32803
+#define ID_CONTACT_LIST 32804
+#define ID_CONFERENCE_CHOOSE_PARTICIPANTS 32817
+#define ID_CALL_HOLD 32818
+#define ID_CALL_RESUME 32819
+#define ID_CALL_START 32822
+#define ID_CALL_END 32823
+#define ID_HELP_HOMEPAGE 32825
+#define ID_HELP_MANUAL 32826
+#define ID_CALL_STATUS_LIST 32841
+#define ID_HELP_FEEDBACK 32845
+#define ID_CONFERENCE_STATUS 32848
+#define ID_VIEW_HIDE_OFFLINE 32857
+#define ID_SKYPE_START 32861
+#define ID_CALL_INCOMING_LIST 32865
+#define ID_CONFERENCE_END 32874
+#define ID_OPTION_NO_SKYPE_WINDOW 32876
+#define ID_CONFERENCE_START 32878
+#define ID_VIDEO_START 32889
+#define ID_VIDEO_STOP 32890
+#define ID_HISTORY_OUTGOING 32893
+#define ID_HISTORY_INCOMING 32894
+#define ID_OPTION_VIDEO_AUTOSTART 32900
+#define ID_CALL_CHOOSE_PARTNER 32903
+#define ID_FILE_TRANSFER_OPEN 32911
+#define ID_CHAT_OPEN 32918
+#define ID_CHAT_CHOOSE_PARTNER 32919
+#define ID_OPTION_TASK_TRAY 32925
+#define ID_TRAY_OPEN 32929
+#define ID_OPTION_STARTUP_SHORTCUT 32938
