@@ -55,7 +55,7 @@ class FakeSystemServices : public SystemServices {
 
   std::optional<std::string> ReadFile(std::string_view path) override {
     auto it = files.find(std::string(path));
-    if (it == files.end()) return std::nullopt;
+    if (it == files.end() || unreadable.count(std::string(path))) return std::nullopt;
     return it->second;
   }
   bool AppendToFile(std::string_view path, std::string_view bytes) override {
@@ -111,6 +111,7 @@ class FakeSystemServices : public SystemServices {
   std::string documentsFolder = "C:\\Documents";
   std::map<std::string, std::string> files;
   std::set<std::string> unwritable;
+  std::set<std::string> unreadable;  // present (FileExists) but ReadFile fails
   std::vector<std::pair<std::string, std::string>> shellOpens;
   std::intptr_t shellOpenResult = 42;
   bool shortcutsWork = true;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/speech_library.h"
+
+namespace parlino {
+
+// Hands text (UTF-8) to the companion's speech library in code page 932, flags 0. An empty
+// text is handed over too. Without the library or its export nothing happens.
+void SpeakText(SpeechLibrary& library, std::string_view text);
+
+// Stops what the companion is saying; a silent no-op without the library.
+void StopSpeech(SpeechLibrary& library);
+
+// The same two calls for a dialog that keeps the library at hand.
+class Speech {
+ public:
+  explicit Speech(SpeechLibrary& library) : library_(library) {}
+  void SpeakText(std::string_view text) const { parlino::SpeakText(library_, text); }
+  void StopSpeech() const { parlino::StopSpeech(library_); }
+
+ private:
+  SpeechLibrary& library_;
+};
+
+}  // namespace parlino
