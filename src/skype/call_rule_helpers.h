@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "skype/reply_event.h"
+#include "skype/reply_text.h"
+#include "skype/skype_link.h"
+
+// Shared pieces of the "CALL " reply rules.
+namespace parlino::reply_rules::call {
+
+inline constexpr std::string_view kCall = "CALL ";
+
+inline std::string_view CallIdOf(std::string_view text) {
+  return reply_text::WordAfter(text, kCall);
+}
+
+// The text after "CALL " + id + marker, taken by length.
+inline std::string_view ValueAfter(std::string_view text, std::string_view id,
+                                   std::string_view marker) {
+  return reply_text::RestAfter(text, kCall.size() + id.size() + marker.size());
+}
+
+// The record of a call when the link has one; reading never adds a record.
+inline const CallRecord* FindCall(const SkypeLink& link, std::string_view id) {
+  const auto it = link.calls.find(std::string(id));
+  return it == link.calls.end() ? nullptr : &it->second;
+}
+
+inline int PurposeOf(const SkypeLink& link, std::string_view id) {
+  const CallRecord* record = FindCall(link, id);
+  return record == nullptr ? 0 : record->purpose;
+}
+
+// An event with the fields of the call: subject = its partner, callId = its id.
+inline EventOf CallEvent(const SkypeLink& link, int code, std::string_view id) {
+  const CallRecord* record = FindCall(link, id);
+  return EventOf(code).Subject(record == nullptr ? std::string() : record->partner).CallId(id);
+}
+
+// The index among the examined conference legs (0 to conferenceLegCount - 1, within the slots)
+// of the leg that holds this call id, or -1.
+int LegIndexOf(const SkypeLink& link, std::string_view id);
+
+}  // namespace parlino::reply_rules::call

@@ -1,0 +1,239 @@
+// Answers to the GET CALL queries, chosen by the purpose code stored with the request, and the
+// video notices.
+#include <optional>
+
+#include "skype/call_rule_helpers.h"
+#include "skype/reply_rules.h"
+
+namespace parlino::reply_rules {
+
+using namespace reply_text;
+using namespace call;
+
+namespace {
+
+// The call notice "CALL <id><marker><value>", or nothing when the text is not one.
+struct CallNotice {
+  std::string_view id;
+  std::string_view value;
+};
+
+std::optional<CallNotice> MatchCall(std::string_view text, std::string_view marker) {
+  if (!StartsWith(text, kCall) || !Contains(text, marker))
+    return std::nullopt;
+  const std::string_view id = CallIdOf(text);
+  return CallNotice{id, ValueAfter(text, id, marker)};
+}
+
+int CallTypeCode(std::string_view word) {
+  if (word == "INCOMING_P2P")
+    return call_type::kIncomingP2p;
+  if (word == "OUTGOING_P2P")
+    return call_type::kOutgoingP2p;
+  if (word == "INCOMING_PSTN")
+    return call_type::kIncomingPstn;
+  if (word == "OUTGOING_PSTN")
+    return call_type::kOutgoingPstn;
+  return call_type::kNotReported;
+}
+
+}  // namespace
+
+SkypeEvent PartnerHandle(SkypeLink& link, std::string_view text) {
+  const auto notice = MatchCall(text, " PARTNER_HANDLE ");
+  if (!notice)
+    return {};
+  const auto [id, handle] = *notice;
+  const CallRecord* known = FindCall(link, id);
+  const int handlePurpose = known == nullptr ? 0 : known->handlePurpose;
+  int code = skype_event::kPartnerHandleOther;
+  switch (handlePurpose) {
+    case purpose::kConfLegPartner:
+      link.calls[std::string(id)].partner = handle;
+      code = skype_event::kPartnerHandle1201;
+      break;
+    case purpose::kIncomingPartner:
+      link.calls[std::string(id)].partner = handle;
+      link.incomingCalls[std::string(id)].text1 = handle;
+      code = skype_event::kPartnerHandle1202;
+      break;
+    case purpose::kStartPartner: {
+      CallRecord& record = link.calls[std::string(id)];
+      record.partner = handle;
+      record.callId = id;
+      record.isConferenceLeg = 0;
+      record.status = call_status::kFoundAtStart;
+      code = skype_event::kStartCallPartner;
+      break;
+    }
+    default:
+      break;
+  }
+  return EventOf(code).Subject(handle).CallId(id);
+}
+
+SkypeEvent PartnerDisplayName(SkypeLink& link, std::string_view text) {
+  const auto notice = MatchCall(text, " PARTNER_DISPNAME ");
+  if (!notice)
+    return {};
+  int code = 0;
+  switch (PurposeOf(link, notice->id)) {
+    case purpose::kConfLegDisplayName:
+      code = skype_event::kDisplayName1301;
+      break;
+    case purpose::kIncomingDisplayName:
+      code = skype_event::kDisplayName1302;
+      break;
+    case purpose::kStartDisplayName:
+      code = skype_event::kStartCallDisplayName;
+      break;
+    default:
+      return {};
+  }
+  return CallEvent(link, code, notice->id).Value(notice->value);
+}
+
+SkypeEvent CallType(SkypeLink& link, std::string_view text) {
+  const auto notice = MatchCall(text, " TYPE ");
+  if (!notice)
+    return {};
+  const auto [id, type] = *notice;
+  const int typeCode = CallTypeCode(type);
+  switch (PurposeOf(link, id)) {
+    case purpose::kStartType:
+      if (typeCode != call_type::kNotReported)
+        link.calls[std::string(id)].callType = typeCode;
+      return EventOf(skype_event::kStartCallType).CallId(id).Value(type);
+    case purpose::kIncomingType: {
+      if (typeCode != call_type::kIncomingP2p && typeCode != call_type::kIncomingPstn)
+        return {};
+      RequestMark& incoming = link.incomingCalls[std::string(id)];
+      incoming.active = 1;
+      incoming.text3 = "-";
+      CallRecord& record = link.calls[std::string(id)];
+      record.callId = id;
+      record.isConferenceLeg = 0;
+      record.status = call_status::kRingingIn;
+      return EventOf(skype_event::kIncomingCallType).CallId(id).Value(type);
+    }
+    default:
+      return {};
+  }
+}
+
+SkypeEvent ParticipantCount(SkypeLink& link, std::string_view text) {
+  const auto notice = MatchCall(text, " CONF_PARTICIPANTS_COUNT ");
+  if (!notice)
+    return {};
+  const auto [id, count] = *notice;
+  const std::optional<int> number = PlainNumber(count);
+  if (!number)
+    return {};  // not a count: nothing to act on
+  int code = 0;
+  switch (PurposeOf(link, id)) {
+    case purpose::kConfCount1501:
+      code = skype_event::kConfCount1501;
+      break;
+    case purpose::kIncomingConfCount:
+      code = skype_event::kConfCount1502;
+      break;
+    case purpose::kStartConfCount:
+      link.calls[std::string(id)].participantCount = *number;
+      code = skype_event::kStartCallConfCount;
+      break;
+    default: {
+      const CallRecord* known = FindCall(link, id);
+      const int status = known == nullptr ? 0 : known->status;
+      if (status == call_status::kFinished || status == call_status::kRingingIn)
+        return {};
+      code = skype_event::kConfCountChanged;
+      break;
+    }
+  }
+  return CallEvent(link, code, id).Value(count);
+}
+
+SkypeEvent Participant(SkypeLink& link, std::string_view text) {
+  constexpr std::string_view kMarker = " CONF_PARTICIPANT ";
+  const auto notice = MatchCall(text, kMarker);
+  if (!notice)
+    return {};
+  const std::string_view id = notice->id;
+  const std::size_t indexAt = kCall.size() + id.size() + kMarker.size();
+  const std::string_view index = WordAt(text, indexAt);
+  const std::optional<int> slot = PlainNumber(index);
+  if (!slot || *slot >= static_cast<int>(SkypeLink::kParticipantSlots))
+    return {};
+  int code = 0;
+  switch (PurposeOf(link, id)) {
+    case purpose::kConfRefreshParticipant:
+      code = skype_event::kConfParticipant1601;
+      break;
+    case purpose::kIncomingConfParticipant:
+      code = skype_event::kConfParticipant1602;
+      break;
+    case purpose::kStartConfParticipant:
+      code = skype_event::kStartCallConfParticipant;
+      break;
+    case purpose::kConfGrewParticipant:
+      code = skype_event::kConfParticipant1604;
+      break;
+    case purpose::kConfSameParticipant:
+      code = skype_event::kConfParticipant1605;
+      break;
+    default:
+      return {};
+  }
+  return EventOf(code).CallId(id).Value(RestAfter(text, indexAt + index.size() + 1)).Index(index);
+}
+
+SkypeEvent ConferenceId(SkypeLink& link, std::string_view text) {
+  const auto notice = MatchCall(text, " CONF_ID ");
+  if (!notice)
+    return {};
+  const auto [id, conference] = *notice;
+  const CallRecord* known = FindCall(link, id);
+  if (known == nullptr || known->status >= 0)
+    return {};
+  if (known->purpose != purpose::kStartConfId)
+    return EventOf(skype_event::kCallStatusOther);
+
+  if (LeadingInt(conference) > 0) {
+    const int slot = link.conferenceLegCount <= 0 ? 0 : link.conferenceLegCount;
+    if (slot >= static_cast<int>(SkypeLink::kConferenceLegSlots)) {
+      return EventOf(skype_event::kCallStatusOther);  // more legs than slots: not registered
+    }
+    CallRecord& record = link.calls[std::string(id)];
+    record.isConferenceLeg = 1;
+    link.conferenceActive = 1;
+    link.conferenceLegs[slot].active = 1;
+    link.conferenceLegs[slot].callId = id;
+    if (slot == 0) {
+      link.conferenceLegCount = 1;
+      link.conferenceLegsSeen = 1;
+    } else {
+      ++link.conferenceLegCount;
+      ++link.conferenceLegsSeen;
+    }
+  }
+  return EventOf(skype_event::kStartCallConfId).CallId(id).Value(conference);
+}
+
+SkypeEvent VideoStatus(SkypeLink& link, std::string_view text) {
+  const auto notice = MatchCall(text, " VIDEO_STATUS ");
+  if (!notice)
+    return {};
+  const int code = PurposeOf(link, notice->id) == purpose::kStartVideoStatus
+                       ? skype_event::kVideoStatusAnswer
+                       : skype_event::kVideoStatusChanged;
+  return CallEvent(link, code, notice->id).Value(notice->value);
+}
+
+SkypeEvent VideoSendStatus(SkypeLink& link, std::string_view text) {
+  const auto notice = MatchCall(text, " VIDEO_SEND_STATUS ");
+  if (!notice)
+    return {};
+  return CallEvent(link, skype_event::kVideoSendStatus, notice->id).Value(notice->value);
+}
+
+}  // namespace parlino::reply_rules

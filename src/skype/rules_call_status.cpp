@@ -1,0 +1,289 @@
+// Call status notices "CALL <id> STATUS <word>": routing of the program's own calls and
+// conference legs, the progress of known calls, calls not registered yet, and incoming ringing.
+#include <algorithm>
+
+#include "skype/call_rule_helpers.h"
+#include "skype/reply_rules.h"
+
+namespace parlino::reply_rules {
+
+using namespace reply_text;
+using namespace call;
+
+namespace call {
+
+int LegIndexOf(const SkypeLink& link, std::string_view id) {
+  const int examined =
+      std::clamp(link.conferenceLegCount, 0, static_cast<int>(SkypeLink::kConferenceLegSlots));
+  for (int i = 0; i < examined; ++i) {
+    if (link.conferenceLegs[i].callId == id)
+      return i;
+  }
+  return -1;
+}
+
+}  // namespace call
+
+namespace {
+
+constexpr std::string_view kStatus = " STATUS ";
+
+// The conference has ended when no examined leg is live any more.
+bool NoLegActive(const SkypeLink& link) {
+  if (link.conferenceLegCount < 1)
+    return true;
+  const int examined =
+      std::min(link.conferenceLegCount, static_cast<int>(SkypeLink::kConferenceLegSlots));
+  for (int i = 0; i < examined; ++i) {
+    if (link.conferenceLegs[i].active != 0)
+      return false;
+  }
+  return true;
+}
+
+// The status word of a known call, compared by starts-with as Skype's words never prefix one
+// another.
+enum class StatusWord {
+  kRinging,
+  kFailed,
+  kRefused,
+  kMissed,
+  kFinished,
+  kInProgress,
+  kOnHold,
+  kOther
+};
+
+StatusWord WordOf(std::string_view text, std::string_view id) {
+  const std::size_t at = kCall.size() + id.size();
+  if (text.compare(at, kStatus.size(), kStatus) != 0)
+    return StatusWord::kOther;
+  const std::string_view word = text.substr(at + kStatus.size());
+  if (word.starts_with("RINGING"))
+    return StatusWord::kRinging;
+  if (word.starts_with("FAILED"))
+    return StatusWord::kFailed;
+  if (word.starts_with("REFUSED"))
+    return StatusWord::kRefused;
+  if (word.starts_with("MISSED"))
+    return StatusWord::kMissed;
+  if (word.starts_with("FINISHED"))
+    return StatusWord::kFinished;
+  if (word.starts_with("INPROGRESS"))
+    return StatusWord::kInProgress;
+  if (word.starts_with("ONHOLD"))
+    return StatusWord::kOnHold;
+  return StatusWord::kOther;
+}
+
+void ClearIncoming(SkypeLink& link, std::string_view id) {
+  const auto it = link.incomingCalls.find(std::string(id));
+  if (it != link.incomingCalls.end())
+    it->second.active = 0;
+}
+
+SkypeEvent OnHold(SkypeLink& link, CallRecord& record, std::string_view id) {
+  if (record.status == call_status::kNone)
+    return {};
+  if (record.status == call_status::kHeldByUs || record.purpose == purpose::kHoldRequested) {
+    record.purpose = purpose::kNone;
+    record.status = call_status::kHeldByUs;
+    return CallEvent(link, skype_event::kCallHeldByUs, id);
+  }
+  record.status = call_status::kHeldByPartner;
+  return CallEvent(link, skype_event::kCallHeldByPartner, id);
+}
+
+SkypeEvent SingleCallStatus(SkypeLink& link, CallRecord& record, std::string_view id,
+                            StatusWord word) {
+  const bool ringingHere = record.status == call_status::kRingingIn;
+  switch (word) {
+    case StatusWord::kRinging:
+      if (ringingHere)
+        return {};
+      record.status = call_status::kRingingOut;
+      return CallEvent(link, skype_event::kOutgoingRinging, id);
+    case StatusWord::kFailed:
+      record.status = call_status::kFailed;
+      return CallEvent(link, skype_event::kCallFailed, id);
+    case StatusWord::kRefused:
+      record.status = call_status::kRefused;
+      record.purpose = purpose::kRefusedMarker;
+      return CallEvent(link, skype_event::kCallRefused, id);
+    case StatusWord::kMissed:
+      record.status = call_status::kMissed;
+      if (!ringingHere)
+        return CallEvent(link, skype_event::kCallMissed, id);
+      ClearIncoming(link, id);
+      return CallEvent(link, skype_event::kIncomingMissed, id);
+    case StatusWord::kFinished:
+      record.status = call_status::kFinished;
+      return CallEvent(link, skype_event::kCallFinished, id);
+    case StatusWord::kInProgress:
+      record.status = call_status::kInProgress;
+      return CallEvent(
+          link, ringingHere ? skype_event::kIncomingAnswered : skype_event::kCallInProgress, id);
+    case StatusWord::kOnHold:
+      return OnHold(link, record, id);
+    case StatusWord::kOther:
+      break;
+  }
+  return EventOf(skype_event::kCallStatusOther);
+}
+
+SkypeEvent EndLeg(SkypeLink& link, CallRecord& record, std::string_view id, int leg, int status,
+                  int code) {
+  record.status = status;
+  link.conferenceLegs[leg].active = 0;
+  SkypeEvent event = CallEvent(link, code, id);
+  if (NoLegActive(link)) {
+    link.conferenceActive = 0;
+    event.code = skype_event::kConferenceEnded;
+  }
+  return event;
+}
+
+SkypeEvent ConferenceLegStatus(SkypeLink& link, CallRecord& record, std::string_view id,
+                               StatusWord word) {
+  const bool ringingHere = record.status == call_status::kRingingIn;
+  const int leg = LegIndexOf(link, id);
+  switch (word) {
+    case StatusWord::kRinging:
+      if (ringingHere)
+        return {};
+      record.status = call_status::kRingingOut;
+      return CallEvent(link, skype_event::kConfLegRinging, id);
+    case StatusWord::kFailed:
+      if (leg < 0)
+        return {};
+      return EndLeg(link, record, id, leg, call_status::kFailed, skype_event::kConfLegFailed);
+    case StatusWord::kMissed:
+      if (ringingHere) {
+        ClearIncoming(link, id);
+        return EventOf(skype_event::kIncomingMissed).CallId(id);
+      }
+      if (leg < 0)
+        return {};
+      return EndLeg(link, record, id, leg, call_status::kMissed, skype_event::kConfLegMissed);
+    case StatusWord::kRefused:
+      if (leg < 0)
+        return {};
+      return EndLeg(link, record, id, leg, call_status::kRefused, skype_event::kConfLegRefused);
+    case StatusWord::kFinished:
+      if (leg < 0)
+        break;  // no leg of ours: CallStatusOther
+      return EndLeg(link, record, id, leg, call_status::kFinished, skype_event::kConfLegFinished);
+    case StatusWord::kInProgress:
+      record.status = call_status::kInProgress;
+      return CallEvent(
+          link, ringingHere ? skype_event::kIncomingAnswered : skype_event::kConfLegInProgress, id);
+    case StatusWord::kOnHold:
+      return OnHold(link, record, id);
+    case StatusWord::kOther:
+      break;
+  }
+  return EventOf(skype_event::kCallStatusOther);
+}
+
+}  // namespace
+
+SkypeEvent Routing(SkypeLink& link, std::string_view text) {
+  if (!StartsWith(text, kCall) || !Contains(text, "STATUS ROUTING"))
+    return {};
+  const std::string_view id = CallIdOf(text);
+  const CallRecord* known = FindCall(link, id);
+  if (known != nullptr && known->status == call_status::kRouting)
+    return {};
+
+  if (link.pendingCall.active == 1) {
+    CallRecord& record = link.calls[std::string(id)];
+    record.partner = link.pendingCall.text1;
+    record.callId = id;
+    record.isConferenceLeg = 0;
+    record.status = call_status::kRouting;
+    link.pendingCall.active = 0;
+    return EventOf(skype_event::kOutgoingRouting).Subject(link.pendingCall.text1).CallId(id);
+  }
+  if (link.conferenceActive != 1)
+    return {};
+
+  if (link.conferenceLegsSeen == 0) {
+    const std::string& firstInvitee = link.pendingConference.text1;
+    link.pendingConference.active = 0;
+    link.conferenceLegs[0] = {.active = 1, .partner = firstInvitee, .callId = std::string(id)};
+    link.conferenceLegsSeen = 1;
+    CallRecord& record = link.calls[std::string(id)];
+    record.partner = firstInvitee;
+    record.callId = id;
+    record.isConferenceLeg = 1;
+    record.status = call_status::kRouting;
+    return EventOf(skype_event::kConfFirstLegRouting).Subject(firstInvitee).CallId(id);
+  }
+  if (LegIndexOf(link, id) >= 0)
+    return EventOf(skype_event::kCallStatusOther);
+  const int slot = link.conferenceLegsSeen;
+  if (slot < 0 || slot >= static_cast<int>(SkypeLink::kConferenceLegSlots)) {
+    return EventOf(skype_event::kCallStatusOther);  // more legs than slots: not registered
+  }
+  link.conferenceLegs[slot].active = 1;
+  link.conferenceLegs[slot].callId = id;
+  ++link.conferenceLegsSeen;
+  CallRecord& record = link.calls[std::string(id)];
+  record.callId = id;
+  record.isConferenceLeg = 1;
+  record.status = call_status::kRouting;
+  return EventOf(skype_event::kConfLegRouting).CallId(id).Value(link.conferenceLegs[0].partner);
+}
+
+SkypeEvent KnownCallStatus(SkypeLink& link, std::string_view text) {
+  if (!StartsWith(text, kCall) || !Contains(text, kStatus))
+    return {};
+  const std::string_view id = CallIdOf(text);
+  const auto it = link.calls.find(std::string(id));
+  if (it == link.calls.end())
+    return {};
+  CallRecord& record = it->second;
+  if (record.callId.empty() || record.status < 0)
+    return {};
+  const StatusWord word = WordOf(text, id);
+  return record.isConferenceLeg == 0 ? SingleCallStatus(link, record, id, word)
+                                     : ConferenceLegStatus(link, record, id, word);
+}
+
+// Reached only when every earlier rule passed the text, typically for a call the program has
+// not registered: records the status and hands the text to the rule that fits it.
+SkypeEvent AnyCallStatus(SkypeLink& link, std::string_view text) {
+  if (!StartsWith(text, kCall) || !Contains(text, kStatus))
+    return {};
+  const std::string_view id = CallIdOf(text);
+  const std::string_view word = ValueAfter(text, id, kStatus);
+  CallRecord& record = link.calls[std::string(id)];
+  record.status = CallStatusCode(word);
+
+  if (record.status == call_status::kRingingIn && record.callType == call_type::kIncomingP2p) {
+    if (record.participantCount >= 2) {
+      return EventOf(skype_event::kIncomingConfRinging)
+          .Subject(record.partner)
+          .CallId(id)
+          .Value(word);
+    }
+    return IncomingRinging(link, text);
+  }
+  if (record.status == call_status::kRouting)
+    return Routing(link, text);
+  if (record.status == call_status::kRingingIn)
+    record.status = call_status::kRingingOut;
+  return KnownCallStatus(link, text);
+}
+
+SkypeEvent IncomingRinging(SkypeLink& link, std::string_view text) {
+  if (!StartsWith(text, kCall) || !Contains(text, "STATUS RINGING"))
+    return {};
+  const std::string_view id = CallIdOf(text);
+  const auto it = link.incomingCalls.find(std::string(id));
+  if (it != link.incomingCalls.end() && it->second.text3 == "-")
+    return {};
+  return EventOf(skype_event::kIncomingRinging).CallId(id);
+}
+
+}  // namespace parlino::reply_rules

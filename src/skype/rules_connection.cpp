@@ -1,0 +1,50 @@
+// Connection and identity replies: PONG, CURRENTUSERHANDLE, USERSTATUS, SKYPEVERSION, CALLS.
+#include "skype/reply_rules.h"
+#include "skype/reply_text.h"
+#include "skype/skype_link.h"
+
+namespace parlino::reply_rules {
+
+using namespace reply_text;
+
+SkypeEvent Pong(SkypeLink& link, std::string_view text) {
+  if (!StartsWith(text, "PONG"))
+    return {};
+  link.skypeWindow = 0;
+  return EventOf(skype_event::kPong);
+}
+
+SkypeEvent CurrentUserHandle(SkypeLink& link, std::string_view text) {
+  constexpr std::string_view kPrefix = "CURRENTUSERHANDLE ";
+  if (!StartsWith(text, kPrefix))
+    return {};
+  link.currentUserHandle = RestAfter(text, kPrefix.size());
+  return EventOf(skype_event::kCurrentUserHandle).Value(link.currentUserHandle);
+}
+
+SkypeEvent UserStatus(SkypeLink& link, std::string_view text) {
+  constexpr std::string_view kPrefix = "USERSTATUS ";
+  if (!StartsWith(text, kPrefix))
+    return {};
+  link.userStatus = RestAfter(text, kPrefix.size());
+  return EventOf(skype_event::kUserStatus).Value(link.userStatus);
+}
+
+SkypeEvent SkypeVersion(SkypeLink& link, std::string_view text) {
+  constexpr std::string_view kPrefix = "SKYPEVERSION ";
+  if (!StartsWith(text, kPrefix))
+    return {};
+  link.skypeVersion = RestAfter(text, kPrefix.size());
+  return EventOf(skype_event::kSkypeVersion).Value(link.skypeVersion);
+}
+
+SkypeEvent ActiveCalls(SkypeLink& link, std::string_view text) {
+  constexpr std::string_view kPrefix = "CALLS ";
+  if (!StartsWith(text, kPrefix))
+    return {};
+  const int code = link.activeCallsMode == kActiveCallsPollMode ? skype_event::kActiveCallsPoll
+                                                                : skype_event::kActiveCallsAtStart;
+  return EventOf(code).Value(RestAfter(text, kPrefix.size()));
+}
+
+}  // namespace parlino::reply_rules

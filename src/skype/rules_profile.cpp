@@ -1,0 +1,102 @@
+// Profile replies: "PROFILE <property> <value>" for the own profile and
+// "USER <handle> <property> <value>" for the profile viewer.
+#include <array>
+#include <utility>
+
+#include "skype/reply_rules.h"
+#include "skype/reply_text.h"
+#include "skype/skype_link.h"
+
+namespace parlino::reply_rules {
+
+using namespace reply_text;
+
+namespace {
+
+using ProfileField = std::string UserInfo::*;
+
+// Skype's property names and where their values go. The own profile calls the language
+// property "LANGUAGES", a user's profile "LANGUAGE".
+constexpr std::array<std::pair<std::string_view, ProfileField>, 13> kCommonFields{{
+    {"FULLNAME", &UserInfo::fullName},
+    {"SEX", &UserInfo::sex},
+    {"BIRTHDAY", &UserInfo::birthday},
+    {"COUNTRY", &UserInfo::country},
+    {"PROVINCE", &UserInfo::province},
+    {"CITY", &UserInfo::city},
+    {"PHONE_HOME", &UserInfo::phoneHome},
+    {"PHONE_OFFICE", &UserInfo::phoneOffice},
+    {"PHONE_MOBILE", &UserInfo::phoneMobile},
+    {"HOMEPAGE", &UserInfo::homepage},
+    {"ABOUT", &UserInfo::about},
+    {"MOOD_TEXT", &UserInfo::moodText},
+    {"TIMEZONE", &UserInfo::timezone},
+}};
+
+ProfileField FieldOf(std::string_view property, std::string_view languageProperty) {
+  if (property == languageProperty)
+    return &UserInfo::language;
+  for (const auto& [name, field] : kCommonFields) {
+    if (property == name)
+      return field;
+  }
+  return nullptr;
+}
+
+// Active request for property in one of the request maps, or nullptr. Never inserts.
+RequestMark* ActiveRequest(std::map<std::string, RequestMark>& requests,
+                           std::string_view property) {
+  if (property.empty())
+    return nullptr;
+  const auto it = requests.find(std::string(property));
+  return it != requests.end() && it->second.active == 1 ? &it->second : nullptr;
+}
+
+constexpr std::string_view kProfile = "PROFILE ";
+constexpr std::string_view kUser = "USER ";
+
+}  // namespace
+
+SkypeEvent OwnProfileValue(SkypeLink& link, std::string_view text) {
+  if (!StartsWith(text, kProfile))
+    return {};
+  const std::string_view property = WordAfter(text, kProfile);
+  RequestMark* request = ActiveRequest(link.profileRequests, property);
+  if (request == nullptr)
+    return {};
+  const ProfileField field = FieldOf(property, "LANGUAGES");
+  if (field == nullptr)
+    return {};
+  link.ownProfile.*field = TrimmedOrNotSet(RestAfter(text, kProfile.size() + property.size() + 1));
+  request->active = 0;
+  return EventOf(skype_event::kOwnProfileValue).Value(property);
+}
+
+SkypeEvent OwnProfileSet(SkypeLink& link, std::string_view text) {
+  if (!StartsWith(text, kProfile))
+    return {};
+  const std::string_view property = WordAfter(text, kProfile);
+  const auto it = link.profileUpdates.find(std::string(property));
+  if (it != link.profileUpdates.end())
+    it->second.active = 0;
+  return EventOf(skype_event::kOwnProfileSet).Value(property);
+}
+
+SkypeEvent UserProperty(SkypeLink& link, std::string_view text) {
+  if (!StartsWith(text, kUser))
+    return {};
+  const std::string_view handle = WordAfter(text, kUser);
+  const std::size_t propertyAt = kUser.size() + handle.size() + 1;
+  const std::string_view property = WordAt(text, propertyAt);
+  RequestMark* request = ActiveRequest(link.userPropertyRequests, property);
+  if (request == nullptr)
+    return {};
+  const ProfileField field = FieldOf(property, "LANGUAGE");
+  if (field == nullptr)
+    return {};
+  link.viewedProfile.*field = TrimmedOrNotSet(RestAfter(text, propertyAt + property.size() + 1));
+  request->active = 0;
+  return EventOf(skype_event::kUserPropertyValue).Value(property);
+}
+
+}  // namespace parlino::reply_rules

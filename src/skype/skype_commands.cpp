@@ -1,0 +1,239 @@
+// The command catalogue. Every operation writes what the reply rules will need BEFORE it sends:
+// the send is synchronous and Skype may answer from inside it.
+#include <string>
+
+#include "skype/skype_link.h"
+
+namespace parlino {
+namespace {
+
+std::string Join(std::string_view a, std::string_view b) {
+  std::string out(a);
+  out += b;
+  return out;
+}
+
+std::string Join(std::string_view a, std::string_view b, std::string_view c) {
+  std::string out(a);
+  out += b;
+  out += c;
+  return out;
+}
+
+}  // namespace
+
+// --- Connection and presence ---
+
+void SkypeLink::RequestCurrentUserHandle() {
+  Send("GET CURRENTUSERHANDLE");
+}
+
+void SkypeLink::RequestUserStatus() {
+  Send("GET USERSTATUS");
+}
+
+void SkypeLink::SetUserStatus(std::string_view word) {
+  if (word.empty())
+    return;
+  Send(Join("SET USERSTATUS ", word));
+}
+
+void SkypeLink::SearchActiveCalls(int mode) {
+  activeCallsMode = mode;
+  Send("SEARCH ACTIVECALLS");
+}
+
+void SkypeLink::Ping() {
+  Send("PING");
+}
+
+// --- Contacts and users ---
+
+void SkypeLink::SearchFriends() {
+  friendSearchPending = 1;
+  Send("SEARCH FRIENDS");
+}
+
+void SkypeLink::RequestOnlineStatus(std::string_view handle) {
+  Send(Join("GET USER ", handle, " ONLINESTATUS"));
+}
+
+void SkypeLink::RequestFriendFullName(std::string_view handle) {
+  Send(Join("GET USER ", handle, " FULLNAME"));
+}
+
+void SkypeLink::SearchUsers(std::string_view text) {
+  userSearchPending = 1;
+  Send(Join("SEARCH USERS ", ToUtf8(text)));
+}
+
+void SkypeLink::RequestSearchFullName(std::string_view handle) {
+  searchDetailPending = 1;
+  Send(Join("GET USER ", handle, " FULLNAME"));
+}
+
+void SkypeLink::RequestSearchCountry(std::string_view handle) {
+  Send(Join("GET USER ", handle, " COUNTRY"));
+}
+
+void SkypeLink::RequestSearchCity(std::string_view handle) {
+  Send(Join("GET USER ", handle, " CITY"));
+}
+
+void SkypeLink::RequestSearchLanguage(std::string_view handle) {
+  Send(Join("GET USER ", handle, " LANGUAGE"));
+}
+
+void SkypeLink::AddContact(std::string_view handle) {
+  Send(Join("SET USER ", handle, " BUDDYSTATUS 2"));
+}
+
+void SkypeLink::RemoveContact(std::string_view handle) {
+  Send(Join("SET USER ", handle, " BUDDYSTATUS 1"));
+}
+
+void SkypeLink::RequestUserProperty(std::string_view handle, std::string_view property) {
+  RequestMark& request = userPropertyRequests[std::string(property)];
+  request.active = 1;
+  request.text1 = handle;
+  request.text3 = property;
+  Send(Join(Join("GET USER ", handle, " "), property));
+}
+
+// --- Own profile ---
+
+void SkypeLink::RequestOwnProfile(std::string_view property) {
+  if (property.empty())
+    return;
+  profileRequests[std::string(property)].active = 1;
+  Send(Join("GET PROFILE ", property));
+}
+
+void SkypeLink::SetOwnProfile(std::string_view property, std::string_view value) {
+  if (property.empty())
+    return;
+  RequestMark& update = profileUpdates[std::string(property)];
+  update.active = 1;
+  update.text3 = property;
+  Send(Join(Join("SET PROFILE ", property, " "), ToUtf8(value)));
+}
+
+// --- Calls ---
+
+void SkypeLink::PlaceCall(std::string_view handle) {
+  pendingCall.active = 1;
+  pendingCall.text1 = handle;
+  Send(Join("CALL ", handle));
+}
+
+void SkypeLink::PlaceConferenceCall(std::span<const std::string> handles) {
+  const std::string first = handles.empty() ? std::string() : handles[0];
+  std::string list = first;
+  int count = 1;
+  for (std::size_t i = 1; i < handles.size() && i < kConferenceLegSlots; ++i) {
+    if (handles[i].empty())
+      break;
+    list += ", ";
+    list += handles[i];
+    ++count;
+  }
+  pendingConference.active = 1;
+  pendingConference.text1 = first;
+  conferenceActive = 1;
+  conferenceLegCount = count;
+  conferenceLegsSeen = 0;
+  Send(Join("CALL ", list));
+}
+
+void SkypeLink::EndCall(std::string_view callId, int marker) {
+  calls[std::string(callId)].purpose = marker;
+  Send(Join("SET CALL ", callId, " STATUS FINISHED"));
+}
+
+void SkypeLink::HoldCall(std::string_view callId) {
+  calls[std::string(callId)].purpose = purpose::kHoldRequested;
+  Send(Join("SET CALL ", callId, " STATUS ONHOLD"));
+}
+
+void SkypeLink::ResumeCall(std::string_view callId) {
+  Send(Join("SET CALL ", callId, " STATUS INPROGRESS"));
+}
+
+void SkypeLink::RequestCallStatus(std::string_view callId) {
+  Send(Join("GET CALL ", callId, " STATUS"));
+}
+
+void SkypeLink::RequestPartnerHandle(std::string_view callId, int purposeCode) {
+  calls[std::string(callId)].handlePurpose = purposeCode;
+  Send(Join("GET CALL ", callId, " PARTNER_HANDLE"));
+}
+
+void SkypeLink::RequestPartnerDisplayName(std::string_view callId, int purposeCode) {
+  calls[std::string(callId)].purpose = purposeCode;
+  Send(Join("GET CALL ", callId, " PARTNER_DISPNAME"));
+}
+
+void SkypeLink::RequestCallType(std::string_view callId, int purposeCode) {
+  calls[std::string(callId)].purpose = purposeCode;
+  Send(Join("GET CALL ", callId, " TYPE"));
+}
+
+void SkypeLink::RequestParticipantCount(std::string_view callId, int purposeCode) {
+  calls[std::string(callId)].purpose = purposeCode;
+  Send(Join("GET CALL ", callId, " CONF_PARTICIPANTS_COUNT"));
+}
+
+void SkypeLink::RequestParticipant(std::string_view callId, int participant, int purposeCode) {
+  calls[std::string(callId)].purpose = purposeCode;
+  Send(Join("GET CALL ", callId, " CONF_PARTICIPANT " + std::to_string(participant)));
+}
+
+void SkypeLink::RequestConferenceId(std::string_view callId, int purposeCode) {
+  calls[std::string(callId)].purpose = purposeCode;
+  Send(Join("GET CALL ", callId, " CONF_ID"));
+}
+
+void SkypeLink::RequestVideoStatus(std::string_view callId, int purposeCode) {
+  calls[std::string(callId)].purpose = purposeCode;
+  Send(Join("GET CALL ", callId, " VIDEO_STATUS"));
+}
+
+void SkypeLink::StartVideo(std::string_view callId) {
+  Send(Join("ALTER CALL ", callId, " START_VIDEO_SEND"));
+}
+
+void SkypeLink::StopVideo(std::string_view callId) {
+  Send(Join("ALTER CALL ", callId, " STOP_VIDEO_SEND"));
+}
+
+// --- Chat and file transfer ---
+
+void SkypeLink::CreateChat(std::string_view handle) {
+  Send(Join("CHAT CREATE ", handle));
+}
+
+void SkypeLink::SendChatMessage(std::string_view chatName, std::string_view text) {
+  Send(Join(Join("CHATMESSAGE ", chatName, " "), ToUtf8(text)));
+}
+
+void SkypeLink::RequestMessageChatName(std::string_view messageId) {
+  Send(Join("GET CHATMESSAGE ", messageId, " CHATNAME"));
+}
+
+void SkypeLink::RequestMessageSender(std::string_view messageId) {
+  Send(Join("GET CHATMESSAGE ", messageId, " FROM_HANDLE"));
+}
+
+void SkypeLink::RequestMessageTimestamp(std::string_view messageId) {
+  Send(Join("GET CHATMESSAGE ", messageId, " TIMESTAMP"));
+}
+
+void SkypeLink::RequestMessageBody(std::string_view messageId) {
+  Send(Join("GET CHATMESSAGE ", messageId, " BODY"));
+}
+
+void SkypeLink::OpenFileTransfer(std::string_view handle) {
+  Send(Join("OPEN FILETRANSFER ", handle));
+}
+
+}  // namespace parlino

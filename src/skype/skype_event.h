@@ -1,0 +1,95 @@
+#pragma once
+
+#include <string>
+
+namespace parlino {
+
+// One decoded Skype text. Fields that the rule that recognised the text does not fill stay empty.
+struct SkypeEvent {
+  int code = 0;         // a skype_event code; 0 = no rule recognised the text
+  std::string subject;  // a Skype name: the user a notice is about, or the partner of a call
+  std::string callId;   // a call id, a chat name or a chat message id
+  std::string extra;    // never filled
+  std::string value;    // the value or remainder the notice carries
+  std::string index;    // the participant number of a CONF_PARTICIPANT reply
+};
+
+// The event codes, by the short names used throughout the program.
+namespace skype_event {
+enum Code : int {
+  kNone = 0,
+  kPartnerHandleOther = 1,
+  kBuddyAdded = 1001,
+  kBuddyRemoved = 1002,
+  kPong = 1004,
+  kOwnProfileValue = 1005,
+  kOwnProfileSet = 1006,
+  kUserPropertyValue = 1007,
+  kFriendOnlineStatus = 1009,
+  kActiveCallsAtStart = 1101,
+  kStartCallPartner = 1103,
+  kStartCallDisplayName = 1104,
+  kStartCallType = 1105,
+  kStartCallConfCount = 1106,
+  kStartCallConfParticipant = 1107,
+  kStartCallConfId = 1108,
+  kIncomingRinging = 1203,
+  kCallFinished = 1204,
+  kOutgoingRouting = 1205,
+  kOutgoingRinging = 1206,
+  kCallFailed = 1207,
+  kCallMissed = 1208,
+  kCallInProgress = 1210,
+  kCallHeldByUs = 1211,
+  kPartnerHandle1201 = 1213,
+  kDisplayName1301 = 1214,
+  kPartnerHandle1202 = 1215,
+  kDisplayName1302 = 1216,
+  kIncomingAnswered = 1217,
+  kCallHeldByPartner = 1219,
+  kIncomingMissed = 1221,
+  kConfCount1502 = 1222,
+  kConfParticipant1602 = 1223,
+  kConfCount1501 = 1224,
+  kConfParticipant1601 = 1225,
+  kIncomingCallType = 1226,
+  kCallRefused = 1227,
+  kConfCountChanged = 1228,
+  kConfParticipant1604 = 1229,
+  kConfParticipant1605 = 1230,
+  kIncomingConfRinging = 1231,
+  kConfFirstLegRouting = 1250,
+  kConfLegRouting = 1251,
+  kConfLegRinging = 1252,
+  kConfLegFailed = 1253,
+  kConfLegMissed = 1254,
+  kConfLegRefused = 1255,
+  kConfLegInProgress = 1256,
+  kConfLegFinished = 1257,
+  kConferenceEnded = 1258,
+  kFriendList = 1301,
+  kSearchResults = 1302,
+  kFriendFullName = 1303,
+  kSearchFullName = 1304,
+  kSearchCountry = 1305,
+  kSearchCity = 1306,
+  kSearchLanguage = 1307,
+  kCurrentUserHandle = 1401,
+  kUserStatus = 1402,
+  kSkypeVersion = 1403,
+  kVideoStatusAnswer = 1501,
+  kVideoStatusChanged = 1502,
+  kVideoSendStatus = 1503,
+  kActiveCallsPoll = 1601,
+  kChatDialog = 1701,
+  kMessageSent = 1702,
+  kMessageReceived = 1703,
+  kMessageChatName = 1704,
+  kMessageFrom = 1705,
+  kMessageTimestamp = 1706,
+  kMessageBody = 1707,
+  kCallStatusOther = 1900,
+};
+}  // namespace skype_event
+
+}  // namespace parlino

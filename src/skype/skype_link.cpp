@@ -1,0 +1,152 @@
+#include "skype/skype_link.h"
+
+#include <optional>
+#include <utility>
+
+#include "platform/dialog_surface.h"
+#include "skype/reply_rules.h"
+#include "text/encoding.h"
+
+namespace parlino {
+namespace {
+
+constexpr std::string_view kDebugLogPath = "debug.log";
+
+constexpr std::string_view kRefusedText =
+    "Error:A002 Skype APIへの接続が拒否されました。\r\n"
+    "接続を許可する場合は、Skypeの[Skype APIへのアクセスコントロール]にて解除する必要があります。";
+constexpr std::string_view kRefusedCaption = "Skype APIエラー";
+constexpr std::string_view kNotInstalledText = "Error:I001 Skypeがインストールされていません。";
+constexpr std::string_view kNotInstalledCaption = "インストールエラー";
+
+// The text a WM_COPYDATA carries: its bytes up to the first zero (or all of them).
+std::string_view UpToZero(std::string_view bytes) {
+  const std::size_t zero = bytes.find('\0');
+  return zero == std::string_view::npos ? bytes : bytes.substr(0, zero);
+}
+
+// Text-mode output: every line feed is written as CR LF.
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  for (char c : text) {
+    if (c == '\n')
+      out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+SkypeLink::SkypeLink(SkypeTransport& transport, SystemServices& system, MessageBoxFn messageBox,
+                     WindowHandle owner, int echo)
+    : ownerWindow(owner),
+      attachMessage(transport.AttachMessage()),
+      echoOutgoing(echo),
+      transport_(transport),
+      system_(system),
+      messageBox_(std::move(messageBox)) {}
+
+void SkypeLink::Discover() {
+  transport_.BroadcastDiscover(ownerWindow);
+}
+
+int SkypeLink::OnAttachStatus(std::intptr_t status, WindowHandle window) {
+  switch (status) {
+    case 0:
+      skypeWindow = window;
+      return 4;
+    case 1:
+      return 2;
+    case 2:
+      if (refusalShown == 0) {
+        if (messageBox_)
+          messageBox_(kRefusedText, kRefusedCaption, mb::kIconError);
+        refusalShown = 1;
+      }
+      return 1;
+    case 3:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+int SkypeLink::Send(std::string_view command) {
+  command = UpToZero(command);
+  if (command.empty() || command.size() > kMaxCommandBytes)
+    return 0;
+
+  std::string wire(command);
+  wire += '\0';  // Skype reads a zero-terminated text; cbData counts the zero
+  AppendDebugLog(std::string(command) + " \n");
+  const long delivered = transport_.SendCopyData(skypeWindow, ownerWindow, wire);
+  if (delivered != 0 && echoOutgoing != 0) {
+    transport_.NotifyOwner(ownerWindow, kSentEchoMessage, command);
+  }
+  return 1;
+}
+
+SkypeEvent SkypeLink::Decode(std::string_view bytes) {
+  const std::string_view raw = UpToZero(bytes);
+  if (raw.size() > kMaxInboundBytes) {
+    AppendDebugLog("inbound text of " + std::to_string(raw.size()) +
+                   " bytes dropped (longer than " + std::to_string(kMaxInboundBytes) +
+                   " bytes) \n");
+    return {};
+  }
+  const std::string text = text::SanitizeUtf8(raw);
+  SkypeEvent event = RunReplyRules(*this, text);
+  if (event.code != 0)
+    return event;
+
+  if (text.starts_with("CONNSTATUS LOGGEDOUT")) {
+    skypeWindow = 0;
+    transport_.NotifyOwner(ownerWindow, kLoggedOutMessage, {});
+  } else if (text.starts_with("Error ")) {
+    RecordErrorReply(*this, text);
+  }
+  return {};
+}
+
+int SkypeLink::IsSkypeInstalled() {
+  if (std::optional<std::string> path = system_.ReadSkypePath()) {
+    skypePath = std::move(*path);
+    return 1;
+  }
+  if (messageBox_)
+    messageBox_(kNotInstalledText, kNotInstalledCaption, mb::kIconError);
+  return 0;
+}
+
+std::string SkypeLink::ToUtf8(std::string_view text) {
+  return text::SanitizeUtf8(text);
+}
+
+std::string SkypeLink::ToDisplayText(std::string_view bytes) {
+  // kDisplayUnits UTF-16 units never need more than four bytes each, so a longer text is
+  // sanitised only as far as the display copy can reach.
+  const std::string text = text::SanitizeUtf8(UpToZero(bytes).substr(0, kDisplayUnits * 4 + 4));
+  std::size_t units = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const unsigned char lead = static_cast<unsigned char>(text[pos]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::size_t needed = length == 4 ? 2 : 1;
+    if (units + needed > kDisplayUnits)
+      break;
+    units += needed;
+    pos += length;
+  }
+  return text.substr(0, pos);
+}
+
+void SkypeLink::AppendDebugLog(std::string_view text) {
+  const auto tick = static_cast<std::int32_t>(system_.TickCount());
+  std::string line = "[" + std::to_string(tick) + "] ";
+  line += text;
+  system_.AppendToFile(kDebugLogPath, text::Utf8ToCp932(WithCrLf(line)));
+}
+
+}  // namespace parlino

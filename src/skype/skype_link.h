@@ -1,0 +1,171 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/skype_transport.h"
+#include "platform/system_services.h"
+#include "platform/window_handle.h"
+#include "skype/skype_event.h"
+#include "skype/skype_records.h"
+#include "skype/skype_vocabulary.h"
+
+namespace parlino {
+
+// The program's one client of the Skype desktop API: the discover/attach handshake, the
+// transport in both directions, the reply rules that turn every inbound text into a SkypeEvent,
+// the caches those rules fill, and the command catalogue. Everything runs on the user-interface
+// thread. The caches and flags are plain members: the main window and the dialogs read them and
+// set the few flags that belong to them.
+class SkypeLink {
+ public:
+  // Shows a modal message box on the owner's window (text, caption, mb:: flags).
+  using MessageBoxFn =
+      std::function<void(std::string_view text, std::string_view caption, unsigned flags)>;
+
+  static constexpr unsigned kLoggedOutMessage = 0x8001;  // sent to the owner on logout
+  static constexpr unsigned kSentEchoMessage = 0x8002;   // sent to the owner per delivered command
+  static constexpr std::size_t kMaxCommandBytes = 4095;  // longer commands are not sent
+  static constexpr std::size_t kMaxInboundBytes = 1024 * 1024;  // longer texts are dropped
+  static constexpr std::size_t kDisplayUnits = 1024;            // UTF-16 units of a display copy
+  static constexpr std::size_t kConferenceLegSlots = 10;
+  static constexpr std::size_t kParticipantSlots = 10;  // CONF_PARTICIPANT indexes 0 to 9
+
+  SkypeLink(SkypeTransport& transport, SystemServices& system, MessageBoxFn messageBox,
+            WindowHandle owner, int echoOutgoing);
+  SkypeLink(const SkypeLink&) = delete;
+  SkypeLink& operator=(const SkypeLink&) = delete;
+
+  // --- Connection and transport ---
+
+  // Broadcasts the discover message with the owner as wParam.
+  void Discover();
+  // Handles the attach message: status is its lParam, window its wParam. Returns 4 on success
+  // (window becomes skypeWindow), 2 pending authorisation, 1 refused (A002 shown once), 3 not
+  // available, 0 anything else.
+  int OnAttachStatus(std::intptr_t status, WindowHandle window);
+  // Sends one command (UTF-8, up to its first zero byte). 0 when it is empty or longer than
+  // kMaxCommandBytes (nothing is sent or logged); otherwise 1, also when detached.
+  int Send(std::string_view command);
+  // Decodes the exactly cbData bytes of an inbound WM_COPYDATA and runs the reply rules.
+  SkypeEvent Decode(std::string_view bytes);
+  // 1 when Skype's install path was found (kept in skypePath); else 0 after the I001 message.
+  int IsSkypeInstalled();
+  // User-typed text in the form the wire carries: valid UTF-8 (invalid bytes become U+FFFD).
+  static std::string ToUtf8(std::string_view text);
+  // The inbound bytes as text for display, at most kDisplayUnits UTF-16 units, not interpreted.
+  static std::string ToDisplayText(std::string_view bytes);
+  // Appends "[tick] " + text to "debug.log" in the current directory, in code page 932 with CR LF
+  // line ends. A file that cannot be written loses the line silently.
+  void AppendDebugLog(std::string_view text);
+
+  // --- Command catalogue: each records what its reply needs, then sends ---
+
+  void RequestCurrentUserHandle();
+  void RequestUserStatus();
+  void SetUserStatus(std::string_view word);
+  void SearchActiveCalls(int mode);
+  void Ping();
+
+  void SearchFriends();
+  void RequestOnlineStatus(std::string_view handle);
+  void RequestFriendFullName(std::string_view handle);
+  void SearchUsers(std::string_view text);
+  void RequestSearchFullName(std::string_view handle);
+  void RequestSearchCountry(std::string_view handle);
+  void RequestSearchCity(std::string_view handle);
+  void RequestSearchLanguage(std::string_view handle);
+  void AddContact(std::string_view handle);
+  void RemoveContact(std::string_view handle);
+  void RequestUserProperty(std::string_view handle, std::string_view property);
+
+  void RequestOwnProfile(std::string_view property);
+  void SetOwnProfile(std::string_view property, std::string_view value);
+
+  void PlaceCall(std::string_view handle);
+  // Calls up to ten invitees at once; the list ends at the first empty handle after the first.
+  void PlaceConferenceCall(std::span<const std::string> handles);
+  void EndCall(std::string_view callId, int marker);
+  void HoldCall(std::string_view callId);
+  void ResumeCall(std::string_view callId);
+  void RequestCallStatus(std::string_view callId);
+  void RequestPartnerHandle(std::string_view callId, int purpose);
+  void RequestPartnerDisplayName(std::string_view callId, int purpose);
+  void RequestCallType(std::string_view callId, int purpose);
+  void RequestParticipantCount(std::string_view callId, int purpose);
+  void RequestParticipant(std::string_view callId, int participant, int purpose);
+  void RequestConferenceId(std::string_view callId, int purpose);
+  void RequestVideoStatus(std::string_view callId, int purpose);
+  void StartVideo(std::string_view callId);
+  void StopVideo(std::string_view callId);
+
+  void CreateChat(std::string_view handle);
+  void SendChatMessage(std::string_view chatName, std::string_view text);
+  void RequestMessageChatName(std::string_view messageId);
+  void RequestMessageSender(std::string_view messageId);
+  void RequestMessageTimestamp(std::string_view messageId);
+  void RequestMessageBody(std::string_view messageId);
+  void OpenFileTransfer(std::string_view handle);
+
+  // --- Connection ---
+  WindowHandle ownerWindow = 0;
+  WindowHandle skypeWindow = 0;  // Skype's API window; 0 while detached
+  unsigned attachMessage = 0;    // the registered "SkypeControlAPIAttach"
+  int echoOutgoing = 0;
+  int refusalShown = 0;
+
+  // --- Flags and modes ---
+  int friendSearchPending = 0;
+  int friendListUpdated = 0;
+  int friendPollEnabled = 0;    // kept by the main window
+  int friendStatusesKnown = 0;  // kept by the main window
+  int userSearchPending = 0;
+  int videoCapable = 0;     // kept by the main window
+  int activeCallsMode = 0;  // kActiveCallsPollMode for the periodic poll
+
+  // --- Outgoing calls ---
+  RequestMark pendingCall;        // text1 = callee after PlaceCall, until its first ROUTING
+  RequestMark pendingConference;  // text1 = first invitee, until the first ROUTING
+  std::array<ConferenceLeg, kConferenceLegSlots> conferenceLegs{};
+
+  // --- Requests and calls ---
+  int searchDetailPending = 0;
+  std::map<std::string, RequestMark> profileRequests;       // by own-profile property
+  std::map<std::string, RequestMark> profileUpdates;        // by own-profile property
+  std::map<std::string, RequestMark> userPropertyRequests;  // by user property
+  std::map<std::string, RequestMark> incomingCalls;         // by call id; text3 "-" = identified
+  std::map<std::string, CallRecord> calls;                  // by call id
+  int conferenceActive = 0;
+  int conferenceLegCount = 0;
+  int conferenceLegsSeen = 0;
+
+  // --- Profiles ---
+  UserInfo ownProfile;
+  UserInfo viewedProfile;
+
+  // --- Contacts and identity ---
+  std::vector<std::string> friendList;
+  std::vector<std::string> searchResults;
+  std::string currentUserHandle;
+  std::string skypeVersion;
+  std::string skypePath;
+  std::string userStatus;  // own presence word; empty until the first USERSTATUS reply
+  std::string lastErrorCode;
+  std::string lastErrorText;
+  std::map<std::string, UserInfo> friends;        // fullName and onlineStatus
+  std::map<std::string, UserInfo> searchDetails;  // fullName, country, city, language
+
+ private:
+  SkypeTransport& transport_;
+  SystemServices& system_;
+  MessageBoxFn messageBox_;
+};
+
+}  // namespace parlino

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+namespace parlino {
+
+// What a pending request or an identified call remembers. Which text holds what depends on the
+// member or map that keeps the mark; unused texts stay empty.
+struct RequestMark {
+  int active = 0;
+  std::string text1;
+  std::string text2;
+  std::string text3;
+};
+
+// One call that Skype created for the program's own conference.
+struct ConferenceLeg {
+  int active = 0;       // 1 while the leg is live
+  std::string partner;  // only leg 0 holds it: the first invitee
+  std::string callId;
+};
+
+// Everything the link has heard about one Skype call.
+struct CallRecord {
+  std::string partner;
+  std::string callId;
+  int status = 0;    // a call_status code; -1 = found at start-up, status not yet reported
+  int callType = 0;  // a call_type code
+  int isConferenceLeg = 0;
+  int participantCount = 0;  // from a CONF_PARTICIPANTS_COUNT reply asked with purpose 1503
+  int purpose = 0;           // purpose of the last GET CALL other than PARTNER_HANDLE, or a marker
+  int handlePurpose = 0;     // purpose of the last GET CALL ... PARTNER_HANDLE
+};
+
+// A Skype user's profile texts (own profile, viewed profile, contacts, search results).
+struct UserInfo {
+  std::string fullName;
+  std::string sex;
+  std::string birthday;
+  std::string country;
+  std::string province;
+  std::string city;
+  std::string language;
+  std::string phoneHome;
+  std::string phoneOffice;
+  std::string phoneMobile;
+  std::string homepage;
+  std::string about;
+  std::string moodText;
+  std::string timezone;
+  std::string onlineStatus;
+};
+
+}  // namespace parlino
