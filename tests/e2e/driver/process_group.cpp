@@ -1,0 +1,100 @@
+#include "driver/process_group.h"
+
+namespace parlino::e2e {
+
+std::wstring QuoteArgument(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) {
+    return argument;
+  }
+  std::wstring quoted = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == L'"') {
+      quoted.append(backslashes * 2 + 1, L'\\');
+    } else {
+      quoted.append(backslashes, L'\\');
+    }
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  quoted += L'"';
+  return quoted;
+}
+
+ProcessGroup::ProcessGroup() {
+  job_ = CreateJobObjectW(nullptr, nullptr);
+  if (job_ != nullptr) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  }
+}
+
+ProcessGroup::~ProcessGroup() {
+  EndAll();
+  if (job_ != nullptr) {
+    CloseHandle(job_);
+  }
+}
+
+StartedProcess ProcessGroup::Start(const std::wstring& exe,
+                                   const std::vector<std::wstring>& arguments,
+                                   const std::wstring& workingDirectory) {
+  std::wstring commandLine = QuoteArgument(exe);
+  for (const auto& argument : arguments) {
+    commandLine += L' ';
+    commandLine += QuoteArgument(argument);
+  }
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  // Suspended until it is in the job, so that nothing it starts can escape the job.
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                      nullptr, workingDirectory.empty() ? nullptr : workingDirectory.c_str(),
+                      &startup, &info)) {
+    return {};
+  }
+  if (job_ != nullptr) {
+    AssignProcessToJobObject(job_, info.hProcess);
+  }
+  ResumeThread(info.hThread);
+  CloseHandle(info.hThread);
+  processes_.push_back(info.hProcess);
+  return StartedProcess{info.dwProcessId, info.hProcess};
+}
+
+bool ProcessGroup::IsRunning(const StartedProcess& process) {
+  return process.handle != nullptr && WaitForSingleObject(process.handle, 0) == WAIT_TIMEOUT;
+}
+
+std::int64_t ProcessGroup::WaitForExit(const StartedProcess& process, DWORD timeoutMs) {
+  if (process.handle == nullptr ||
+      WaitForSingleObject(process.handle, timeoutMs) != WAIT_OBJECT_0) {
+    return -1;
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(process.handle, &code);
+  return code;
+}
+
+void ProcessGroup::EndAll() {
+  // Last started first: Parlino before the simulator and the companion it depends on.
+  for (auto it = processes_.rbegin(); it != processes_.rend(); ++it) {
+    if (WaitForSingleObject(*it, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(*it, 1);
+      WaitForSingleObject(*it, 5000);
+    }
+    CloseHandle(*it);
+  }
+  processes_.clear();
+  if (job_ != nullptr) {
+    TerminateJobObject(job_, 1);  // whatever the processes started themselves
+  }
+}
+
+}  // namespace parlino::e2e

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace parlino::e2e {
+
+// Finding, reading and driving the windows of another process. Texts are UTF-8. Every read is a
+// SendMessageTimeout, so a hung target fails the read instead of hanging the test; every action
+// is posted, so an action that opens a modal window does not block the test.
+
+struct WindowQuery {
+  DWORD processId = 0;        // 0: any process
+  std::string className;      // "" : any class
+  std::string captionPrefix;  // "" : any caption
+  bool visibleOnly = false;
+};
+
+// Top-level windows matching the query, in Z order.
+std::vector<HWND> FindTopLevelWindows(const WindowQuery& query);
+HWND FindTopLevelWindow(const WindowQuery& query);  // the first, or nullptr
+
+std::string WindowText(HWND window);  // WM_GETTEXT (wide)
+std::string ClassName(HWND window);
+HWND Control(HWND dialog, int controlId);  // a child by its id, or nullptr
+std::string ControlText(HWND dialog, int controlId);
+bool IsControlEnabled(HWND dialog, int controlId);
+std::vector<HWND> ChildWindows(HWND parent);  // every descendant
+
+// Actions (posted).
+void PressButton(HWND dialog, int controlId);      // WM_COMMAND BN_CLICKED from the control
+void SendMenuCommand(HWND window, int commandId);  // WM_COMMAND from a menu
+void SendSysCommand(HWND window, WPARAM command);  // WM_SYSCOMMAND, e.g. SC_CLOSE
+void CloseWindowByMessage(HWND window);            // WM_CLOSE
+
+// The control that has the keyboard focus in the thread that owns window, or nullptr.
+HWND FocusedControl(HWND window);
+// WM_KEYDOWN then WM_KEYUP for a virtual key, posted to target (often FocusedControl(window)).
+void PressKey(HWND target, UINT virtualKey);
+
+// Message boxes: dialogs (class "#32770") of a process showing a static text and buttons.
+struct MessageBoxInfo {
+  HWND window = nullptr;
+  std::string caption;
+  std::string text;  // the longest static text in it
+};
+std::vector<MessageBoxInfo> FindMessageBoxes(DWORD processId);
+std::optional<MessageBoxInfo> FindMessageBox(DWORD processId, const std::string& caption);
+// Presses the button with the id (IDOK, IDYES, IDNO, ...) of a message box.
+void PressMessageBoxButton(HWND box, int buttonId);
+
+// The rows of a list view in another process, each a list of its column texts (read through
+// memory allocated in the target, as list view messages carry pointers).
+std::vector<std::vector<std::string>> ListViewRows(HWND listView);
+
+}  // namespace parlino::e2e
