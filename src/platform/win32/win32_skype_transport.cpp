@@ -1,0 +1,59 @@
+#include "platform/win32/win32_skype_transport.h"
+
+#include "platform/win32/windows_api.h"
+
+#include <string>
+
+namespace parlino::win32 {
+namespace {
+
+// How long the broadcast waits for each top-level window. A hung window (or one that takes
+// longer) is skipped instead of freezing the program; Skype answers the discover message
+// with its attach message at once.
+constexpr UINT kDiscoverTimeoutMs = 1000;
+
+HWND ToHwnd(WindowHandle handle) {
+  return reinterpret_cast<HWND>(handle);
+}
+
+}  // namespace
+
+Win32SkypeTransport::Win32SkypeTransport()
+    : attachMessage_(::RegisterWindowMessageW(L"SkypeControlAPIAttach")),
+      discoverMessage_(::RegisterWindowMessageW(L"SkypeControlAPIDiscover")) {}
+
+void Win32SkypeTransport::BroadcastDiscover(WindowHandle owner) {
+  DWORD_PTR ignored = 0;
+  ::SendMessageTimeoutW(HWND_BROADCAST, discoverMessage_, static_cast<WPARAM>(owner), 0,
+                        SMTO_ABORTIFHUNG | SMTO_NORMAL, kDiscoverTimeoutMs, &ignored);
+}
+
+long Win32SkypeTransport::SendCopyData(WindowHandle target, WindowHandle owner,
+                                       std::string_view bytes) {
+  if (target == 0)
+    return 0;
+  std::string buffer(bytes);  // the receiver gets a pointer it may not write through
+  COPYDATASTRUCT data{};
+  data.dwData = 0;
+  data.cbData = static_cast<DWORD>(buffer.size());
+  data.lpData = buffer.empty() ? nullptr : buffer.data();
+  return static_cast<long>(::SendMessageW(ToHwnd(target), WM_COPYDATA, static_cast<WPARAM>(owner),
+                                          reinterpret_cast<LPARAM>(&data)));
+}
+
+void Win32SkypeTransport::NotifyOwner(WindowHandle owner, unsigned message,
+                                      std::string_view payload) {
+  if (payload.empty()) {
+    ::SendMessageW(ToHwnd(owner), message, static_cast<WPARAM>(owner), 0);
+    return;
+  }
+  std::string buffer(payload);
+  COPYDATASTRUCT data{};
+  data.dwData = 0;
+  data.cbData = static_cast<DWORD>(buffer.size() + 1);  // with the terminating zero
+  data.lpData = buffer.data();
+  ::SendMessageW(ToHwnd(owner), message, static_cast<WPARAM>(owner),
+                 reinterpret_cast<LPARAM>(&data));
+}
+
+}  // namespace parlino::win32

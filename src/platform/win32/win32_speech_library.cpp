@@ -1,0 +1,65 @@
+#include "platform/win32/win32_speech_library.h"
+
+#include "platform/win32/windows_api.h"
+
+#include <string>
+
+#include "platform/win32/dll_search_path.h"
+#include "platform/win32/system_paths.h"
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text.h"
+
+namespace parlino::win32 {
+namespace {
+
+constexpr char kLibraryName[] = "LumivoxExt.dll";
+
+using OutputVoiceTextFunction = int(__stdcall*)(const char* text, int flags);
+using StopSoundFunction = int(__stdcall*)();
+
+UniqueModule LoadSpeechLibrary() {
+  for (const std::string& candidate :
+       LibraryCandidates(kLibraryName, ExeFolder(), SystemFolder(), EnvironmentVariable(L"PATH"))) {
+    std::wstring path = Wide(candidate);
+    DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      continue;
+    // A file that exists but does not load (another architecture, say) does not end the search.
+    if (HMODULE module = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH))
+      return UniqueModule(module);
+  }
+  return UniqueModule();
+}
+
+template <typename Function>
+Function Export(HMODULE module, const char* name) {
+  // Through void*: the exports' real types are known here, not to GetProcAddress.
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+bool Win32SpeechLibrary::OutputVoiceText(std::string_view cp932Text, int flags) {
+  UniqueModule library = LoadSpeechLibrary();
+  if (!library)
+    return false;
+  auto output = Export<OutputVoiceTextFunction>(library.Get(), "LV_OutputVoiceText");
+  if (output == nullptr)
+    return false;
+  std::string text(cp932Text);  // zero-terminated
+  output(text.c_str(), flags);
+  return true;
+}
+
+bool Win32SpeechLibrary::StopSound() {
+  UniqueModule library = LoadSpeechLibrary();
+  if (!library)
+    return false;
+  auto stop = Export<StopSoundFunction>(library.Get(), "LV_StopSound");
+  if (stop == nullptr)
+    return false;
+  stop();
+  return true;
+}
+
+}  // namespace parlino::win32

@@ -1,0 +1,470 @@
+#include "platform/win32/win32_system_services.h"
+
+#include <commdlg.h>
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <vector>
+
+#include "platform/win32/label_text.h"
+#include "platform/win32/system_paths.h"
+#include "platform/win32/wide_text.h"
+#include "resource.h"
+
+namespace parlino::win32 {
+namespace {
+
+HWND ToHwnd(WindowHandle handle) {
+  return reinterpret_cast<HWND>(handle);
+}
+WindowHandle FromHwnd(HWND hwnd) {
+  return reinterpret_cast<WindowHandle>(hwnd);
+}
+
+std::string WindowText(HWND window) {
+  int length = ::GetWindowTextLengthW(window);
+  if (length <= 0)
+    return {};
+  std::wstring buffer(static_cast<size_t>(length) + 1, L'\0');
+  int copied = ::GetWindowTextW(window, buffer.data(), length + 1);
+  buffer.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+  return Narrow(buffer);
+}
+
+std::wstring ClassName(HWND window) {
+  wchar_t name[256] = {};
+  int length = ::GetClassNameW(window, name, 256);
+  return std::wstring(name, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+// A static control that shows text, not a picture.
+bool IsTextLabel(HWND window) {
+  if (::lstrcmpiW(ClassName(window).c_str(), L"Static") != 0)
+    return false;
+  LONG_PTR type = ::GetWindowLongPtrW(window, GWL_STYLE) & SS_TYPEMASK;
+  return type != SS_BITMAP && type != SS_ICON && type != SS_ENHMETAFILE;
+}
+
+std::string KnownFolder(int csidl) {
+  wchar_t buffer[MAX_PATH] = {};
+  if (FAILED(::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer)))
+    return {};
+  return Narrow(buffer);
+}
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0)
+      return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+// COM for the duration of one call on this thread; nothing to undo when the thread had it
+// already in another mode.
+class ComScope {
+ public:
+  ComScope() : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+  ~ComScope() {
+    if (SUCCEEDED(result_))
+      ::CoUninitialize();
+  }
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+  bool Usable() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
+
+ private:
+  HRESULT result_;
+};
+
+// Releases one COM interface pointer.
+template <typename Interface>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  ~ComPtr() {
+    if (pointer_ != nullptr)
+      pointer_->Release();
+  }
+  Interface* operator->() const { return pointer_; }
+  Interface** Receive() { return &pointer_; }
+  void** ReceiveVoid() { return reinterpret_cast<void**>(&pointer_); }
+  explicit operator bool() const { return pointer_ != nullptr; }
+
+ private:
+  Interface* pointer_ = nullptr;
+};
+
+}  // namespace
+
+Win32SystemServices::Win32SystemServices(HINSTANCE instance)
+    : instance_(instance), trayMessage_(::RegisterWindowMessageW(L"WM_PL_TASK_TRAY")) {}
+
+SystemServices::MutexResult Win32SystemServices::CreateOwnedMutex(std::string_view name) {
+  std::wstring wide = Wide(name);
+  HANDLE mutex = ::CreateMutexW(nullptr, TRUE, wide.c_str());
+  DWORD error = ::GetLastError();
+  MutexResult result;
+  // Access denied: the mutex exists, created by a process running with other rights.
+  result.alreadyExisted = error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED;
+  result.created = mutex != nullptr;
+  if (mutex != nullptr)
+    ownedMutexes_[std::string(name)] = UniqueHandle(mutex);
+  return result;
+}
+
+void Win32SystemServices::ReleaseOwnedMutex(std::string_view name) {
+  auto it = ownedMutexes_.find(std::string(name));
+  if (it == ownedMutexes_.end())
+    return;
+  ::ReleaseMutex(it->second.Get());  // fails harmlessly when another process created it
+  ownedMutexes_.erase(it);
+}
+
+bool Win32SystemServices::MutexExists(std::string_view name) {
+  std::wstring wide = Wide(name);
+  // The least access that opens it. A mutex of a process running with other rights may refuse
+  // even that: it exists all the same.
+  UniqueHandle mutex(::OpenMutexW(SYNCHRONIZE, FALSE, wide.c_str()));
+  return mutex || ::GetLastError() == ERROR_ACCESS_DENIED;
+}
+
+void Win32SystemServices::SetWindowProperty(WindowHandle window, std::string_view name,
+                                            std::intptr_t value) {
+  std::wstring wide = Wide(name);
+  ::SetPropW(ToHwnd(window), wide.c_str(), reinterpret_cast<HANDLE>(value));
+}
+
+WindowHandle Win32SystemServices::FindWindowWithProperty(std::string_view name, std::intptr_t value,
+                                                         WindowHandle exclude) {
+  struct Search {
+    std::wstring name;
+    HANDLE value;
+    HWND exclude;
+    HWND found = nullptr;
+  } search{Wide(name), reinterpret_cast<HANDLE>(value), ToHwnd(exclude)};
+  ::EnumWindows(
+      [](HWND window, LPARAM context) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(context);
+        if (window == s.exclude || ::GetPropW(window, s.name.c_str()) != s.value)
+          return TRUE;
+        s.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return FromHwnd(search.found);
+}
+
+WindowHandle Win32SystemServices::FindTopLevelWindowByClass(std::string_view className) {
+  struct Search {
+    std::wstring className;
+    HWND found = nullptr;
+  } search{Wide(className)};
+  ::EnumWindows(
+      [](HWND window, LPARAM context) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(context);
+        if (ClassName(window) != s.className)
+          return TRUE;
+        s.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return FromHwnd(search.found);
+}
+
+void Win32SystemServices::RestoreAndActivate(WindowHandle window) {
+  ::ShowWindow(ToHwnd(window), SW_RESTORE);
+  ::SetForegroundWindow(ToHwnd(window));
+}
+
+void Win32SystemServices::ForceForeground(WindowHandle window) {
+  HWND hwnd = ToHwnd(window);
+  if (hwnd == nullptr)
+    return;
+  DWORD windowThread = ::GetWindowThreadProcessId(hwnd, nullptr);
+  DWORD ownThread = ::GetCurrentThreadId();
+  bool attached = windowThread != 0 && windowThread != ownThread &&
+                  ::AttachThreadInput(windowThread, ownThread, TRUE);
+  DWORD timeout = 0;
+  bool haveTimeout = ::SystemParametersInfoW(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &timeout, 0);
+  if (haveTimeout)
+    ::SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0, nullptr, 0);
+  ::SetForegroundWindow(hwnd);
+  // The lock time-out is a setting of the user's whole session: put it back as it was.
+  if (haveTimeout)
+    ::SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0,
+                            reinterpret_cast<void*>(static_cast<UINT_PTR>(timeout)), 0);
+  if (attached)
+    ::AttachThreadInput(windowThread, ownThread, FALSE);
+}
+
+bool Win32SystemServices::IsWindowVisible(WindowHandle window) {
+  return ::IsWindowVisible(ToHwnd(window)) != FALSE;
+}
+
+void Win32SystemServices::CloseWindow(WindowHandle window) {
+  ::PostMessageW(ToHwnd(window), WM_CLOSE, 0, 0);
+}
+
+std::optional<std::string> Win32SystemServices::ReadSkypePath() {
+  // Reading needs no more than read access: asking for all access (or creating the key) would
+  // fail for an ordinary user and leave a key behind.
+  HKEY key = nullptr;
+  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Skype\\Phone", 0, KEY_READ, &key) !=
+      ERROR_SUCCESS)
+    return std::nullopt;
+  UniqueKey owned(key);
+  DWORD type = 0;
+  DWORD size = 0;
+  if (::RegQueryValueExW(key, L"SkypePath", nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ))
+    return std::nullopt;
+  std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
+  DWORD bytes = static_cast<DWORD>((buffer.size() - 1) * sizeof(wchar_t));
+  if (::RegQueryValueExW(key, L"SkypePath", nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
+                         &bytes) != ERROR_SUCCESS)
+    return std::nullopt;
+  // The stored value need not end with a zero, or may end with several.
+  std::wstring_view value(buffer.data(), bytes / sizeof(wchar_t));
+  if (size_t zero = value.find(L'\0'); zero != std::wstring_view::npos)
+    value = value.substr(0, zero);
+  return Narrow(value);
+}
+
+std::string Win32SystemServices::ExeDirectory() {
+  return ExeFolder();
+}
+
+std::string Win32SystemServices::StartupFolder() {
+  return KnownFolder(CSIDL_STARTUP);
+}
+
+std::string Win32SystemServices::DocumentsFolder() {
+  return KnownFolder(CSIDL_PERSONAL);
+}
+
+std::optional<std::string> Win32SystemServices::ReadFile(std::string_view path) {
+  std::wstring wide = Wide(path);
+  UniqueFile file(::CreateFileW(wide.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file)
+    return std::nullopt;
+  std::string content;
+  char buffer[64 * 1024];
+  for (;;) {
+    DWORD read = 0;
+    if (!::ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr))
+      return std::nullopt;
+    if (read == 0)
+      break;
+    content.append(buffer, read);
+  }
+  return content;
+}
+
+bool Win32SystemServices::AppendToFile(std::string_view path, std::string_view bytes) {
+  std::wstring wide = Wide(path);
+  UniqueFile file(::CreateFileW(wide.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file)
+    return false;
+  bool written = WriteAll(file.Get(), bytes);
+  return file.Close() && written;
+}
+
+bool Win32SystemServices::WriteFileAtomic(std::string_view path, std::string_view bytes) {
+  std::wstring target = Wide(path);
+  std::wstring temporary = target + L".tmp";
+  {
+    UniqueFile file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+      return false;
+    bool written = WriteAll(file.Get(), bytes) && ::FlushFileBuffers(file.Get());
+    if (!file.Close() || !written) {
+      ::DeleteFileW(temporary.c_str());
+      return false;
+    }
+  }
+  if (!::MoveFileExW(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    ::DeleteFileW(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool Win32SystemServices::FileExists(std::string_view path) {
+  std::wstring wide = Wide(path);
+  DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool Win32SystemServices::DeleteFile(std::string_view path) {
+  std::wstring wide = Wide(path);
+  return ::DeleteFileW(wide.c_str()) != FALSE;
+}
+
+std::intptr_t Win32SystemServices::ShellOpen(std::string_view target, std::string_view verb) {
+  std::wstring wideTarget = Wide(target);
+  std::wstring wideVerb = Wide(verb);
+  HINSTANCE result = ::ShellExecuteW(nullptr, wideVerb.empty() ? nullptr : wideVerb.c_str(),
+                                     wideTarget.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<std::intptr_t>(result);
+}
+
+bool Win32SystemServices::CreateShortcut(std::string_view shortcutPath,
+                                         std::string_view targetPath) {
+  ComScope com;
+  if (!com.Usable())
+    return false;
+  ComPtr<IShellLinkW> link;
+  if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                link.ReceiveVoid())))
+    return false;
+  std::wstring target = Wide(targetPath);
+  if (FAILED(link->SetPath(target.c_str())))
+    return false;
+  ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, file.ReceiveVoid())))
+    return false;
+  std::wstring shortcut = Wide(shortcutPath);
+  return SUCCEEDED(file->Save(shortcut.c_str(), TRUE));
+}
+
+std::string Win32SystemServices::ExecutablePath() {
+  return win32::ExecutablePath();
+}
+
+bool Win32SystemServices::AddTrayIcon(WindowHandle owner) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = ToHwnd(owner);
+  data.uID = IDI_PARLINO;
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = trayMessage_;
+  UniqueIcon icon(static_cast<HICON>(
+      ::LoadImageW(instance_, MAKEINTRESOURCEW(IDI_PARLINO), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR)));
+  data.hIcon = icon.Get();
+  ::lstrcpynW(data.szTip, L"Parlino", static_cast<int>(std::size(data.szTip)));
+  return ::Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+}
+
+bool Win32SystemServices::RemoveTrayIcon(WindowHandle owner) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = ToHwnd(owner);
+  data.uID = IDI_PARLINO;
+  return ::Shell_NotifyIconW(NIM_DELETE, &data) != FALSE;
+}
+
+void Win32SystemServices::ShowTrayMenu(WindowHandle owner) {
+  UniqueMenu menu(::LoadMenuW(instance_, MAKEINTRESOURCEW(IDR_TRAY_MENU)));
+  if (!menu)
+    return;
+  HMENU popup = ::GetSubMenu(menu.Get(), 0);
+  POINT cursor{};
+  if (popup == nullptr || !::GetCursorPos(&cursor))
+    return;
+  HWND window = ToHwnd(owner);
+  // Without the foreground the menu would not close when the user clicks elsewhere.
+  ::SetForegroundWindow(window);
+  ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, window, nullptr);
+  ::PostMessageW(window, WM_NULL, 0, 0);
+}
+
+std::optional<std::string> Win32SystemServices::AskSavePath(WindowHandle owner,
+                                                            std::string_view initialFolder,
+                                                            std::string_view defaultName,
+                                                            std::string_view filter) {
+  // Filters come as "Text (*.txt)|*.txt|..." (or with zeros in place of the bars).
+  std::wstring wideFilter = Wide(filter);
+  for (wchar_t& c : wideFilter)
+    if (c == L'|')
+      c = L'\0';
+  wideFilter.append(2, L'\0');
+  std::wstring folder = Wide(initialFolder);
+  std::wstring name = Wide(defaultName);
+  std::vector<wchar_t> file(32768, L'\0');
+  if (name.size() < file.size())
+    std::copy(name.begin(), name.end(), file.begin());
+  std::wstring extension;
+  if (size_t dot = name.find_last_of(L'.'); dot != std::wstring::npos && dot + 1 < name.size())
+    extension = name.substr(dot + 1);
+
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = ToHwnd(owner);
+  dialog.lpstrFilter = filter.empty() ? nullptr : wideFilter.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+  // The current directory stays where it is: relative paths elsewhere depend on it.
+  dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  if (!::GetSaveFileNameW(&dialog))
+    return std::nullopt;
+  return Narrow(file.data());
+}
+
+SystemServices::FocusedField Win32SystemServices::ReadFocusedField() {
+  HWND focus = ::GetFocus();
+  if (focus == nullptr) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (::GetGUIThreadInfo(0, &info))
+      focus = info.hwndFocus;
+  }
+  FocusedField field;
+  if (focus == nullptr)
+    return field;
+  field.className = Narrow(ClassName(focus));
+  field.value = WindowText(focus);
+  // The label is the nearest text label before the field in the dialog's order.
+  for (HWND before = ::GetWindow(focus, GW_HWNDPREV); before != nullptr;
+       before = ::GetWindow(before, GW_HWNDPREV)) {
+    if (IsTextLabel(before)) {
+      field.name = CaptionWithoutAccessKeyMarkers(WindowText(before));
+      break;
+    }
+  }
+  return field;
+}
+
+std::uint32_t Win32SystemServices::TickCount() {
+  return ::GetTickCount();
+}
+
+std::int64_t Win32SystemServices::UnixTime() {
+  FILETIME now{};
+  ::GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER ticks{};
+  ticks.LowPart = now.dwLowDateTime;
+  ticks.HighPart = now.dwHighDateTime;
+  constexpr std::uint64_t kTicksFrom1601To1970 = 116444736000000000ULL;
+  return static_cast<std::int64_t>((ticks.QuadPart - kTicksFrom1601To1970) / 10000000ULL);
+}
+
+SystemServices::LocalTime Win32SystemServices::Now() {
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  LocalTime time;
+  time.year = now.wYear;
+  time.month = now.wMonth;
+  time.day = now.wDay;
+  time.hour = now.wHour;
+  time.minute = now.wMinute;
+  time.second = now.wSecond;
+  time.weekday = now.wDayOfWeek;
+  return time;
+}
+
+}  // namespace parlino::win32
