@@ -1,13 +1,18 @@
 #include "mainwindow/main_dlg.h"
 
+#include "skype/skype_link.h"
+
 namespace parlino {
 
-bool CMainDlg::OnInit(DialogSurface& surface) {
-  surface_ = &surface;
-  surface.SetCaption("Parlino: Skype接続確認中");
-  return true;
-}
+CMainDlg::CMainDlg(Platform& platform) : platform_(platform) {}
 
-void CMainDlg::OnCommand(int /*commandId*/, bool /*fromMenu*/) {}
+CMainDlg::~CMainDlg() = default;
+
+void CMainDlg::OnDestroy() {
+  // The window can end without Shutdown only when the start was refused or the session ends;
+  // nothing is saved then.
+  ready = 0;
+  surface_ = nullptr;
+}
 
 }  // namespace parlino

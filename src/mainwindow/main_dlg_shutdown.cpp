@@ -1,0 +1,43 @@
+#include "mainwindow/main_dlg.h"
+#include "mainwindow/main_window_constants.h"
+#include "skype/skype_link.h"
+
+namespace parlino {
+
+using namespace main_window;
+
+// Answered No, everything goes on; the window is closed only through Shutdown.
+void CMainDlg::ConfirmExit() {
+  const int answer =
+      surface_->MessageBox(kExitQuestion, kExitCaption, mb::kIconQuestion | mb::kYesNo);
+  if (answer == mb::kIdYes)
+    Shutdown();
+}
+
+void CMainDlg::Shutdown() {
+  // A second request can arrive while the first one's message box is open (the companion check
+  // ending the program under the exit confirmation); the first one has done everything.
+  if (shutDown_ || surface_ == nullptr)
+    return;
+  shutDown_ = true;
+
+  SystemServices& system = platform_.system;
+  if (settings_)
+    SaveSettings(*settings_, system, SettingsFilePath(system));
+  if (link_ && link_->skypeWindow != 0)
+    link_->Ping();
+  link_.reset();
+  settings_.reset();
+  DestroySecondaryDialogs();
+  for (int id :
+       {timer::kCallTime, timer::kActiveCallPoll, timer::kCompanionCheck, timer::kSkypeWindow}) {
+    surface_->StopTimer(id);
+  }
+  if (instanceMutexHeld_)
+    system.ReleaseOwnedMutex(kInstanceMutex);
+  instanceMutexHeld_ = false;
+  ready = 0;  // the link is gone: whatever still arrives goes to the default handling
+  surface_->Close(mb::kIdOk);
+}
+
+}  // namespace parlino

@@ -1,0 +1,48 @@
+#pragma once
+
+// Named objects, timers and texts of the main window that more than one of its files use.
+namespace parlino::main_window {
+
+inline constexpr const char* kInstanceMutex = "Mutex:Parlino";
+inline constexpr const char* kInstanceProperty = "ParlinoDubleRunningCheck";
+inline constexpr const char* kEarlierEditionMutex = "Mutex:Tonebuddy";
+inline constexpr const char* kCompanionMutex = "Mutex:Lumivox";
+
+inline constexpr const char* kErrorCaption = "エラー";
+inline constexpr const char* kCompanionMissingText =
+    "Lumivoxが起動していません。本製品を動作させる為には、Lumivoxが起動している必要があります。"
+    "(Error:GE002)";
+inline constexpr const char* kSkypeMissingText =
+    "Skypeがインストールされていません。Skypeをインストールしてください。(Error:GE001)";
+inline constexpr const char* kExitQuestion = "Parlinoを終了してもよろしいですか？";
+inline constexpr const char* kExitCaption = "Parlino終了";
+inline constexpr const char* kAboutMenuText = "バージョン情報 Parlino(&A)...";
+
+// WM_SYSCOMMAND: the low four bits of the command are the system's own.
+inline constexpr unsigned kSysCommandMask = 0xFFF0;
+inline constexpr unsigned kScClose = 0xF060;
+
+// The main window's timers.
+namespace timer {
+inline constexpr int kCallTime = 1;
+inline constexpr int kRediscovery = 2;
+inline constexpr int kConferenceRefresh = 3;
+inline constexpr int kActiveCallPoll = 4;
+inline constexpr int kCompanionCheck = 6;
+inline constexpr int kSkypeWindow = 7;
+inline constexpr int kRepaint = 8;
+inline constexpr int kOnlinePoll = 10;
+inline constexpr int kOnlineRefresh = 11;
+
+inline constexpr unsigned kCallTimeMs = 1000;
+inline constexpr unsigned kRediscoveryMs = 3000;
+inline constexpr unsigned kConferenceRefreshMs = 3000;
+inline constexpr unsigned kActiveCallPollMs = 5000;
+inline constexpr unsigned kCompanionCheckMs = 5000;
+inline constexpr unsigned kSkypeWindowMs = 50;
+inline constexpr unsigned kRepaintMs = 2000;
+inline constexpr unsigned kOnlinePollMs = 2000;
+inline constexpr unsigned kOnlineRefreshMs = 120000;
+}  // namespace timer
+
+}  // namespace parlino::main_window

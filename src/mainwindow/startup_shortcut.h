@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "platform/system_services.h"
+
+namespace parlino {
+
+// "Parlino.lnk" in the user's start-up folder; empty when that folder is unavailable.
+std::string StartupShortcutPath(SystemServices& system);
+
+// Whether the program's shortcut is in the start-up folder.
+bool StartupShortcutExists(SystemServices& system);
+
+}  // namespace parlino

@@ -1,0 +1,112 @@
+#include <string>
+#include <vector>
+
+#include "mainwindow/main_dlg_test_fixture.h"
+
+namespace parlino::testing {
+namespace {
+
+TEST_F(MainDlgTest, AttachSendsTheFourStartupQueriesToSkype) {
+  ASSERT_TRUE(Start());
+  std::intptr_t result = 0;
+  ASSERT_TRUE(dlg.OnAppMessage(FakeSkypeTransport::kAttachMessage, kSkypeWindow, 0, result));
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(dlg.connected, 1);
+  EXPECT_EQ(fake.transport.Commands(),
+            (std::vector<std::string>{"GET CURRENTUSERHANDLE", "GET USERSTATUS", "SEARCH FRIENDS",
+                                      "SEARCH ACTIVECALLS"}));
+  for (const auto& sent : fake.transport.sent) {
+    EXPECT_EQ(sent.target, kSkypeWindow);
+    EXPECT_EQ(sent.owner, kMainWindow);
+  }
+  EXPECT_EQ(dlg.Link()->friendSearchPending, 1);
+  EXPECT_EQ(dlg.Link()->activeCallsMode, 0);  // the reply is the one made right after attaching
+  EXPECT_EQ(surface.timers[4], 5000u);
+}
+
+TEST_F(MainDlgTest, AttachStatusesOtherThanSuccessSendNothing) {
+  ASSERT_TRUE(Start());
+  for (const std::intptr_t status : {1, 2, 3, 7, 2}) {
+    std::intptr_t result = 0;
+    EXPECT_TRUE(dlg.OnAppMessage(FakeSkypeTransport::kAttachMessage, kSkypeWindow, status, result));
+    EXPECT_EQ(result, 1) << status;
+  }
+  EXPECT_TRUE(fake.transport.sent.empty());
+  EXPECT_EQ(dlg.connected, 0);
+  EXPECT_FALSE(surface.TimerRunning(4));
+  // A refusal is told once, on the main window.
+  ASSERT_EQ(surface.messageBoxes.size(), 1u);
+  EXPECT_EQ(surface.messageBoxes[0].caption, "Skype APIエラー");
+}
+
+TEST_F(MainDlgTest, AttachMessageBeforeStartUpIsNotTaken) {
+  std::intptr_t result = 0;
+  EXPECT_FALSE(dlg.OnAppMessage(FakeSkypeTransport::kAttachMessage, kSkypeWindow, 0, result));
+  EXPECT_FALSE(Receive(kSkypeWindow, "USERSTATUS ONLINE"));
+  ASSERT_TRUE(Start());
+  EXPECT_FALSE(dlg.OnAppMessage(0xC124, kSkypeWindow, 0, result));  // another registered message
+  EXPECT_TRUE(fake.transport.sent.empty());
+}
+
+TEST_F(MainDlgTest, OnlySkypesWindowIsDecodedAndOnlyOnceAttached) {
+  ASSERT_TRUE(Start());
+  // Detached: not even a sender claiming window 0 is listened to.
+  EXPECT_FALSE(Receive(0, "USERSTATUS ONLINE"));
+  EXPECT_FALSE(Receive(kSkypeWindow, "USERSTATUS ONLINE"));
+  EXPECT_TRUE(dlg.Link()->userStatus.empty());
+
+  Attach();
+  EXPECT_FALSE(Receive(0x1234, "USERSTATUS AWAY"));
+  EXPECT_TRUE(dlg.Link()->userStatus.empty());
+  EXPECT_TRUE(Receive(kSkypeWindow, "USERSTATUS ONLINE"));
+  EXPECT_EQ(dlg.Link()->userStatus, "ONLINE");
+}
+
+TEST_F(MainDlgTest, RediscoveryRunsUntilSkypeToldTheOwnPresence) {
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(fake.transport.discoverBroadcasts.size(), 1u);
+  dlg.OnTimer(2);
+  dlg.OnTimer(2);
+  EXPECT_EQ(fake.transport.discoverBroadcasts,
+            (std::vector<WindowHandle>{kMainWindow, kMainWindow, kMainWindow}));
+  EXPECT_TRUE(surface.TimerRunning(2));
+
+  Attach();
+  dlg.OnTimer(2);  // attached, but the own presence is not known yet
+  EXPECT_EQ(fake.transport.discoverBroadcasts.size(), 4u);
+  ASSERT_TRUE(Receive(kSkypeWindow, "USERSTATUS ONLINE"));
+  dlg.OnTimer(2);
+  EXPECT_EQ(fake.transport.discoverBroadcasts.size(), 4u);
+  EXPECT_FALSE(surface.TimerRunning(2));
+}
+
+TEST_F(MainDlgTest, EnterDoesNothingAndEscapeMinimises) {
+  ASSERT_TRUE(Start());
+  dlg.OnCommand(1, false);
+  EXPECT_TRUE(surface.shows.empty());
+  EXPECT_FALSE(surface.closed);
+  dlg.OnCommand(2, false);
+  EXPECT_EQ(surface.shows, std::vector<ShowMode>{ShowMode::kMinimize});
+  EXPECT_FALSE(surface.closed);
+  EXPECT_TRUE(surface.messageBoxes.empty());
+}
+
+TEST_F(MainDlgTest, SystemMenuIdsSixteenToThirtyOneOpenTheAboutBox) {
+  ASSERT_TRUE(Start());
+  std::vector<int> templates;  // the About box lives only while it is shown
+  fake.dialogs.onModal = [&](Dialog& shown, FakeDialogSurface&) {
+    templates.push_back(shown.TemplateId());
+    shown.OnCommand(1, false);  // OK closes it
+    return 0;
+  };
+  EXPECT_TRUE(dlg.OnSysCommand(16));
+  EXPECT_TRUE(dlg.OnSysCommand(31));
+  EXPECT_FALSE(dlg.OnSysCommand(32));
+  EXPECT_FALSE(dlg.OnSysCommand(0xF020));  // minimise: the default handling
+  EXPECT_EQ(templates, (std::vector<int>{100, 100}));
+  ASSERT_EQ(fake.dialogs.modalRuns.size(), 2u);
+  EXPECT_EQ(fake.dialogs.modalRuns[0].owner, kMainWindow);
+}
+
+}  // namespace
+}  // namespace parlino::testing
