@@ -51,12 +51,17 @@ std::span<const ReplyRule> ReplyRuleChain() {
   return kChain;
 }
 
-SkypeEvent RunReplyRules(SkypeLink& link, std::string_view text) {
+SkypeEvent RunReplyRules(SkypeLink& link, std::string_view text, int* takenBy) {
   for (const ReplyRule& rule : kChain) {
     SkypeEvent event = rule.apply(link, text);
-    if (event.code != 0)
+    if (event.code != 0) {
+      if (takenBy != nullptr)
+        *takenBy = rule.number;
       return event;
+    }
   }
+  if (takenBy != nullptr)
+    *takenBy = 0;
   return {};
 }
 

@@ -23,8 +23,9 @@ struct ReplyRule {
 // The rules in the order they are tried; the first non-zero code wins.
 std::span<const ReplyRule> ReplyRuleChain();
 
-// Runs the chain on one sanitised inbound text. Code 0 when no rule takes it.
-SkypeEvent RunReplyRules(SkypeLink& link, std::string_view text);
+// Runs the chain on one sanitised inbound text. Code 0 when no rule takes it; takenBy, when
+// given, receives the number of the rule that took the text (0 for none).
+SkypeEvent RunReplyRules(SkypeLink& link, std::string_view text, int* takenBy = nullptr);
 
 // Keeps the code and text of an "Error " reply (a text that no rule took).
 void RecordErrorReply(SkypeLink& link, std::string_view text);

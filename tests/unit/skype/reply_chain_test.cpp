@@ -1,0 +1,116 @@
+// The shape of the rule chain: every rule once, in order, and every event code reachable.
+#include <set>
+
+#include "rule_case.h"
+#include "skype/reply_rules.h"
+
+namespace parlino::testing {
+namespace {
+
+TEST(ReplyChain, HoldsEachOfTheThirtyThreeRulesOnceInOrder) {
+  const auto chain = ReplyRuleChain();
+  ASSERT_EQ(chain.size(), 33u);
+  std::set<ReplyRuleFn> functions;
+  std::set<std::string_view> names;
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    EXPECT_EQ(chain[i].number, static_cast<int>(i) + 1);
+    ASSERT_NE(chain[i].apply, nullptr);
+    functions.insert(chain[i].apply);
+    names.insert(chain[i].name);
+  }
+  EXPECT_EQ(functions.size(), chain.size());
+  EXPECT_EQ(names.size(), chain.size());
+}
+
+// Every event code of the program is produced by some case of the rule tables, and every rule
+// of the chain takes some text. A code or rule that nothing reaches is a rule skipped.
+TEST(ReplyChain, EveryEventCodeAndEveryRuleIsReached) {
+  using namespace skype_event;
+  const std::set<int> allCodes = {kPartnerHandleOther,   kBuddyAdded,
+                                  kBuddyRemoved,         kPong,
+                                  kOwnProfileValue,      kOwnProfileSet,
+                                  kUserPropertyValue,    kFriendOnlineStatus,
+                                  kActiveCallsAtStart,   kStartCallPartner,
+                                  kStartCallDisplayName, kStartCallType,
+                                  kStartCallConfCount,   kStartCallConfParticipant,
+                                  kStartCallConfId,      kIncomingRinging,
+                                  kCallFinished,         kOutgoingRouting,
+                                  kOutgoingRinging,      kCallFailed,
+                                  kCallMissed,           kCallInProgress,
+                                  kCallHeldByUs,         kPartnerHandle1201,
+                                  kDisplayName1301,      kPartnerHandle1202,
+                                  kDisplayName1302,      kIncomingAnswered,
+                                  kCallHeldByPartner,    kIncomingMissed,
+                                  kConfCount1502,        kConfParticipant1602,
+                                  kConfCount1501,        kConfParticipant1601,
+                                  kIncomingCallType,     kCallRefused,
+                                  kConfCountChanged,     kConfParticipant1604,
+                                  kConfParticipant1605,  kIncomingConfRinging,
+                                  kConfFirstLegRouting,  kConfLegRouting,
+                                  kConfLegRinging,       kConfLegFailed,
+                                  kConfLegMissed,        kConfLegRefused,
+                                  kConfLegInProgress,    kConfLegFinished,
+                                  kConferenceEnded,      kFriendList,
+                                  kSearchResults,        kFriendFullName,
+                                  kSearchFullName,       kSearchCountry,
+                                  kSearchCity,           kSearchLanguage,
+                                  kCurrentUserHandle,    kUserStatus,
+                                  kSkypeVersion,         kVideoStatusAnswer,
+                                  kVideoStatusChanged,   kVideoSendStatus,
+                                  kActiveCallsPoll,      kChatDialog,
+                                  kMessageSent,          kMessageReceived,
+                                  kMessageChatName,      kMessageFrom,
+                                  kMessageTimestamp,     kMessageBody,
+                                  kCallStatusOther};
+  ASSERT_EQ(allCodes.size(), 71u);
+
+  std::set<int> codes;
+  std::set<int> rules;
+  for (const auto* table : {&ConnectionRuleCases(), &ContactRuleCases(), &ProfileRuleCases(),
+                            &CallStatusRuleCases(), &CallQueryRuleCases(), &ChatRuleCases()}) {
+    for (const RuleCase& c : *table) {
+      if (c.expected.code != 0)
+        codes.insert(c.expected.code);
+      if (c.rule != 0)
+        rules.insert(c.rule);
+    }
+  }
+  for (int code : allCodes)
+    EXPECT_TRUE(codes.count(code)) << "no case yields " << code;
+  for (int code : codes)
+    EXPECT_TRUE(allCodes.count(code)) << "unnamed code " << code;
+  for (int rule = 1; rule <= 33; ++rule)
+    EXPECT_TRUE(rules.count(rule)) << "rule " << rule;
+}
+
+TEST(Vocabulary, PresenceLabels) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"OFFLINE", "オフライン"},
+      {"ONLINE", "オンライン"},
+      {"SKYPEME", "Skype Me"},
+      {"AWAY", "一時退席中"},
+      {"NA", "退席中"},
+      {"DND", "取込中"},
+      {"INVISIBLE", "ログイン状態を隠す"},
+      {"UNKNOWN", "確認中"},
+      {"", ""},
+      {"LOGGEDOUT", "LOGGEDOUT"},
+      {"online", "online"},
+      {"ONLINE ", "ONLINE "},
+  };
+  for (const auto& [word, label] : cases)
+    EXPECT_EQ(PresenceLabel(word), label) << word;
+}
+
+TEST(Vocabulary, CallStatusCodes) {
+  const std::pair<const char*, int> cases[] = {
+      {"ROUTING", 2}, {"RINGING", 10}, {"INPROGRESS", 1}, {"ONHOLD", 4},
+      {"FAILED", 7},  {"MISSED", 9},   {"REFUSED", 8},    {"FINISHED", 0},
+      {"ringing", 0}, {"", 0},         {"RINGING ", 0},
+  };
+  for (const auto& [word, code] : cases)
+    EXPECT_EQ(CallStatusCode(word), code) << word;
+}
+
+}  // namespace
+}  // namespace parlino::testing

@@ -1,0 +1,26 @@
+#include "rule_case.h"
+
+#include "fakes/fake_skype_transport.h"
+#include "fakes/fake_system_services.h"
+#include "skype/reply_rules.h"
+
+namespace parlino::testing {
+
+void RunRuleCases(const std::vector<RuleCase>& cases) {
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.name + ": " + c.text);
+    FakeSkypeTransport transport;
+    FakeSystemServices system;
+    SkypeLink link(transport, system, nullptr, kOwner, 0);
+    link.OnAttachStatus(0, kSkypeWindow);
+    if (c.before)
+      c.before(link);
+    int takenBy = -1;
+    EXPECT_EQ(RunReplyRules(link, c.text, &takenBy), c.expected);
+    EXPECT_EQ(takenBy, c.rule);
+    if (c.after)
+      c.after(link);
+  }
+}
+
+}  // namespace parlino::testing

@@ -1,0 +1,116 @@
+// Friend list, user search, contacts added and removed, presence and detail replies.
+#include "rule_case.h"
+
+namespace parlino::testing {
+
+namespace {
+using Names = std::vector<std::string>;
+}
+
+const std::vector<RuleCase>& ContactRuleCases() {
+  using namespace skype_event;
+  const auto friendSearch = [](SkypeLink& l) {
+    l.friendSearchPending = 1;
+    l.friendList = {"old"};
+  };
+  const auto withFriends = [](SkypeLink& l) {
+    l.friends["alice"].fullName = "Alice";
+    l.friends["ali"].fullName = "Ali";
+  };
+  static const std::vector<RuleCase> cases = {
+      {"friend list trimmed in order", friendSearch, "USERS alice, bob ,carol",
+       Ev(kFriendList, "", "", "alice, bob ,carol"), 12,
+       [](const SkypeLink& l) {
+         EXPECT_EQ(l.friendList, (Names{"alice", "bob", "carol"}));
+         EXPECT_EQ(l.friendSearchPending, 0);
+         EXPECT_EQ(l.friendListUpdated, 1);
+       }},
+      {"friend list splits like strtok", friendSearch, "USERS ,a,, ,b,",
+       Ev(kFriendList, "", "", ",a,, ,b,"), 12,
+       [](const SkypeLink& l) {
+         EXPECT_EQ(l.friendList, (Names{"a", "", "b"}));
+       }},
+      {"empty friend list", friendSearch, "USERS ", Ev(kFriendList), 12,
+       [](const SkypeLink& l) { EXPECT_TRUE(l.friendList.empty()); }},
+      {"list nobody asked for", nullptr, "USERS alice", Ev(0), 0,
+       [](const SkypeLink& l) { EXPECT_TRUE(l.friendList.empty()); }},
+      {"both searches pending: the friend list wins",
+       [](SkypeLink& l) {
+         l.friendSearchPending = 1;
+         l.userSearchPending = 1;
+       },
+       "USERS alice", Ev(kFriendList, "", "", "alice"), 12,
+       [](const SkypeLink& l) {
+         EXPECT_EQ(l.friendList, Names{"alice"});
+         EXPECT_TRUE(l.searchResults.empty());
+         EXPECT_EQ(l.userSearchPending, 1);
+       }},
+      {"search results", [](SkypeLink& l) { l.userSearchPending = 1; }, "USERS taro1, taro.y",
+       Ev(kSearchResults), 16,
+       [](const SkypeLink& l) {
+         EXPECT_EQ(l.searchResults, (Names{"taro1", "taro.y"}));
+         EXPECT_EQ(l.userSearchPending, 0);
+       }},
+      {"contact added", nullptr, "USER bob BUDDYSTATUS 2", Ev(kBuddyAdded, "bob"), 17, nullptr},
+      {"contact accepted", nullptr, "USER bob BUDDYSTATUS 3", Ev(kBuddyAdded, "bob"), 17, nullptr},
+      {"contact removed", nullptr, "USER bob BUDDYSTATUS 1", Ev(kBuddyRemoved, "bob"), 18, nullptr},
+      {"contact never added", nullptr, "USER bob BUDDYSTATUS 0", Ev(0), 0, nullptr},
+      {"friend presence", withFriends, "USER alice ONLINESTATUS AWAY",
+       Ev(kFriendOnlineStatus, "", "", "AWAY"), 19,
+       [](const SkypeLink& l) {
+         EXPECT_EQ(l.friends.at("alice").onlineStatus, "AWAY");
+         EXPECT_EQ(l.friends.at("ali").onlineStatus, "");
+       }},
+      {"presence of someone else leaves friends alone", withFriends, "USER zed ONLINESTATUS ONLINE",
+       Ev(0), 0, [](const SkypeLink& l) { EXPECT_EQ(l.friends.size(), 2u); }},
+      {"presence without a value", withFriends, "USER alice ONLINESTATUS", Ev(0), 0,
+       [](const SkypeLink& l) { EXPECT_EQ(l.friends.at("alice").onlineStatus, ""); }},
+      {"unrelated user notice", withFriends, "USER alice MOOD_TEXT 休暇中", Ev(0), 0, nullptr},
+      {"friend full name trimmed", nullptr, "USER alice FULLNAME  Alice Smith ",
+       Ev(kFriendFullName, "", "", "Alice Smith"), 20,
+       [](const SkypeLink& l) { EXPECT_EQ(l.friends.at("alice").fullName, "Alice Smith"); }},
+      {"empty friend full name falls back to the Skype name", nullptr, "USER alice FULLNAME  ",
+       Ev(kFriendFullName), 20,
+       [](const SkypeLink& l) { EXPECT_EQ(l.friends.at("alice").fullName, "alice"); }},
+      {"search result full name", [](SkypeLink& l) { l.searchDetailPending = 1; },
+       "USER taro1 FULLNAME 山田 太郎", Ev(kSearchFullName, "taro1"), 20,
+       [](const SkypeLink& l) {
+         EXPECT_EQ(l.searchDetails.at("taro1").fullName, "山田 太郎");
+         EXPECT_EQ(l.searchDetailPending, 0);
+         EXPECT_EQ(l.friends.count("taro1"), 0u);
+       }},
+      {"empty search result full name is not set", [](SkypeLink& l) { l.searchDetailPending = 1; },
+       "USER taro1 FULLNAME ", Ev(kSearchFullName, "taro1"), 20,
+       [](const SkypeLink& l) { EXPECT_EQ(l.searchDetails.at("taro1").fullName, "設定なし"); }},
+      {"detail of an old search is dropped",
+       [](SkypeLink& l) {
+         l.searchDetailPending = 1;
+         l.userSearchPending = 1;
+       },
+       "USER taro1 FULLNAME Taro", Ev(0), 0,
+       [](const SkypeLink& l) {
+         EXPECT_EQ(l.searchDetailPending, 1);
+         EXPECT_TRUE(l.searchDetails.empty());
+         EXPECT_TRUE(l.friends.empty());
+       }},
+      {"country", nullptr, "USER taro1 COUNTRY jp Japan", Ev(kSearchCountry, "taro1"), 21,
+       [](const SkypeLink& l) { EXPECT_EQ(l.searchDetails.at("taro1").country, "jp Japan"); }},
+      {"city not set", nullptr, "USER taro1 CITY   ", Ev(kSearchCity, "taro1"), 22,
+       [](const SkypeLink& l) { EXPECT_EQ(l.searchDetails.at("taro1").city, "設定なし"); }},
+      {"language", nullptr, "USER taro1 LANGUAGE ja Japanese", Ev(kSearchLanguage, "taro1"), 23,
+       [](const SkypeLink& l) { EXPECT_EQ(l.searchDetails.at("taro1").language, "ja Japanese"); }},
+      {"details wait while a search runs", [](SkypeLink& l) { l.userSearchPending = 1; },
+       "USER taro1 COUNTRY jp", Ev(0), 0,
+       [](const SkypeLink& l) { EXPECT_TRUE(l.searchDetails.empty()); }},
+  };
+  return cases;
+}
+
+namespace {
+
+TEST(ContactRules, Table) {
+  RunRuleCases(ContactRuleCases());
+}
+
+}  // namespace
+}  // namespace parlino::testing
