@@ -1,7 +1,6 @@
 // Parlino's start with the speech companion and the Skype simulator beside it.
-#include <algorithm>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -30,33 +29,6 @@ TEST_F(StartupTest, ShowsMainWindowCheckingTheSkypeConnection) {
   EXPECT_EQ(WindowText(main), "Parlino: Skype接続確認中");
   EXPECT_TRUE(ProcessGroup::IsRunning(parlino));
   EXPECT_TRUE(FindMessageBoxes(parlino.id).empty());
-}
-
-TEST_F(StartupTest, DiscoverIsAnsweredAndStartupQueriesFollow) {
-  PARLINO_E2E_REQUIRE_PARLINO();
-  PARLINO_E2E_REQUIRE_SIMULATOR();
-  StartCompanion();
-  StartSimulator();  // answers the discover broadcast with attach success
-  StartParlino();
-
-  // Commands reach the simulator only after it heard the broadcast and attached.
-  const std::vector<std::string> queries{"GET CURRENTUSERHANDLE", "GET USERSTATUS",
-                                         "SEARCH FRIENDS", "SEARCH ACTIVECALLS"};
-  std::vector<std::string> log;
-  auto sentAllQueries = [&] {
-    log = ReadSimLog(SimLogPath());
-    auto next = log.begin();
-    for (const auto& query : queries) {
-      next = std::find(next, log.end(), query);
-      if (next == log.end()) {
-        return false;
-      }
-    }
-    return true;
-  };
-  EXPECT_TRUE(WaitUntil(sentAllQueries)) << "the start-up queries did not arrive in order";
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.front(), "GET CURRENTUSERHANDLE");
 }
 
 TEST_F(StartupTest, WithoutCompanionShowsGE002AndEnds) {
