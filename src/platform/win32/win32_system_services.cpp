@@ -101,6 +101,34 @@ class ComPtr {
   Interface* pointer_ = nullptr;
 };
 
+struct PropertySearch {
+  std::wstring name;
+  HANDLE value;
+  HWND exclude;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindByProperty(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<PropertySearch*>(context);
+  if (window == search.exclude || ::GetPropW(window, search.name.c_str()) != search.value)
+    return TRUE;
+  search.found = window;
+  return FALSE;
+}
+
+struct ClassSearch {
+  std::wstring className;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindByClass(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<ClassSearch*>(context);
+  if (ClassName(window) != search.className)
+    return TRUE;
+  search.found = window;
+  return FALSE;
+}
+
 }  // namespace
 
 Win32SystemServices::Win32SystemServices(HINSTANCE instance)
@@ -143,38 +171,14 @@ void Win32SystemServices::SetWindowProperty(WindowHandle window, std::string_vie
 
 WindowHandle Win32SystemServices::FindWindowWithProperty(std::string_view name, std::intptr_t value,
                                                          WindowHandle exclude) {
-  struct Search {
-    std::wstring name;
-    HANDLE value;
-    HWND exclude;
-    HWND found = nullptr;
-  } search{Wide(name), reinterpret_cast<HANDLE>(value), ToHwnd(exclude)};
-  ::EnumWindows(
-      [](HWND window, LPARAM context) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(context);
-        if (window == s.exclude || ::GetPropW(window, s.name.c_str()) != s.value)
-          return TRUE;
-        s.found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  PropertySearch search{Wide(name), reinterpret_cast<HANDLE>(value), ToHwnd(exclude)};
+  ::EnumWindows(FindByProperty, reinterpret_cast<LPARAM>(&search));
   return FromHwnd(search.found);
 }
 
 WindowHandle Win32SystemServices::FindTopLevelWindowByClass(std::string_view className) {
-  struct Search {
-    std::wstring className;
-    HWND found = nullptr;
-  } search{Wide(className)};
-  ::EnumWindows(
-      [](HWND window, LPARAM context) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(context);
-        if (ClassName(window) != s.className)
-          return TRUE;
-        s.found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ClassSearch search{Wide(className)};
+  ::EnumWindows(FindByClass, reinterpret_cast<LPARAM>(&search));
   return FromHwnd(search.found);
 }
 
