@@ -1,0 +1,108 @@
+// Chats and chat messages.
+#include <regex>
+
+#include "sim_fixture.h"
+
+namespace parlino::skypesim::testing {
+namespace {
+
+constexpr std::string_view kWorld = R"(
+me taro
+contact bob ONLINE Bob Jones
+contact dave ONLINE 田中 大輔
+on-chat dave reply 2 はい、了解です
+)";
+
+class SkypeSimChat : public SimFixture {
+ protected:
+  void SetUp() override { Start(kWorld); }
+
+  // The chat name of a "CHAT <name> STATUS DIALOG" reply.
+  static std::string ChatName(const std::string& reply) {
+    std::smatch match;
+    EXPECT_TRUE(std::regex_match(reply, match, std::regex(R"(CHAT (\S+) STATUS DIALOG)"))) << reply;
+    return match.size() > 1 ? match[1].str() : std::string();
+  }
+};
+
+TEST_F(SkypeSimChat, CreatingAChatWithSomeoneGivesItsDialogOnce) {
+  std::string name = ChatName(Reply("CHAT CREATE bob"));
+  EXPECT_TRUE(std::regex_match(name, std::regex(R"(#taro/\$bob;[0-9a-f]{8})"))) << name;
+  EXPECT_EQ(ChatName(Reply("CHAT CREATE bob")), name);
+  EXPECT_EQ(Reply("GET CHAT " + name + " MEMBERS"), "CHAT " + name + " MEMBERS taro bob");
+  EXPECT_EQ(Reply("GET CHAT " + name + " FRIENDLYNAME"),
+            "CHAT " + name + " FRIENDLYNAME Bob Jones");
+}
+
+TEST_F(SkypeSimChat, ASentMessageGoesFromSendingToSentAndCanBeRead) {
+  std::string name = ChatName(Reply("CHAT CREATE bob"));
+  EXPECT_EQ(Reply("CHATMESSAGE " + name + " こんにちは  世界", 3000), "MESSAGE 101 STATUS SENDING");
+  EXPECT_TRUE(Tick(3099).empty());
+  EXPECT_EQ(Tick(3100), (std::vector<std::string>{"MESSAGE 101 STATUS SENT"}));
+  struct Case {
+    const char* property;
+    std::string value;
+  } cases[] = {
+      {"CHATNAME", name},          {"FROM_HANDLE", "taro"}, {"BODY", "こんにちは  世界"},
+      {"TIMESTAMP", "1700000003"}, {"STATUS", "SENT"},      {"TYPE", "SAID"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Reply(std::string("GET CHATMESSAGE 101 ") + c.property),
+              "MESSAGE 101 " + std::string(c.property) + " " + c.value);
+  }
+}
+
+TEST_F(SkypeSimChat, AnIncomingMessageArrivesInTheDialogWithItsSender) {
+  EXPECT_EQ(Control("chat-message bob お元気ですか", 5000), "");
+  EXPECT_EQ(controlTexts_, (std::vector<std::string>{"MESSAGE 101 STATUS RECEIVED"}));
+  std::string chat = Reply("GET CHATMESSAGE 101 CHATNAME");
+  EXPECT_TRUE(std::regex_match(chat, std::regex(R"(MESSAGE 101 CHATNAME #bob/\$taro;[0-9a-f]{8})")))
+      << chat;
+  EXPECT_EQ(Reply("GET CHATMESSAGE 101 FROM_HANDLE"), "MESSAGE 101 FROM_HANDLE bob");
+  EXPECT_EQ(Reply("GET CHATMESSAGE 101 FROM_DISPNAME"), "MESSAGE 101 FROM_DISPNAME Bob Jones");
+  EXPECT_EQ(Reply("GET CHATMESSAGE 101 TIMESTAMP"), "MESSAGE 101 TIMESTAMP 1700000005");
+  EXPECT_EQ(Reply("GET CHATMESSAGE 101 BODY"), "MESSAGE 101 BODY お元気ですか");
+  // The user answering in the same chat uses the chat bob started.
+  std::string name = chat.substr(std::string("MESSAGE 101 CHATNAME ").size());
+  EXPECT_EQ(ChatName(Reply("CHAT CREATE bob")), name);
+}
+
+TEST_F(SkypeSimChat, AUserWithAReplyRuleAnswers) {
+  std::string name = ChatName(Reply("CHAT CREATE dave"));
+  Reply("CHATMESSAGE " + name + " 明日は会議です", 1000);
+  EXPECT_EQ(Tick(1100), (std::vector<std::string>{"MESSAGE 101 STATUS SENT"}));
+  EXPECT_TRUE(Tick(2999).empty());
+  EXPECT_EQ(Tick(3000), (std::vector<std::string>{"MESSAGE 102 STATUS RECEIVED"}));
+  EXPECT_EQ(Reply("GET CHATMESSAGE 102 FROM_HANDLE"), "MESSAGE 102 FROM_HANDLE dave");
+  EXPECT_EQ(Reply("GET CHATMESSAGE 102 BODY"), "MESSAGE 102 BODY はい、了解です");
+  EXPECT_EQ(Reply("GET CHATMESSAGE 102 CHATNAME"), "MESSAGE 102 CHATNAME " + name);
+}
+
+TEST_F(SkypeSimChat, BadChatCommandsGetErrors) {
+  std::string name = ChatName(Reply("CHAT CREATE bob"));
+  struct Case {
+    std::string command;
+    const char* reply;
+  } cases[] = {
+      {"CHATMESSAGE #nochat hello", "ERROR 105 Invalid chat name"},
+      {"CHATMESSAGE", "ERROR 509 No chat name given"},
+      {"CHATMESSAGE " + name, "ERROR 43 cannot send empty message"},
+      {"CHATMESSAGE " + name + "   ", "ERROR 43 cannot send empty message"},
+      {"GET CHATMESSAGE 999 BODY", "ERROR 15 Unknown message"},
+      {"GET CHATMESSAGE x BODY", "ERROR 14 Invalid message id"},
+      {"GET CHAT #nochat MEMBERS", "ERROR 105 Invalid chat name"},
+      {"GET CHAT " + name + " COLOUR", "ERROR 106 Invalid PROP"},
+      {"CHAT CREATE nobody", "ERROR 507 CHAT: CREATE: invalid/missing user handle(s) as argument"},
+      {"CHAT CREATE taro", "ERROR 507 CHAT: CREATE: invalid/missing user handle(s) as argument"},
+      {"CHAT CREATE", "ERROR 507 CHAT: CREATE: invalid/missing user handle(s) as argument"},
+      {"CHAT", "ERROR 502 CHAT: No action name given"},
+      {"CHAT LEAVE", "ERROR 503 CHAT: Invalid or unknown action"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Reply(c.command), c.reply) << c.command;
+  }
+  EXPECT_EQ(Control("chat-message taro hi"), "the own user's messages are sent with CHATMESSAGE");
+}
+
+}  // namespace
+}  // namespace parlino::skypesim::testing

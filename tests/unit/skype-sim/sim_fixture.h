@@ -1,0 +1,71 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "skype-sim/core/scenario.h"
+#include "skype-sim/core/simulator.h"
+
+namespace parlino::skypesim::testing {
+
+inline constexpr std::int64_t kEpoch = 1700000000;  // 2023-11-14 22:13:20 UTC
+
+inline std::vector<std::string> Texts(const SimActions& actions) {
+  std::vector<std::string> texts;
+  for (const SimAction& action : actions) {
+    if (action.kind == SimAction::Kind::SendText) {
+      texts.push_back(action.text);
+    }
+  }
+  return texts;
+}
+
+inline Scenario MustLoad(std::string_view text) {
+  ScenarioLoad load = LoadScenario(text, "test.txt");
+  for (const std::string& error : load.errors) {
+    ADD_FAILURE() << error;
+  }
+  return std::move(load.scenario);
+}
+
+// A simulator with a scenario, attached at time 0, with its command log kept in log.
+class SimFixture : public ::testing::Test {
+ protected:
+  void Start(std::string_view scenario) {
+    sim_ = std::make_unique<Simulator>(MustLoad(scenario), kEpoch);
+    sim_->SetLog(&log_);
+    SimActions attach = sim_->OnDiscover(0);
+    ASSERT_EQ(attach.size(), 1u);
+    ASSERT_EQ(attach[0].kind, SimAction::Kind::SignalAttach);
+  }
+
+  std::vector<std::string> Send(std::string_view command, std::int64_t nowMs = 0) {
+    return Texts(sim_->OnCommand(command, nowMs));
+  }
+  // The one reply of a command (fails when there is not exactly one).
+  std::string Reply(std::string_view command, std::int64_t nowMs = 0) {
+    std::vector<std::string> texts = Send(command, nowMs);
+    EXPECT_EQ(texts.size(), 1u) << command;
+    return texts.empty() ? std::string() : texts.front();
+  }
+  std::vector<std::string> Tick(std::int64_t nowMs) { return Texts(sim_->Tick(nowMs)); }
+  std::string Control(std::string_view line, std::int64_t nowMs = 0) {
+    SimActions actions;
+    std::string error;
+    sim_->OnControl(line, nowMs, actions, error);
+    controlTexts_ = Texts(actions);
+    controlActions_ = actions;
+    return error;
+  }
+
+  std::unique_ptr<Simulator> sim_;
+  std::ostringstream log_;
+  std::vector<std::string> controlTexts_;
+  SimActions controlActions_;
+};
+
+}  // namespace parlino::skypesim::testing

@@ -1,0 +1,270 @@
+#include "skype-sim/core/simulator.h"
+
+#include <ostream>
+#include <utility>
+
+#include "skype-sim/core/text_util.h"
+
+namespace parlino::skypesim {
+
+namespace {
+
+constexpr std::string_view kSkypeVersion = "3.8.0.188";
+
+}  // namespace
+
+Simulator::Simulator(Scenario scenario, std::int64_t epochSeconds)
+    : scenario_(std::move(scenario)), epochSeconds_(epochSeconds) {
+  attachStatus_ = scenario_.attachStatus;
+  noise_ = scenario_.noise;
+}
+
+void Simulator::At(std::int64_t dueMs, std::function<void()> run) {
+  schedule_.push({dueMs, sequence_++, std::move(run)});
+}
+
+void Simulator::Emit(std::string text) {
+  if (!attached_ || out_ == nullptr) {
+    return;  // nobody to tell; the world has changed all the same
+  }
+  Record("<- ", text);
+  out_->push_back({SimAction::Kind::SendText, std::move(text), 0});
+}
+
+void Simulator::Error(int code, std::string_view text) {
+  Emit("ERROR " + std::to_string(code) + " " + std::string(text));
+}
+
+void Simulator::Record(std::string_view prefix, std::string_view text) {
+  if (trace_ != nullptr) {
+    *trace_ << now_ << '\t' << prefix << EscapeForLog(text) << std::endl;
+  }
+}
+
+void Simulator::StartScript() {
+  if (scriptStarted_) {
+    return;
+  }
+  scriptStarted_ = true;
+  for (const TimedAction& timed : scenario_.script) {
+    Action action = timed.action;
+    At(now_ + timed.atMs, [this, action] { RunAction(action); });
+  }
+  if (noise_) {
+    std::uint64_t generation = ++noiseGeneration_;
+    At(now_ + 1000, [this, generation] { NoiseTick(generation); });
+  }
+}
+
+SimActions Simulator::OnDiscover(std::int64_t nowMs) {
+  SimActions actions;
+  out_ = &actions;
+  now_ = nowMs;
+  discovered_ = true;
+  int status = loggedOut_ ? 3 : attachStatus_;
+  actions.push_back({SimAction::Kind::SignalAttach, {}, status});
+  attached_ = status == 0;
+  if (attached_) {
+    StartScript();
+  }
+  out_ = nullptr;
+  return actions;
+}
+
+SimActions Simulator::OnCommand(std::string_view command, std::int64_t nowMs) {
+  SimActions actions;
+  out_ = &actions;
+  now_ = nowMs;
+  if (log_ != nullptr) {
+    *log_ << nowMs << '\t' << EscapeForLog(command) << std::endl;
+  }
+  Record("-> ", command);
+  if (noise_ && (++noisyReplies_ % 3) == 0) {
+    EmitNoise();  // real Skype slips unrelated notices in between a request and its reply
+  }
+  Dispatch(command);
+  out_ = nullptr;
+  return actions;
+}
+
+bool Simulator::OnControl(std::string_view line, std::int64_t nowMs, SimActions& actions,
+                          std::string& error) {
+  out_ = &actions;
+  now_ = nowMs;
+  if (log_ != nullptr) {
+    *log_ << nowMs << "\tCONTROL " << EscapeForLog(line) << std::endl;
+  }
+  Record("CONTROL ", line);
+  error.clear();
+  std::string_view trimmed = TrimBlanks(line);
+  Words words(trimmed);
+  LineKind kind = ClassifyLine(trimmed);
+  if (kind == LineKind::Blank) {
+    error = "empty control command";
+  } else if (kind == LineKind::Timed) {
+    std::optional<std::int64_t> ms = ParseDurationMs(words[1]);
+    std::optional<Action> action;
+    if (!ms || words.size() < 3) {
+      error = "usage: at <seconds> <action>";
+    } else if ((action = ParseAction(words.RestFrom(2), state(), error))) {
+      At(now_ + *ms, [this, action = *action] { RunAction(action); });
+    }
+  } else if (std::optional<Action> action = ParseAction(trimmed, state(), error)) {
+    error = RunAction(*action);
+  } else if (kind == LineKind::Fact) {
+    error = ApplyFact(trimmed, scenario_);
+  }
+  if (!error.empty() && log_ != nullptr) {
+    *log_ << nowMs << "\tCONTROL ERROR " << EscapeForLog(error) << std::endl;
+  }
+  out_ = nullptr;
+  return error.empty();
+}
+
+SimActions Simulator::Tick(std::int64_t nowMs) {
+  SimActions actions;
+  out_ = &actions;
+  while (!schedule_.empty() && schedule_.top().dueMs <= nowMs) {
+    Scheduled next = schedule_.top();
+    schedule_.pop();
+    now_ = next.dueMs;  // steps scheduled from here keep their spacing even when ticks are late
+    next.run();
+  }
+  now_ = nowMs;
+  out_ = nullptr;
+  return actions;
+}
+
+std::optional<std::int64_t> Simulator::NextDueMs() const {
+  if (schedule_.empty()) {
+    return std::nullopt;
+  }
+  return schedule_.top().dueMs;
+}
+
+void Simulator::Dispatch(std::string_view command) {
+  Words words(command);
+  std::string keyword = AsciiUpper(words[0]);
+  if (keyword.empty()) {
+    Error(1, "General syntax error");
+  } else if (keyword == "PING") {
+    Emit("PONG");
+  } else if (keyword == "GET") {
+    HandleGet(command);
+  } else if (keyword == "SET") {
+    HandleSet(command);
+  } else if (keyword == "SEARCH") {
+    HandleSearch(command);
+  } else if (keyword == "CALL") {
+    PlaceCall(command);
+  } else if (keyword == "ALTER") {
+    AlterCall(command);
+  } else if (keyword == "CHAT") {
+    CreateChat(command);
+  } else if (keyword == "CHATMESSAGE") {
+    SendChatMessage(command);
+  } else if (keyword == "OPEN") {
+    if (words.size() < 2) {
+      Error(69, "Invalid open what");
+    } else {
+      Emit(std::string(TrimBlanks(command)));  // Skype opens its own window and echoes
+    }
+  } else if (keyword == "PROTOCOL") {
+    Emit("PROTOCOL 1");  // the only protocol whose texts this simulator speaks
+  } else {
+    Error(2, "Unknown command");
+  }
+}
+
+void Simulator::HandleGet(std::string_view command) {
+  Words words(command);
+  std::string what = AsciiUpper(words[1]);
+  if (what == "CURRENTUSERHANDLE") {
+    Emit("CURRENTUSERHANDLE " + state().ownHandle());
+  } else if (what == "USERSTATUS") {
+    Emit("USERSTATUS " + state().ownStatus);
+  } else if (what == "CONNSTATUS") {
+    Emit(state().ownStatus == "OFFLINE" ? "CONNSTATUS OFFLINE" : "CONNSTATUS ONLINE");
+  } else if (what == "SKYPEVERSION") {
+    Emit("SKYPEVERSION " + std::string(kSkypeVersion));
+  } else if (what == "USER") {
+    GetUser(command);
+  } else if (what == "PROFILE") {
+    GetProfile(command);
+  } else if (what == "CALL") {
+    GetCall(command);
+  } else if (what == "CHAT") {
+    GetChat(command);
+  } else if (what == "CHATMESSAGE" || what == "MESSAGE") {
+    GetChatMessage(command);
+  } else {
+    Error(7, "GET: invalid WHAT");
+  }
+}
+
+void Simulator::HandleSet(std::string_view command) {
+  Words words(command);
+  std::string what = AsciiUpper(words[1]);
+  if (what == "USERSTATUS") {
+    SetUserStatus(words.size() == 3 ? words[2] : std::string_view{});
+  } else if (what == "USER") {
+    SetUser(command);
+  } else if (what == "PROFILE") {
+    SetProfile(command);
+  } else if (what == "CALL") {
+    SetCall(command);
+  } else {
+    Error(18, "SET: invalid WHAT");
+  }
+}
+
+void Simulator::HandleSearch(std::string_view command) {
+  Words words(command);
+  std::string what = AsciiUpper(words[1]);
+  if (what == "FRIENDS") {
+    std::string reply = "USERS ";
+    bool first = true;
+    for (const std::string& handle : state().contacts()) {
+      if (!first) {
+        reply += ", ";
+      }
+      reply += handle;
+      first = false;
+    }
+    Emit(std::move(reply));
+  } else if (what == "USERS") {
+    SearchUsers(words.After(1));
+  } else if (what == "ACTIVECALLS" || what == "CALLS") {
+    std::string reply = "CALLS ";
+    bool first = true;
+    auto append = [&](int id) {
+      if (!first) {
+        reply += ", ";
+      }
+      reply += std::to_string(id);
+      first = false;
+    };
+    if (what == "ACTIVECALLS") {
+      for (int id : state().activeCalls) {
+        append(id);
+      }
+    } else {
+      for (const auto& [id, call] : state().calls) {
+        append(id);
+      }
+    }
+    Emit(std::move(reply));
+  } else if (what == "CHATS") {
+    std::string reply = "CHATS ";
+    bool first = true;
+    for (const auto& [name, chat] : state().chats) {
+      reply += (first ? "" : ", ") + name;
+      first = false;
+    }
+    Emit(std::move(reply));
+  } else {
+    Error(3, "Search: unknown WHAT");
+  }
+}
+
+}  // namespace parlino::skypesim

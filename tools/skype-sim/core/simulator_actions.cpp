@@ -1,0 +1,198 @@
+// Actions that scenarios script and control commands inject: what the other users, the Skype
+// user or the test harness do.
+#include "skype-sim/core/simulator.h"
+#include "skype-sim/core/text_util.h"
+
+namespace parlino::skypesim {
+
+namespace {
+
+constexpr std::int64_t kNoiseIntervalMs = 1000;
+constexpr std::uint64_t kMoodEveryNthNoiseTick = 5;
+
+}  // namespace
+
+std::string Simulator::RunAction(const Action& action) {
+  const std::string handle = action.handles.empty() ? std::string() : action.handles.front();
+  User* user = handle.empty() ? nullptr : state().FindUser(handle);
+  if (!handle.empty() && user == nullptr) {
+    return "unknown user '" + handle + "'";
+  }
+  switch (action.kind) {
+    case ActionKind::IncomingCall:
+    case ActionKind::IncomingConference: {
+      if (state().IsOwn(handle)) {
+        return "the own user cannot call in";
+      }
+      Call& call = NewCall("INCOMING_P2P", user->handle);
+      if (action.kind == ActionKind::IncomingConference) {
+        call.confId = call.id;
+        call.others.assign(action.handles.begin() + 1, action.handles.end());
+      }
+      SetCallStatus(call, "RINGING");
+      At(now_ + action.ms, [this, id = call.id] {
+        Call& ringing = state().calls.at(id);
+        if (ringing.status == "RINGING") {
+          SetCallStatus(ringing, "MISSED");  // the caller gave up
+        }
+      });
+      return {};
+    }
+    case ActionKind::Hangup: {
+      if (Call* call = LatestCallWith(handle)) {
+        Hangup(*call, true);
+        return {};
+      }
+      for (int id : state().activeCalls) {  // a further participant leaves a conference
+        std::vector<std::string>& others = state().calls.at(id).others;
+        for (auto it = others.begin(); it != others.end(); ++it) {
+          if (EqualsNoCase(*it, handle)) {
+            others.erase(it);
+            return {};
+          }
+        }
+      }
+      return "no call with " + handle;
+    }
+    case ActionKind::Hold:
+    case ActionKind::Resume: {
+      Call* call = LatestCallWith(handle);
+      bool done =
+          call != nullptr && (action.kind == ActionKind::Hold ? Hold(*call, HoldSide::Remote)
+                                                              : Resume(*call, HoldSide::Remote));
+      if (!done) {
+        return action.kind == ActionKind::Hold ? "no call in progress with " + handle
+                                               : "no call held by " + handle;
+      }
+      return {};
+    }
+    case ActionKind::Video: {
+      Call* call = LatestCallWith(handle);
+      if (call == nullptr) {
+        return "no call with " + handle;
+      }
+      call->videoStatus = action.word;
+      Emit("CALL " + std::to_string(call->id) + " VIDEO_STATUS " + call->videoStatus);
+      return {};
+    }
+    case ActionKind::Presence:
+      user->presence = action.word;
+      if (state().IsContact(*user)) {
+        Emit("USER " + user->handle + " ONLINESTATUS " + user->presence);
+      }
+      return {};
+    case ActionKind::UserStatus: {
+      std::string previous = state().ownStatus;
+      state().ownStatus = action.word;
+      Emit("USERSTATUS " + state().ownStatus);
+      if (action.word == "OFFLINE" && previous != "OFFLINE") {
+        Emit("CONNSTATUS OFFLINE");
+      } else if (action.word != "OFFLINE" && previous == "OFFLINE") {
+        Emit("CONNSTATUS ONLINE");
+      }
+      return {};
+    }
+    case ActionKind::Mood:
+      user->moodText = action.text;
+      if (state().IsContact(*user)) {
+        Emit("USER " + user->handle + " MOOD_TEXT " + user->moodText);
+      }
+      return {};
+    case ActionKind::ChatMessage: {
+      if (state().IsOwn(handle)) {
+        return "the own user's messages are sent with CHATMESSAGE";
+      }
+      Chat& chat = DialogChatWith(*user, false);
+      ChatMessage& message = NewMessage(chat, *user, action.text);
+      message.status = "RECEIVED";
+      Emit("MESSAGE " + std::to_string(message.id) + " STATUS RECEIVED");
+      return {};
+    }
+    case ActionKind::Accept:
+      if (user->buddyStatus != kBuddyPending) {
+        return handle + " has no contact request waiting";
+      }
+      state().SetBuddyStatus(*user, kBuddyAuthorised);
+      Emit("USER " + user->handle + " BUDDYSTATUS 3");
+      Emit("USER " + user->handle + " ONLINESTATUS " + user->presence);
+      return {};
+    case ActionKind::Logout:
+      Logout();
+      return {};
+    case ActionKind::Login:
+      loggedOut_ = false;
+      return {};
+    case ActionKind::Noise:
+      if (action.on && !noise_) {
+        std::uint64_t generation = ++noiseGeneration_;
+        At(now_ + kNoiseIntervalMs, [this, generation] { NoiseTick(generation); });
+      }
+      noise_ = action.on;
+      return {};
+    case ActionKind::AttachStatus:
+      attachStatus_ = action.number;
+      if (discovered_ && !loggedOut_) {
+        out_->push_back({SimAction::Kind::SignalAttach, {}, attachStatus_});
+        attached_ = attachStatus_ == 0;
+        if (attached_) {
+          StartScript();
+        }
+      }
+      return {};
+    case ActionKind::Send:
+      Emit(action.text);
+      return {};
+    case ActionKind::Stop:
+      out_->push_back({SimAction::Kind::Stop, {}, 0});
+      return {};
+  }
+  return {};
+}
+
+void Simulator::Logout() {
+  if (loggedOut_) {
+    return;
+  }
+  Emit("CONNSTATUS LOGGEDOUT");
+  loggedOut_ = true;
+  attached_ = false;
+  out_->push_back({SimAction::Kind::Detach, {}, 0});
+  std::vector<int> active(state().activeCalls.begin(), state().activeCalls.end());
+  for (int id : active) {
+    SetCallStatus(state().calls.at(id), "FINISHED");  // nobody is told: the client is gone
+  }
+}
+
+void Simulator::NoiseTick(std::uint64_t generation) {
+  if (!noise_ || generation != noiseGeneration_) {
+    return;
+  }
+  for (int id : state().activeCalls) {
+    const Call& call = state().calls.at(id);
+    if (call.status == "INPROGRESS") {
+      Emit("CALL " + std::to_string(id) + " DURATION " + std::to_string(DurationSeconds(call)));
+    }
+  }
+  if (++noiseTicks_ % kMoodEveryNthNoiseTick == 0) {
+    EmitNoise();
+  }
+  At(now_ + kNoiseIntervalMs, [this, generation] { NoiseTick(generation); });
+}
+
+void Simulator::EmitNoise() {
+  for (int id : state().activeCalls) {
+    const Call& call = state().calls.at(id);
+    if (call.status == "INPROGRESS") {
+      Emit("CALL " + std::to_string(id) + " DURATION " + std::to_string(DurationSeconds(call)));
+      return;
+    }
+  }
+  const std::vector<std::string>& contacts = state().contacts();
+  if (contacts.empty()) {
+    return;
+  }
+  const User* user = state().FindUser(contacts[noiseContact_++ % contacts.size()]);
+  Emit("USER " + user->handle + " MOOD_TEXT " + user->moodText);
+}
+
+}  // namespace parlino::skypesim

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// What the simulated Skype knows: its own user, the other users (contacts and the wider user
+// directory), calls, chats and chat messages. Plain data with keyed lookups; the conversation
+// that reads and changes it lives in Simulator.
+namespace parlino::skypesim {
+
+// buddy status as Skype numbers it
+inline constexpr int kBuddyNever = 0;
+inline constexpr int kBuddyDeleted = 1;
+inline constexpr int kBuddyPending = 2;
+inline constexpr int kBuddyAuthorised = 3;
+
+struct User {
+  std::string handle;
+  std::string fullName;
+  std::string sex = "UNKNOWN";  // MALE, FEMALE, UNKNOWN
+  std::string birthday = "0";   // YYYYMMDD or 0
+  std::string language;         // users: "ja Japanese"; own profile LANGUAGES: "ja"
+  std::string country;          // "jp Japan"
+  std::string province;
+  std::string city;
+  std::string phoneHome;
+  std::string phoneOffice;
+  std::string phoneMobile;
+  std::string homepage;
+  std::string about;
+  std::string moodText;
+  std::string timezone = "0";
+  std::string email;                // searched, never reported
+  std::string presence = "ONLINE";  // ONLINESTATUS as others see it
+  int buddyStatus = kBuddyNever;
+};
+
+// How a user reacts when called. Times count from the moment the call was placed; a negative
+// time means the step does not happen.
+struct CallBehaviour {
+  std::int64_t routeMs = 200;
+  std::int64_t ringMs = 1000;
+  enum class Outcome { None, Answer, Refuse, Miss, Fail, Busy };
+  Outcome outcome = Outcome::Answer;
+  std::int64_t outcomeMs = 3000;
+  std::int64_t holdMs = -1;
+  std::int64_t resumeMs = -1;
+  std::int64_t hangupMs = -1;
+};
+
+// What a user does with the messages the own user sends in a chat with them.
+struct ChatBehaviour {
+  std::int64_t replyMs = -1;
+  std::string replyText;
+};
+
+enum class HoldSide { None, Local, Remote };
+
+struct Call {
+  int id = 0;
+  std::string type;     // INCOMING_P2P, OUTGOING_P2P
+  std::string partner;  // handle as written in the world
+  std::string status = "UNPLACED";
+  std::string videoStatus = "VIDEO_BOTH_ENABLED";
+  std::string videoSendStatus = "AVAILABLE";
+  int confId = 0;
+  std::vector<std::string> others;  // further participants of an incoming conference
+  std::int64_t startedMs = 0;
+  std::int64_t answeredMs = -1;
+  std::int64_t endedMs = -1;
+  HoldSide hold = HoldSide::None;
+  bool incoming() const { return type.rfind("INCOMING", 0) == 0; }
+};
+
+struct Chat {
+  std::string name;
+  std::vector<std::string> members;  // handles, the own user included
+  std::string status = "DIALOG";
+  std::int64_t timestamp = 0;
+};
+
+struct ChatMessage {
+  int id = 0;
+  std::string chatName;
+  std::string from;
+  std::string fromDisplayName;
+  std::string body;
+  std::string status;  // SENDING, SENT, RECEIVED, READ
+  std::string type = "SAID";
+  std::int64_t timestamp = 0;  // UNIX seconds
+};
+
+// The text properties of a user by their Skype names: UserProperty knows the names of
+// "GET USER" (LANGUAGE), ProfileProperty those of "GET PROFILE" (LANGUAGES). nullptr for a name
+// that is not a text property.
+std::string* UserProperty(User& user, std::string_view name);
+std::string* ProfileProperty(User& user, std::string_view name);
+// Empty when value suits the property, otherwise what is wrong (SEX and BIRTHDAY are checked).
+std::string CheckPropertyValue(std::string_view name, std::string_view value);
+
+bool IsOwnPresence(std::string_view word);   // what SET USERSTATUS accepts
+bool IsUserPresence(std::string_view word);  // what ONLINESTATUS reports
+bool IsActiveCallStatus(std::string_view status);
+bool IsVideoStatus(std::string_view word);
+
+class World {
+ public:
+  World();
+
+  // Users. Handles are looked up without regard to ASCII case.
+  User* FindUser(std::string_view handle);
+  const User* FindUser(std::string_view handle) const;
+  // Adds a user at the end of the directory, or returns the existing one.
+  User& AddUser(std::string_view handle);
+  User& own() { return *FindUser(ownHandle_); }
+  const User& own() const { return *FindUser(ownHandle_); }
+  const std::string& ownHandle() const { return ownHandle_; }
+  bool IsOwn(std::string_view handle) const;
+  // Gives the own user another Skype name; false when another user already has it.
+  bool RenameOwn(std::string_view handle);
+  const std::vector<std::string>& directory() const { return directory_; }
+
+  // Contacts in the order they were added (buddy status 2 or 3).
+  void SetBuddyStatus(User& user, int status);
+  const std::vector<std::string>& contacts() const { return contacts_; }
+  bool IsContact(const User& user) const { return user.buddyStatus >= kBuddyPending; }
+
+  // Generated worlds: count users named prefix0001.. with Japanese names and mixed presence.
+  void Generate(std::string_view prefix, int count, bool asContacts);
+
+  std::string ownStatus = "ONLINE";
+  std::string defaultVideoStatus = "VIDEO_BOTH_ENABLED";
+  std::unordered_map<std::string, CallBehaviour> callBehaviours;  // by lower-case handle
+  std::unordered_map<std::string, std::int64_t> acceptAfterMs;    // contact requests accepted
+  std::unordered_map<std::string, ChatBehaviour> chatBehaviours;
+
+  std::map<int, Call> calls;
+  std::set<int> activeCalls;
+  std::map<int, std::vector<int>> conferences;  // conference id -> its legs (own conferences)
+  std::unordered_map<std::string, Chat> chats;
+  std::unordered_map<std::string, std::string> dialogChats;  // lower-case partner -> chat name
+  std::unordered_map<int, ChatMessage> messages;
+
+ private:
+  std::unordered_map<std::string, User> users_;  // by lower-case handle
+  std::vector<std::string> directory_;           // lower-case handles in order of creation
+  std::vector<std::string> contacts_;            // handles in order of becoming contacts
+  std::string ownHandle_;
+};
+
+}  // namespace parlino::skypesim
