@@ -255,7 +255,7 @@ int Win32DialogSurface::ListAddRow(int controlId, const std::vector<std::string>
     wide.push_back(Wide(cell));
   if (wide.empty())
     wide.emplace_back();
-  return OnWindowThread([&](HWND hwnd) {
+  return RowOnWindowThread([&](HWND hwnd) {
     HWND list = Item(hwnd, controlId);
     if (list == nullptr)
       return -1;
@@ -319,7 +319,7 @@ int Win32DialogSurface::ListRowCount(int controlId) const {
 }
 
 int Win32DialogSurface::ListSelection(int controlId) const {
-  return OnWindowThread([&](HWND hwnd) {
+  return RowOnWindowThread([&](HWND hwnd) {
     if (Item(hwnd, controlId) == nullptr)
       return -1;
     return static_cast<int>(::SendDlgItemMessageW(hwnd, controlId, LVM_GETNEXTITEM,
@@ -355,7 +355,7 @@ void Win32DialogSurface::ListBoxClear(int controlId) {
 
 int Win32DialogSurface::ListBoxAdd(int controlId, std::string_view text) {
   std::wstring wide = Wide(text);
-  return OnWindowThread([&](HWND hwnd) {
+  return RowOnWindowThread([&](HWND hwnd) {
     if (Item(hwnd, controlId) == nullptr)
       return -1;
     auto row = ::SendDlgItemMessageW(hwnd, controlId, LB_ADDSTRING, 0,
@@ -392,7 +392,7 @@ int Win32DialogSurface::ListBoxCount(int controlId) const {
 }
 
 int Win32DialogSurface::ListBoxSelection(int controlId) const {
-  return OnWindowThread([&](HWND hwnd) {
+  return RowOnWindowThread([&](HWND hwnd) {
     if (Item(hwnd, controlId) == nullptr)
       return -1;
     auto row = ::SendDlgItemMessageW(hwnd, controlId, LB_GETCURSEL, 0, 0);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -101,6 +102,13 @@ class Win32DialogSurface : public DialogSurface {
   // Runs call(hwnd) on the window's thread; a default result when there is no window.
   template <typename Call>
   auto OnWindowThread(Call&& call) const -> std::invoke_result_t<Call, HWND>;
+  // The same for a row index, with none (-1) when there is no window.
+  template <typename Call>
+  int RowOnWindowThread(Call&& call) const {
+    std::optional<int> row =
+        OnWindowThread([&](HWND hwnd) -> std::optional<int> { return call(hwnd); });
+    return row.value_or(-1);
+  }
   HWND Item(HWND hwnd, int controlId) const { return ::GetDlgItem(hwnd, controlId); }
 
   Win32DialogHost& host_;
