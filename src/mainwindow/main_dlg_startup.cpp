@@ -30,7 +30,7 @@ bool CMainDlg::OnInit(DialogSurface& surface) {
   CreateSecondaryDialogs();
   SetSkypeConnected(0, 0);
   CheckSkypeAndDiscover();
-  nextGroupKey = "1";
+  nextGroupKey = std::string("1");
   StartTimers();
   surface.StartTimer(timer::kRepaint, timer::kRepaintMs);
   return true;
@@ -95,16 +95,17 @@ void CMainDlg::ApplyFonts() {
 }
 
 void CMainDlg::InitCallTable() {
-  currentPartner = kNoPartner;
-  CallEntry& none = callTable[kNoPartner];
-  none.callId = "0";
-  none.groupKey = "0";
-  none.participantCount = 0;
-  none.elapsedSeconds = 0;
-  none.participants[0] = kNoPartner;
-  none.displayName = "未選択";
-  none.isConference = 0;
-  none.videoSending = 0;
+  // Whole strings are moved in: assigning a literal to a member here trips a false -Wrestrict
+  // of the i686 compiler.
+  currentPartner = std::string(kNoPartner);
+  callTable[kNoPartner] = CallEntry{.callId = "0",
+                                    .groupKey = "0",
+                                    .participantCount = 0,
+                                    .participants = {kNoPartner},
+                                    .displayName = "未選択",
+                                    .elapsedSeconds = 0,
+                                    .isConference = 0,
+                                    .videoSending = 0};
   SetCallState(kNoPartner, call_state::kIdle);
 }
 
