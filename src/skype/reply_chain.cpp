@@ -10,39 +10,39 @@ namespace {
 using namespace reply_rules;
 
 constexpr std::array<ReplyRule, 33> kChain{{
-    {1, "pong", Pong},
-    {2, "routing", Routing},
-    {3, "known call status", KnownCallStatus},
-    {4, "partner handle", PartnerHandle},
-    {5, "partner display name", PartnerDisplayName},
-    {6, "call type", CallType},
-    {7, "participant count", ParticipantCount},
-    {8, "participant", Participant},
-    {9, "own profile value", OwnProfileValue},
-    {10, "own profile set", OwnProfileSet},
-    {11, "user property", UserProperty},
-    {12, "friend list", FriendList},
-    {13, "own handle", CurrentUserHandle},
-    {14, "own status", UserStatus},
-    {15, "version", SkypeVersion},
-    {16, "search results", SearchResults},
-    {17, "contact added", ContactAdded},
-    {18, "contact removed", ContactRemoved},
-    {19, "friend presence", FriendPresence},
-    {20, "full name", FullName},
-    {21, "country", Country},
-    {22, "city", City},
-    {23, "language", Language},
-    {24, "active calls", ActiveCalls},
-    {25, "conference id", ConferenceId},
-    {26, "any call status", AnyCallStatus},
-    {27, "video status", VideoStatus},
-    {28, "video send status", VideoSendStatus},
-    {29, "chat window", ChatWindow},
-    {30, "message received", MessageReceived},
-    {31, "message sent", MessageSent},
-    {32, "message property", MessageProperty},
-    {33, "incoming ringing", IncomingRinging},
+    {1, "pong", "PONG", Pong},
+    {2, "routing", "CALL ", Routing},
+    {3, "known call status", "CALL ", KnownCallStatus},
+    {4, "partner handle", "CALL ", PartnerHandle},
+    {5, "partner display name", "CALL ", PartnerDisplayName},
+    {6, "call type", "CALL ", CallType},
+    {7, "participant count", "CALL ", ParticipantCount},
+    {8, "participant", "CALL ", Participant},
+    {9, "own profile value", "PROFILE ", OwnProfileValue},
+    {10, "own profile set", "PROFILE ", OwnProfileSet},
+    {11, "user property", "USER ", UserProperty},
+    {12, "friend list", "USERS ", FriendList},
+    {13, "own handle", "CURRENTUSERHANDLE ", CurrentUserHandle},
+    {14, "own status", "USERSTATUS ", UserStatus},
+    {15, "version", "SKYPEVERSION ", SkypeVersion},
+    {16, "search results", "USERS ", SearchResults},
+    {17, "contact added", "USER ", ContactAdded},
+    {18, "contact removed", "USER ", ContactRemoved},
+    {19, "friend presence", "USER ", FriendPresence},
+    {20, "full name", "USER ", FullName},
+    {21, "country", "USER ", Country},
+    {22, "city", "USER ", City},
+    {23, "language", "USER ", Language},
+    {24, "active calls", "CALLS ", ActiveCalls},
+    {25, "conference id", "CALL ", ConferenceId},
+    {26, "any call status", "CALL ", AnyCallStatus},
+    {27, "video status", "CALL ", VideoStatus},
+    {28, "video send status", "CALL ", VideoSendStatus},
+    {29, "chat window", "CHAT ", ChatWindow},
+    {30, "message received", "MESSAGE ", MessageReceived},
+    {31, "message sent", "MESSAGE ", MessageSent},
+    {32, "message property", "MESSAGE ", MessageProperty},
+    {33, "incoming ringing", "CALL ", IncomingRinging},
 }};
 
 }  // namespace
@@ -52,16 +52,21 @@ std::span<const ReplyRule> ReplyRuleChain() {
 }
 
 SkypeEvent RunReplyRules(SkypeLink& link, std::string_view text, int* takenBy) {
-  for (const ReplyRule& rule : kChain) {
-    SkypeEvent event = rule.apply(link, text);
-    if (event.code != 0) {
-      if (takenBy != nullptr)
-        *takenBy = rule.number;
-      return event;
-    }
-  }
   if (takenBy != nullptr)
     *takenBy = 0;
+  if (text.empty())
+    return {};
+  for (const ReplyRule& rule : kChain) {
+    // Each rule tests its prefix itself; testing it here first spares most calls.
+    if (rule.prefix[0] != text[0] || !text.starts_with(rule.prefix))
+      continue;
+    RuleResult event = rule.apply(link, text);
+    if (event && event->code != 0) {
+      if (takenBy != nullptr)
+        *takenBy = rule.number;
+      return std::move(*event);
+    }
+  }
   return {};
 }
 

@@ -1,33 +1,35 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "skype/skype_event.h"
 
 namespace parlino::reply_rules {
 
-// Builds the event a rule yields: EventOf(code).Subject(...).CallId(...).
+// Builds the event a rule yields, as a temporary: EventOf(code).Subject(...).CallId(...).
 class EventOf {
  public:
   explicit EventOf(int code) { event_.code = code; }
-  EventOf& Subject(std::string_view text) {
+  EventOf&& Subject(std::string_view text) && {
     event_.subject = text;
-    return *this;
+    return std::move(*this);
   }
-  EventOf& CallId(std::string_view text) {
+  EventOf&& CallId(std::string_view text) && {
     event_.callId = text;
-    return *this;
+    return std::move(*this);
   }
-  EventOf& Value(std::string_view text) {
+  EventOf&& Value(std::string_view text) && {
     event_.value = text;
-    return *this;
+    return std::move(*this);
   }
-  EventOf& Index(std::string_view text) {
+  EventOf&& Index(std::string_view text) && {
     event_.index = text;
-    return *this;
+    return std::move(*this);
   }
-  operator SkypeEvent() const { return event_; }
+  operator SkypeEvent() && { return std::move(event_); }
 
  private:
   SkypeEvent event_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -10,13 +11,16 @@ namespace parlino {
 
 class SkypeLink;
 
-// One reply rule: looks at an inbound text, may update the link's caches, and returns an event
-// whose code is 0 when the rule does not take the text.
-using ReplyRuleFn = SkypeEvent (*)(SkypeLink& link, std::string_view text);
+// What a rule yields: an event with a non-zero code, or nothing when it does not take the text.
+using RuleResult = std::optional<SkypeEvent>;
+
+// One reply rule: looks at an inbound text, may update the link's caches, and yields an event.
+using ReplyRuleFn = RuleResult (*)(SkypeLink& link, std::string_view text);
 
 struct ReplyRule {
-  int number;             // place in the chain, from 1
-  std::string_view name;  // what the rule recognises
+  int number;               // place in the chain, from 1
+  std::string_view name;    // what the rule recognises
+  std::string_view prefix;  // every text the rule takes starts with it
   ReplyRuleFn apply;
 };
 
@@ -33,49 +37,49 @@ void RecordErrorReply(SkypeLink& link, std::string_view text);
 // The rules, grouped by the files that hold them.
 namespace reply_rules {
 // Connection and identity (rules_connection.cpp).
-SkypeEvent Pong(SkypeLink& link, std::string_view text);
-SkypeEvent CurrentUserHandle(SkypeLink& link, std::string_view text);
-SkypeEvent UserStatus(SkypeLink& link, std::string_view text);
-SkypeEvent SkypeVersion(SkypeLink& link, std::string_view text);
-SkypeEvent ActiveCalls(SkypeLink& link, std::string_view text);
+RuleResult Pong(SkypeLink& link, std::string_view text);
+RuleResult CurrentUserHandle(SkypeLink& link, std::string_view text);
+RuleResult UserStatus(SkypeLink& link, std::string_view text);
+RuleResult SkypeVersion(SkypeLink& link, std::string_view text);
+RuleResult ActiveCalls(SkypeLink& link, std::string_view text);
 
 // Call status (rules_call_status.cpp).
-SkypeEvent Routing(SkypeLink& link, std::string_view text);
-SkypeEvent KnownCallStatus(SkypeLink& link, std::string_view text);
-SkypeEvent AnyCallStatus(SkypeLink& link, std::string_view text);
-SkypeEvent IncomingRinging(SkypeLink& link, std::string_view text);
+RuleResult Routing(SkypeLink& link, std::string_view text);
+RuleResult KnownCallStatus(SkypeLink& link, std::string_view text);
+RuleResult AnyCallStatus(SkypeLink& link, std::string_view text);
+RuleResult IncomingRinging(SkypeLink& link, std::string_view text);
 
 // Answers to the GET CALL queries and call notices (rules_call_queries.cpp).
-SkypeEvent PartnerHandle(SkypeLink& link, std::string_view text);
-SkypeEvent PartnerDisplayName(SkypeLink& link, std::string_view text);
-SkypeEvent CallType(SkypeLink& link, std::string_view text);
-SkypeEvent ParticipantCount(SkypeLink& link, std::string_view text);
-SkypeEvent Participant(SkypeLink& link, std::string_view text);
-SkypeEvent ConferenceId(SkypeLink& link, std::string_view text);
-SkypeEvent VideoStatus(SkypeLink& link, std::string_view text);
-SkypeEvent VideoSendStatus(SkypeLink& link, std::string_view text);
+RuleResult PartnerHandle(SkypeLink& link, std::string_view text);
+RuleResult PartnerDisplayName(SkypeLink& link, std::string_view text);
+RuleResult CallType(SkypeLink& link, std::string_view text);
+RuleResult ParticipantCount(SkypeLink& link, std::string_view text);
+RuleResult Participant(SkypeLink& link, std::string_view text);
+RuleResult ConferenceId(SkypeLink& link, std::string_view text);
+RuleResult VideoStatus(SkypeLink& link, std::string_view text);
+RuleResult VideoSendStatus(SkypeLink& link, std::string_view text);
 
 // Own profile and viewed profile (rules_profile.cpp).
-SkypeEvent OwnProfileValue(SkypeLink& link, std::string_view text);
-SkypeEvent OwnProfileSet(SkypeLink& link, std::string_view text);
-SkypeEvent UserProperty(SkypeLink& link, std::string_view text);
+RuleResult OwnProfileValue(SkypeLink& link, std::string_view text);
+RuleResult OwnProfileSet(SkypeLink& link, std::string_view text);
+RuleResult UserProperty(SkypeLink& link, std::string_view text);
 
 // Contacts and user search (rules_contacts.cpp).
-SkypeEvent FriendList(SkypeLink& link, std::string_view text);
-SkypeEvent SearchResults(SkypeLink& link, std::string_view text);
-SkypeEvent ContactAdded(SkypeLink& link, std::string_view text);
-SkypeEvent ContactRemoved(SkypeLink& link, std::string_view text);
-SkypeEvent FriendPresence(SkypeLink& link, std::string_view text);
-SkypeEvent FullName(SkypeLink& link, std::string_view text);
-SkypeEvent Country(SkypeLink& link, std::string_view text);
-SkypeEvent City(SkypeLink& link, std::string_view text);
-SkypeEvent Language(SkypeLink& link, std::string_view text);
+RuleResult FriendList(SkypeLink& link, std::string_view text);
+RuleResult SearchResults(SkypeLink& link, std::string_view text);
+RuleResult ContactAdded(SkypeLink& link, std::string_view text);
+RuleResult ContactRemoved(SkypeLink& link, std::string_view text);
+RuleResult FriendPresence(SkypeLink& link, std::string_view text);
+RuleResult FullName(SkypeLink& link, std::string_view text);
+RuleResult Country(SkypeLink& link, std::string_view text);
+RuleResult City(SkypeLink& link, std::string_view text);
+RuleResult Language(SkypeLink& link, std::string_view text);
 
 // Chat (rules_chat.cpp).
-SkypeEvent ChatWindow(SkypeLink& link, std::string_view text);
-SkypeEvent MessageReceived(SkypeLink& link, std::string_view text);
-SkypeEvent MessageSent(SkypeLink& link, std::string_view text);
-SkypeEvent MessageProperty(SkypeLink& link, std::string_view text);
+RuleResult ChatWindow(SkypeLink& link, std::string_view text);
+RuleResult MessageReceived(SkypeLink& link, std::string_view text);
+RuleResult MessageSent(SkypeLink& link, std::string_view text);
+RuleResult MessageProperty(SkypeLink& link, std::string_view text);
 }  // namespace reply_rules
 
 }  // namespace parlino

@@ -13,9 +13,30 @@ inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.starts_with(prefix);
 }
 
+// The position of the first occurrence of marker, or npos. Candidates are found by the first
+// character of marker that is not a blank (memchr), so that markers like " STATUS " do not stop
+// at every blank of the text.
+inline std::size_t FirstOccurrence(std::string_view text, std::string_view marker) {
+  const std::size_t n = marker.size();
+  if (n == 0)
+    return 0;
+  std::size_t key = marker.find_first_not_of(' ');
+  if (key == std::string_view::npos)
+    key = 0;
+  for (std::size_t at = text.find(marker[key], key); at != std::string_view::npos;
+       at = text.find(marker[key], at + 1)) {
+    const std::size_t start = at - key;
+    if (start + n > text.size())
+      return std::string_view::npos;
+    if (text.compare(start, n, marker) == 0)
+      return start;
+  }
+  return std::string_view::npos;
+}
+
 // The first occurrence of marker lies after the first character.
 inline bool Contains(std::string_view text, std::string_view marker) {
-  const std::size_t at = text.find(marker);
+  const std::size_t at = FirstOccurrence(text, marker);
   return at != std::string_view::npos && at > 0;
 }
 

@@ -39,7 +39,7 @@ int CallTypeCode(std::string_view word) {
 
 }  // namespace
 
-SkypeEvent PartnerHandle(SkypeLink& link, std::string_view text) {
+RuleResult PartnerHandle(SkypeLink& link, std::string_view text) {
   const auto notice = MatchCall(text, " PARTNER_HANDLE ");
   if (!notice)
     return {};
@@ -72,7 +72,7 @@ SkypeEvent PartnerHandle(SkypeLink& link, std::string_view text) {
   return EventOf(code).Subject(handle).CallId(id);
 }
 
-SkypeEvent PartnerDisplayName(SkypeLink& link, std::string_view text) {
+RuleResult PartnerDisplayName(SkypeLink& link, std::string_view text) {
   const auto notice = MatchCall(text, " PARTNER_DISPNAME ");
   if (!notice)
     return {};
@@ -93,7 +93,7 @@ SkypeEvent PartnerDisplayName(SkypeLink& link, std::string_view text) {
   return CallEvent(link, code, notice->id).Value(notice->value);
 }
 
-SkypeEvent CallType(SkypeLink& link, std::string_view text) {
+RuleResult CallType(SkypeLink& link, std::string_view text) {
   const auto notice = MatchCall(text, " TYPE ");
   if (!notice)
     return {};
@@ -121,7 +121,7 @@ SkypeEvent CallType(SkypeLink& link, std::string_view text) {
   }
 }
 
-SkypeEvent ParticipantCount(SkypeLink& link, std::string_view text) {
+RuleResult ParticipantCount(SkypeLink& link, std::string_view text) {
   const auto notice = MatchCall(text, " CONF_PARTICIPANTS_COUNT ");
   if (!notice)
     return {};
@@ -153,7 +153,7 @@ SkypeEvent ParticipantCount(SkypeLink& link, std::string_view text) {
   return CallEvent(link, code, id).Value(count);
 }
 
-SkypeEvent Participant(SkypeLink& link, std::string_view text) {
+RuleResult Participant(SkypeLink& link, std::string_view text) {
   constexpr std::string_view kMarker = " CONF_PARTICIPANT ";
   const auto notice = MatchCall(text, kMarker);
   if (!notice)
@@ -187,7 +187,7 @@ SkypeEvent Participant(SkypeLink& link, std::string_view text) {
   return EventOf(code).CallId(id).Value(RestAfter(text, indexAt + index.size() + 1)).Index(index);
 }
 
-SkypeEvent ConferenceId(SkypeLink& link, std::string_view text) {
+RuleResult ConferenceId(SkypeLink& link, std::string_view text) {
   const auto notice = MatchCall(text, " CONF_ID ");
   if (!notice)
     return {};
@@ -219,7 +219,7 @@ SkypeEvent ConferenceId(SkypeLink& link, std::string_view text) {
   return EventOf(skype_event::kStartCallConfId).CallId(id).Value(conference);
 }
 
-SkypeEvent VideoStatus(SkypeLink& link, std::string_view text) {
+RuleResult VideoStatus(SkypeLink& link, std::string_view text) {
   const auto notice = MatchCall(text, " VIDEO_STATUS ");
   if (!notice)
     return {};
@@ -229,7 +229,7 @@ SkypeEvent VideoStatus(SkypeLink& link, std::string_view text) {
   return CallEvent(link, code, notice->id).Value(notice->value);
 }
 
-SkypeEvent VideoSendStatus(SkypeLink& link, std::string_view text) {
+RuleResult VideoSendStatus(SkypeLink& link, std::string_view text) {
   const auto notice = MatchCall(text, " VIDEO_SEND_STATUS ");
   if (!notice)
     return {};

@@ -82,7 +82,7 @@ void ClearIncoming(SkypeLink& link, std::string_view id) {
     it->second.active = 0;
 }
 
-SkypeEvent OnHold(SkypeLink& link, CallRecord& record, std::string_view id) {
+RuleResult OnHold(SkypeLink& link, CallRecord& record, std::string_view id) {
   if (record.status == call_status::kNone)
     return {};
   if (record.status == call_status::kHeldByUs || record.purpose == purpose::kHoldRequested) {
@@ -94,7 +94,7 @@ SkypeEvent OnHold(SkypeLink& link, CallRecord& record, std::string_view id) {
   return CallEvent(link, skype_event::kCallHeldByPartner, id);
 }
 
-SkypeEvent SingleCallStatus(SkypeLink& link, CallRecord& record, std::string_view id,
+RuleResult SingleCallStatus(SkypeLink& link, CallRecord& record, std::string_view id,
                             StatusWord word) {
   const bool ringingHere = record.status == call_status::kRingingIn;
   switch (word) {
@@ -131,7 +131,7 @@ SkypeEvent SingleCallStatus(SkypeLink& link, CallRecord& record, std::string_vie
   return EventOf(skype_event::kCallStatusOther);
 }
 
-SkypeEvent EndLeg(SkypeLink& link, CallRecord& record, std::string_view id, int leg, int status,
+RuleResult EndLeg(SkypeLink& link, CallRecord& record, std::string_view id, int leg, int status,
                   int code) {
   record.status = status;
   link.conferenceLegs[leg].active = 0;
@@ -143,7 +143,7 @@ SkypeEvent EndLeg(SkypeLink& link, CallRecord& record, std::string_view id, int 
   return event;
 }
 
-SkypeEvent ConferenceLegStatus(SkypeLink& link, CallRecord& record, std::string_view id,
+RuleResult ConferenceLegStatus(SkypeLink& link, CallRecord& record, std::string_view id,
                                StatusWord word) {
   const bool ringingHere = record.status == call_status::kRingingIn;
   const int leg = LegIndexOf(link, id);
@@ -187,7 +187,7 @@ SkypeEvent ConferenceLegStatus(SkypeLink& link, CallRecord& record, std::string_
 
 }  // namespace
 
-SkypeEvent Routing(SkypeLink& link, std::string_view text) {
+RuleResult Routing(SkypeLink& link, std::string_view text) {
   if (!StartsWith(text, kCall) || !Contains(text, "STATUS ROUTING"))
     return {};
   const std::string_view id = CallIdOf(text);
@@ -235,7 +235,7 @@ SkypeEvent Routing(SkypeLink& link, std::string_view text) {
   return EventOf(skype_event::kConfLegRouting).CallId(id).Value(link.conferenceLegs[0].partner);
 }
 
-SkypeEvent KnownCallStatus(SkypeLink& link, std::string_view text) {
+RuleResult KnownCallStatus(SkypeLink& link, std::string_view text) {
   if (!StartsWith(text, kCall) || !Contains(text, kStatus))
     return {};
   const std::string_view id = CallIdOf(text);
@@ -252,7 +252,7 @@ SkypeEvent KnownCallStatus(SkypeLink& link, std::string_view text) {
 
 // Reached only when every earlier rule passed the text, typically for a call the program has
 // not registered: records the status and hands the text to the rule that fits it.
-SkypeEvent AnyCallStatus(SkypeLink& link, std::string_view text) {
+RuleResult AnyCallStatus(SkypeLink& link, std::string_view text) {
   if (!StartsWith(text, kCall) || !Contains(text, kStatus))
     return {};
   const std::string_view id = CallIdOf(text);
@@ -276,7 +276,7 @@ SkypeEvent AnyCallStatus(SkypeLink& link, std::string_view text) {
   return KnownCallStatus(link, text);
 }
 
-SkypeEvent IncomingRinging(SkypeLink& link, std::string_view text) {
+RuleResult IncomingRinging(SkypeLink& link, std::string_view text) {
   if (!StartsWith(text, kCall) || !Contains(text, "STATUS RINGING"))
     return {};
   const std::string_view id = CallIdOf(text);

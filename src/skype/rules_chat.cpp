@@ -14,26 +14,26 @@ namespace {
 constexpr std::string_view kMessage = "MESSAGE ";
 }  // namespace
 
-SkypeEvent ChatWindow(SkypeLink&, std::string_view text) {
+RuleResult ChatWindow(SkypeLink&, std::string_view text) {
   constexpr std::string_view kChat = "CHAT ";
   if (!StartsWith(text, kChat) || !Contains(text, " STATUS DIALOG"))
     return {};
   return EventOf(skype_event::kChatDialog).CallId(WordAfter(text, kChat));
 }
 
-SkypeEvent MessageReceived(SkypeLink&, std::string_view text) {
+RuleResult MessageReceived(SkypeLink&, std::string_view text) {
   if (!StartsWith(text, kMessage) || !Contains(text, " STATUS RECEIVED"))
     return {};
   return EventOf(skype_event::kMessageReceived).CallId(WordAfter(text, kMessage));
 }
 
-SkypeEvent MessageSent(SkypeLink&, std::string_view text) {
+RuleResult MessageSent(SkypeLink&, std::string_view text) {
   if (!StartsWith(text, kMessage) || !Contains(text, " STATUS SENT"))
     return {};
   return EventOf(skype_event::kMessageSent).CallId(WordAfter(text, kMessage));
 }
 
-SkypeEvent MessageProperty(SkypeLink&, std::string_view text) {
+RuleResult MessageProperty(SkypeLink&, std::string_view text) {
   static constexpr std::array<std::pair<std::string_view, int>, 4> kProperties{{
       {" CHATNAME ", skype_event::kMessageChatName},
       {" FROM_HANDLE ", skype_event::kMessageFrom},

@@ -7,14 +7,14 @@ namespace parlino::reply_rules {
 
 using namespace reply_text;
 
-SkypeEvent Pong(SkypeLink& link, std::string_view text) {
+RuleResult Pong(SkypeLink& link, std::string_view text) {
   if (!StartsWith(text, "PONG"))
     return {};
   link.skypeWindow = 0;
   return EventOf(skype_event::kPong);
 }
 
-SkypeEvent CurrentUserHandle(SkypeLink& link, std::string_view text) {
+RuleResult CurrentUserHandle(SkypeLink& link, std::string_view text) {
   constexpr std::string_view kPrefix = "CURRENTUSERHANDLE ";
   if (!StartsWith(text, kPrefix))
     return {};
@@ -22,7 +22,7 @@ SkypeEvent CurrentUserHandle(SkypeLink& link, std::string_view text) {
   return EventOf(skype_event::kCurrentUserHandle).Value(link.currentUserHandle);
 }
 
-SkypeEvent UserStatus(SkypeLink& link, std::string_view text) {
+RuleResult UserStatus(SkypeLink& link, std::string_view text) {
   constexpr std::string_view kPrefix = "USERSTATUS ";
   if (!StartsWith(text, kPrefix))
     return {};
@@ -30,7 +30,7 @@ SkypeEvent UserStatus(SkypeLink& link, std::string_view text) {
   return EventOf(skype_event::kUserStatus).Value(link.userStatus);
 }
 
-SkypeEvent SkypeVersion(SkypeLink& link, std::string_view text) {
+RuleResult SkypeVersion(SkypeLink& link, std::string_view text) {
   constexpr std::string_view kPrefix = "SKYPEVERSION ";
   if (!StartsWith(text, kPrefix))
     return {};
@@ -38,7 +38,7 @@ SkypeEvent SkypeVersion(SkypeLink& link, std::string_view text) {
   return EventOf(skype_event::kSkypeVersion).Value(link.skypeVersion);
 }
 
-SkypeEvent ActiveCalls(SkypeLink& link, std::string_view text) {
+RuleResult ActiveCalls(SkypeLink& link, std::string_view text) {
   constexpr std::string_view kPrefix = "CALLS ";
   if (!StartsWith(text, kPrefix))
     return {};

@@ -14,7 +14,7 @@ constexpr std::string_view kUsers = "USERS ";
 constexpr std::string_view kUser = "USER ";
 
 // "USER <handle> <property> <value>" replies about a search result's details.
-SkypeEvent SearchDetail(SkypeLink& link, std::string_view text, std::string_view marker,
+RuleResult SearchDetail(SkypeLink& link, std::string_view text, std::string_view marker,
                         std::string UserInfo::*field, int code) {
   if (!StartsWith(text, kUser) || !Contains(text, marker))
     return {};
@@ -28,7 +28,7 @@ SkypeEvent SearchDetail(SkypeLink& link, std::string_view text, std::string_view
 
 }  // namespace
 
-SkypeEvent FriendList(SkypeLink& link, std::string_view text) {
+RuleResult FriendList(SkypeLink& link, std::string_view text) {
   if (!StartsWith(text, kUsers) || link.friendSearchPending == 0)
     return {};
   const std::string_view list = RestAfter(text, kUsers.size());
@@ -38,7 +38,7 @@ SkypeEvent FriendList(SkypeLink& link, std::string_view text) {
   return EventOf(skype_event::kFriendList).Value(list);
 }
 
-SkypeEvent SearchResults(SkypeLink& link, std::string_view text) {
+RuleResult SearchResults(SkypeLink& link, std::string_view text) {
   if (!StartsWith(text, kUsers) || link.userSearchPending == 0)
     return {};
   link.searchResults = SplitList(RestAfter(text, kUsers.size()));
@@ -46,7 +46,7 @@ SkypeEvent SearchResults(SkypeLink& link, std::string_view text) {
   return EventOf(skype_event::kSearchResults);
 }
 
-SkypeEvent ContactAdded(SkypeLink&, std::string_view text) {
+RuleResult ContactAdded(SkypeLink&, std::string_view text) {
   if (!StartsWith(text, kUser))
     return {};
   if (!Contains(text, "BUDDYSTATUS 2") && !Contains(text, "BUDDYSTATUS 3"))
@@ -54,7 +54,7 @@ SkypeEvent ContactAdded(SkypeLink&, std::string_view text) {
   return EventOf(skype_event::kBuddyAdded).Subject(WordAfter(text, kUser));
 }
 
-SkypeEvent ContactRemoved(SkypeLink&, std::string_view text) {
+RuleResult ContactRemoved(SkypeLink&, std::string_view text) {
   if (!StartsWith(text, kUser) || !Contains(text, "BUDDYSTATUS 1"))
     return {};
   return EventOf(skype_event::kBuddyRemoved).Subject(WordAfter(text, kUser));
@@ -62,7 +62,7 @@ SkypeEvent ContactRemoved(SkypeLink&, std::string_view text) {
 
 // Skype names contain no blanks, so the handle that a presence notice names is found with one
 // keyed lookup: no other key of friends can prefix the text.
-SkypeEvent FriendPresence(SkypeLink& link, std::string_view text) {
+RuleResult FriendPresence(SkypeLink& link, std::string_view text) {
   constexpr std::string_view kMarker = " ONLINESTATUS ";
   if (!StartsWith(text, kUser))
     return {};
@@ -77,7 +77,7 @@ SkypeEvent FriendPresence(SkypeLink& link, std::string_view text) {
   return EventOf(skype_event::kFriendOnlineStatus).Value(it->second.onlineStatus);
 }
 
-SkypeEvent FullName(SkypeLink& link, std::string_view text) {
+RuleResult FullName(SkypeLink& link, std::string_view text) {
   constexpr std::string_view kMarker = " FULLNAME ";
   if (!StartsWith(text, kUser) || !Contains(text, kMarker))
     return {};
@@ -95,15 +95,15 @@ SkypeEvent FullName(SkypeLink& link, std::string_view text) {
   return EventOf(skype_event::kSearchFullName).Subject(handle);
 }
 
-SkypeEvent Country(SkypeLink& link, std::string_view text) {
+RuleResult Country(SkypeLink& link, std::string_view text) {
   return SearchDetail(link, text, " COUNTRY ", &UserInfo::country, skype_event::kSearchCountry);
 }
 
-SkypeEvent City(SkypeLink& link, std::string_view text) {
+RuleResult City(SkypeLink& link, std::string_view text) {
   return SearchDetail(link, text, " CITY ", &UserInfo::city, skype_event::kSearchCity);
 }
 
-SkypeEvent Language(SkypeLink& link, std::string_view text) {
+RuleResult Language(SkypeLink& link, std::string_view text) {
   return SearchDetail(link, text, " LANGUAGE ", &UserInfo::language, skype_event::kSearchLanguage);
 }
 

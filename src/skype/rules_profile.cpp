@@ -57,7 +57,7 @@ constexpr std::string_view kUser = "USER ";
 
 }  // namespace
 
-SkypeEvent OwnProfileValue(SkypeLink& link, std::string_view text) {
+RuleResult OwnProfileValue(SkypeLink& link, std::string_view text) {
   if (!StartsWith(text, kProfile))
     return {};
   const std::string_view property = WordAfter(text, kProfile);
@@ -72,7 +72,7 @@ SkypeEvent OwnProfileValue(SkypeLink& link, std::string_view text) {
   return EventOf(skype_event::kOwnProfileValue).Value(property);
 }
 
-SkypeEvent OwnProfileSet(SkypeLink& link, std::string_view text) {
+RuleResult OwnProfileSet(SkypeLink& link, std::string_view text) {
   if (!StartsWith(text, kProfile))
     return {};
   const std::string_view property = WordAfter(text, kProfile);
@@ -82,8 +82,8 @@ SkypeEvent OwnProfileSet(SkypeLink& link, std::string_view text) {
   return EventOf(skype_event::kOwnProfileSet).Value(property);
 }
 
-SkypeEvent UserProperty(SkypeLink& link, std::string_view text) {
-  if (!StartsWith(text, kUser))
+RuleResult UserProperty(SkypeLink& link, std::string_view text) {
+  if (!StartsWith(text, kUser) || link.userPropertyRequests.empty())
     return {};
   const std::string_view handle = WordAfter(text, kUser);
   const std::size_t propertyAt = kUser.size() + handle.size() + 1;

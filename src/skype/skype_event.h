@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace parlino {
@@ -90,6 +91,44 @@ enum Code : int {
   kMessageBody = 1707,
   kCallStatusOther = 1900,
 };
+
+// Every code a rule can yield.
+inline constexpr std::array<int, 71> kAllCodes = {kPartnerHandleOther,   kBuddyAdded,
+                                                  kBuddyRemoved,         kPong,
+                                                  kOwnProfileValue,      kOwnProfileSet,
+                                                  kUserPropertyValue,    kFriendOnlineStatus,
+                                                  kActiveCallsAtStart,   kStartCallPartner,
+                                                  kStartCallDisplayName, kStartCallType,
+                                                  kStartCallConfCount,   kStartCallConfParticipant,
+                                                  kStartCallConfId,      kIncomingRinging,
+                                                  kCallFinished,         kOutgoingRouting,
+                                                  kOutgoingRinging,      kCallFailed,
+                                                  kCallMissed,           kCallInProgress,
+                                                  kCallHeldByUs,         kPartnerHandle1201,
+                                                  kDisplayName1301,      kPartnerHandle1202,
+                                                  kDisplayName1302,      kIncomingAnswered,
+                                                  kCallHeldByPartner,    kIncomingMissed,
+                                                  kConfCount1502,        kConfParticipant1602,
+                                                  kConfCount1501,        kConfParticipant1601,
+                                                  kIncomingCallType,     kCallRefused,
+                                                  kConfCountChanged,     kConfParticipant1604,
+                                                  kConfParticipant1605,  kIncomingConfRinging,
+                                                  kConfFirstLegRouting,  kConfLegRouting,
+                                                  kConfLegRinging,       kConfLegFailed,
+                                                  kConfLegMissed,        kConfLegRefused,
+                                                  kConfLegInProgress,    kConfLegFinished,
+                                                  kConferenceEnded,      kFriendList,
+                                                  kSearchResults,        kFriendFullName,
+                                                  kSearchFullName,       kSearchCountry,
+                                                  kSearchCity,           kSearchLanguage,
+                                                  kCurrentUserHandle,    kUserStatus,
+                                                  kSkypeVersion,         kVideoStatusAnswer,
+                                                  kVideoStatusChanged,   kVideoSendStatus,
+                                                  kActiveCallsPoll,      kChatDialog,
+                                                  kMessageSent,          kMessageReceived,
+                                                  kMessageChatName,      kMessageFrom,
+                                                  kMessageTimestamp,     kMessageBody,
+                                                  kCallStatusOther};
 }  // namespace skype_event
 
 }  // namespace parlino

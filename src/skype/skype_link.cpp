@@ -1,5 +1,6 @@
 #include "skype/skype_link.h"
 
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -23,6 +24,19 @@ constexpr std::string_view kNotInstalledCaption = "インストールエラー";
 std::string_view UpToZero(std::string_view bytes) {
   const std::size_t zero = bytes.find('\0');
   return zero == std::string_view::npos ? bytes : bytes.substr(0, zero);
+}
+
+bool IsAscii(std::string_view text) {
+  std::size_t i = 0;
+  std::uint64_t any = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    any |= word;
+  }
+  for (; i < text.size(); ++i)
+    any |= static_cast<unsigned char>(text[i]);
+  return (any & 0x8080808080808080ull) == 0;
 }
 
 // Text-mode output: every line feed is written as CR LF.
@@ -96,7 +110,13 @@ SkypeEvent SkypeLink::Decode(std::string_view bytes) {
                    " bytes) \n");
     return {};
   }
-  const std::string text = text::SanitizeUtf8(raw);
+  // Invalid bytes become U+FFFD; the usual valid text is read in place.
+  std::string repaired;
+  std::string_view text = raw;
+  if (!IsAscii(raw) && !text::IsValidUtf8(raw)) {
+    repaired = text::SanitizeUtf8(raw);
+    text = repaired;
+  }
   SkypeEvent event = RunReplyRules(*this, text);
   if (event.code != 0)
     return event;

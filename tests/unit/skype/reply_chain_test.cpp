@@ -26,42 +26,7 @@ TEST(ReplyChain, HoldsEachOfTheThirtyThreeRulesOnceInOrder) {
 // of the chain takes some text. A code or rule that nothing reaches is a rule skipped.
 TEST(ReplyChain, EveryEventCodeAndEveryRuleIsReached) {
   using namespace skype_event;
-  const std::set<int> allCodes = {kPartnerHandleOther,   kBuddyAdded,
-                                  kBuddyRemoved,         kPong,
-                                  kOwnProfileValue,      kOwnProfileSet,
-                                  kUserPropertyValue,    kFriendOnlineStatus,
-                                  kActiveCallsAtStart,   kStartCallPartner,
-                                  kStartCallDisplayName, kStartCallType,
-                                  kStartCallConfCount,   kStartCallConfParticipant,
-                                  kStartCallConfId,      kIncomingRinging,
-                                  kCallFinished,         kOutgoingRouting,
-                                  kOutgoingRinging,      kCallFailed,
-                                  kCallMissed,           kCallInProgress,
-                                  kCallHeldByUs,         kPartnerHandle1201,
-                                  kDisplayName1301,      kPartnerHandle1202,
-                                  kDisplayName1302,      kIncomingAnswered,
-                                  kCallHeldByPartner,    kIncomingMissed,
-                                  kConfCount1502,        kConfParticipant1602,
-                                  kConfCount1501,        kConfParticipant1601,
-                                  kIncomingCallType,     kCallRefused,
-                                  kConfCountChanged,     kConfParticipant1604,
-                                  kConfParticipant1605,  kIncomingConfRinging,
-                                  kConfFirstLegRouting,  kConfLegRouting,
-                                  kConfLegRinging,       kConfLegFailed,
-                                  kConfLegMissed,        kConfLegRefused,
-                                  kConfLegInProgress,    kConfLegFinished,
-                                  kConferenceEnded,      kFriendList,
-                                  kSearchResults,        kFriendFullName,
-                                  kSearchFullName,       kSearchCountry,
-                                  kSearchCity,           kSearchLanguage,
-                                  kCurrentUserHandle,    kUserStatus,
-                                  kSkypeVersion,         kVideoStatusAnswer,
-                                  kVideoStatusChanged,   kVideoSendStatus,
-                                  kActiveCallsPoll,      kChatDialog,
-                                  kMessageSent,          kMessageReceived,
-                                  kMessageChatName,      kMessageFrom,
-                                  kMessageTimestamp,     kMessageBody,
-                                  kCallStatusOther};
+  const std::set<int> allCodes(kAllCodes.begin(), kAllCodes.end());
   ASSERT_EQ(allCodes.size(), 71u);
 
   std::set<int> codes;

@@ -273,9 +273,9 @@ TEST(CallStatusRules, RoutingRuleLeavesARoutedCallAlone) {
   FakeSystemServices system;
   SkypeLink link(transport, system, nullptr, kOwner, 0);
   link.PlaceCall("bob");
-  EXPECT_EQ(reply_rules::Routing(link, "CALL 12 STATUS ROUTING").code, kOutgoingRouting);
+  EXPECT_EQ(reply_rules::Routing(link, "CALL 12 STATUS ROUTING")->code, kOutgoingRouting);
   link.PlaceCall("carol");
-  EXPECT_EQ(reply_rules::Routing(link, "CALL 12 STATUS ROUTING").code, 0);
+  EXPECT_FALSE(reply_rules::Routing(link, "CALL 12 STATUS ROUTING").has_value());
   EXPECT_EQ(link.pendingCall.active, 1);
 }
 
