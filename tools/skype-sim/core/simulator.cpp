@@ -62,6 +62,7 @@ SimActions Simulator::OnDiscover(std::int64_t nowMs) {
   now_ = nowMs;
   discovered_ = true;
   int status = loggedOut_ ? 3 : attachStatus_;
+  Record("DISCOVER, attach status ", std::to_string(status));
   actions.push_back({SimAction::Kind::SignalAttach, {}, status});
   attached_ = status == 0;
   if (attached_) {
