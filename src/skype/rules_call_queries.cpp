@@ -109,7 +109,7 @@ RuleResult CallType(SkypeLink& link, std::string_view text) {
         return {};
       RequestMark& incoming = link.incomingCalls[std::string(id)];
       incoming.active = 1;
-      incoming.text3 = "-";
+      incoming.text3.assign(1, '-');  // identified
       CallRecord& record = link.calls[std::string(id)];
       record.callId = id;
       record.isConferenceLeg = 0;

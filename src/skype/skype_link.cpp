@@ -164,7 +164,9 @@ std::string SkypeLink::ToDisplayText(std::string_view bytes) {
 
 void SkypeLink::AppendDebugLog(std::string_view text) {
   const auto tick = static_cast<std::int32_t>(system_.TickCount());
-  std::string line = "[" + std::to_string(tick) + "] ";
+  std::string line(1, '[');
+  line += std::to_string(tick);
+  line += "] ";
   line += text;
   system_.AppendToFile(kDebugLogPath, text::Utf8ToCp932(WithCrLf(line)));
 }
