@@ -21,9 +21,11 @@ int main() {
   std::printf("// Single bytes that decode: {byte, UTF-16 unit}.\n");
   std::printf("static constexpr Cp932Pair kCp932DecodeSingle[] = {\n");
   for (int b = 0; b <= 0xFF; ++b) {
+    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) continue;  // lead bytes
     char bytes[1] = {static_cast<char>(b)};
     wchar_t out[4] = {};
-    int n = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes, 1, out, 4);
+    // Without MB_ERR_INVALID_CHARS: 0xA0 and 0xFD..0xFF decode to private-use characters.
+    int n = MultiByteToWideChar(932, 0, bytes, 1, out, 4);
     if (n == 1) std::printf("{0x%02X,0x%04X},\n", b, out[0]);
   }
   std::printf("};\n");

@@ -53,8 +53,8 @@ TEST(Cp932Encoding, DecodesBytesWithoutCharacterAsMiddleDot) {
   // A lead byte at the end and an undefined pair both yield U+30FB, as Windows does.
   EXPECT_EQ(Cp932ToUtf8("a\x82"), "a\u30fb");
   EXPECT_EQ(Cp932ToUtf8("\x85\x40"), "\u30fb");
-  // Single bytes 0x80 and 0xA0 are defined by Windows' table.
-  EXPECT_EQ(Cp932ToUtf16("\x80"), std::u16string(u"\u0080"));
+  // Single bytes 0x80, 0xA0 and 0xFD..0xFF are defined by Windows' table.
+  EXPECT_EQ(Cp932ToUtf16("\x80\xa0\xfd\xff"), std::u16string(u"\u0080\uf8f0\uf8f1\uf8f3"));
 }
 
 TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
