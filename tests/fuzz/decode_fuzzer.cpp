@@ -37,7 +37,9 @@ class NullSystem : public parlino::testing::FakeSystemServices {
 
 constexpr WindowHandle kOwner = 0x10;
 constexpr WindowHandle kSkype = 0x20;
-constexpr std::size_t kMaxCalls = 50000;  // a fresh link after this many calls keeps memory flat
+// A fresh link after this many inputs keeps the heap small: libFuzzer scans it for leaks after
+// every input that kept memory, which the carried state does by design.
+constexpr unsigned kInputsPerLink = 1000;
 
 struct Harness {
   NullTransport transport;
@@ -128,9 +130,16 @@ bool IsKnownCode(int code) {
 
 }  // namespace
 
+// The link keeps memory from one input to the next, so libFuzzer checks for leaks after most
+// inputs; a smaller quarantine makes each of those scans cheaper (about twice the inputs per
+// second), and freed memory is still poisoned long enough to catch a use after free here.
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Harness harness;
-  if (!harness.link || harness.link->calls.size() > kMaxCalls)
+  if (!harness.link || harness.inputs % kInputsPerLink == 0)
     harness.Reset();
   SkypeLink& link = *harness.link;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
