@@ -59,7 +59,10 @@ bool IsFactKeyword(std::string_view keyword) {
 }
 
 std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  std::string quoted(1, '\'');  // built by appending: GCC 12 for i686 warns falsely on "'" + s
+  quoted += text;
+  quoted += '\'';
+  return quoted;
 }
 
 // Checks that word i names a known user; sets error otherwise.

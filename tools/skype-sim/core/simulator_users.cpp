@@ -145,7 +145,7 @@ void Simulator::SetProfile(std::string_view command) {
   }
   std::string value(words.After(2));
   if (property == "BIRTHDAY" && value.empty()) {
-    value = "0";
+    value.assign(1, '0');
   } else if (property == "SEX" && value.empty()) {
     value = "UNKNOWN";
   } else if (property == "COUNTRY") {
@@ -182,8 +182,8 @@ void Simulator::SearchUsers(std::string_view text) {
   }
   std::string reply = "USERS ";
   bool first = true;
-  for (const std::string& key : state().directory()) {
-    const User& user = *state().FindUser(key);
+  for (const User* candidate : state().directory()) {
+    const User& user = *candidate;
     if (ContainsNoCase(user.handle, needle) || ContainsNoCase(user.fullName, needle) ||
         ContainsNoCase(user.email, needle)) {
       if (!first) {

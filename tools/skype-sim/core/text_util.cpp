@@ -105,8 +105,14 @@ bool ContainsNoCase(std::string_view text, std::string_view lowerNeedle) {
   if (lowerNeedle.size() > text.size()) {
     return false;
   }
-  for (std::size_t start = 0; start + lowerNeedle.size() <= text.size(); ++start) {
-    std::size_t k = 0;
+  const char first = lowerNeedle.front();
+  const char firstUpper = UpperAscii(first);
+  const std::size_t last = text.size() - lowerNeedle.size();
+  for (std::size_t start = 0; start <= last; ++start) {
+    if (text[start] != first && text[start] != firstUpper) {
+      continue;
+    }
+    std::size_t k = 1;
     while (k < lowerNeedle.size() && LowerAscii(text[start + k]) == lowerNeedle[k]) {
       ++k;
     }

@@ -149,7 +149,7 @@ User& World::AddUser(std::string_view handle) {
   auto [it, inserted] = users_.try_emplace(key);
   if (inserted) {
     it->second.handle = std::string(handle);
-    directory_.push_back(key);
+    directory_.push_back(&it->second);
   }
   return it->second;
 }
@@ -169,11 +169,10 @@ bool World::RenameOwn(std::string_view handle) {
   }
   std::string oldKey = AsciiLower(ownHandle_);
   std::string newKey = AsciiLower(handle);
-  auto node = users_.extract(oldKey);
+  auto node = users_.extract(oldKey);  // the user keeps its address, so directory_ stays valid
   node.key() = newKey;
   node.mapped().handle = std::string(handle);
   users_.insert(std::move(node));
-  std::replace(directory_.begin(), directory_.end(), oldKey, newKey);
   ownHandle_ = std::string(handle);
   return true;
 }

@@ -111,6 +111,11 @@ bool IsVideoStatus(std::string_view word);
 class World {
  public:
   World();
+  // Moving keeps every user where it is; a copy would leave directory() pointing at the original.
+  World(World&&) = default;
+  World& operator=(World&&) = default;
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
 
   // Users. Handles are looked up without regard to ASCII case.
   User* FindUser(std::string_view handle);
@@ -123,7 +128,8 @@ class World {
   bool IsOwn(std::string_view handle) const;
   // Gives the own user another Skype name; false when another user already has it.
   bool RenameOwn(std::string_view handle);
-  const std::vector<std::string>& directory() const { return directory_; }
+  // Every user, the own one included, in order of creation.
+  const std::vector<const User*>& directory() const { return directory_; }
 
   // Contacts in the order they were added (buddy status 2 or 3).
   void SetBuddyStatus(User& user, int status);
@@ -148,7 +154,7 @@ class World {
 
  private:
   std::unordered_map<std::string, User> users_;  // by lower-case handle
-  std::vector<std::string> directory_;           // lower-case handles in order of creation
+  std::vector<const User*> directory_;           // entries of users_ (their addresses never change)
   std::vector<std::string> contacts_;            // handles in order of becoming contacts
   std::string ownHandle_;
 };
