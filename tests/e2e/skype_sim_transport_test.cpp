@@ -254,5 +254,25 @@ TEST_F(SkypeSimTransportTest, AFaultyScenarioIsRefusedBeforeTheWindowExists) {
   EXPECT_EQ(FindSimWindow(), nullptr);
 }
 
+TEST_F(SkypeSimTransportTest, SkypesMainWindowOnlyHidesAndASecondStartShowsIt) {
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  StartSimulator({L"--main-window", L"--user", L"hanako"});
+  HWND main = FindWindowW(L"tSkMainForm.UnicodeClass", nullptr);
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(IsWindowVisible(main));
+  wchar_t caption[64] = {};
+  GetWindowTextW(main, caption, 64);
+  EXPECT_EQ(std::wstring(caption), L"Skype\u2122 - hanako");
+
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(main); }));
+  EXPECT_NE(FindSimWindow(), nullptr);
+
+  StartedProcess second = processes_.Start(InFolder(L"skype-sim.exe"), {}, Folder());
+  EXPECT_EQ(ProcessGroup::WaitForExit(second, 10000), 0);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(main) != FALSE; }));
+  EXPECT_EQ(ReadSimLog(SimLogPath()), std::vector<std::string>{"CONTROL show-main-window"});
+}
+
 }  // namespace
 }  // namespace parlino::e2e

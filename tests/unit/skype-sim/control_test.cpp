@@ -90,6 +90,9 @@ TEST_F(SkypeSimControl, InjectsRawTextsAndStops) {
   EXPECT_EQ(controlTexts_, (std::vector<std::string>{"USERSTATUS NA"}));
   EXPECT_EQ(Control("mood bob 会議中"), "");
   EXPECT_EQ(controlTexts_, (std::vector<std::string>{"USER bob MOOD_TEXT 会議中"}));
+  EXPECT_EQ(Control("show-main-window"), "");
+  EXPECT_EQ(Kinds(controlActions_),
+            (std::vector<SimAction::Kind>{SimAction::Kind::ShowMainWindow}));
   EXPECT_EQ(Control("stop"), "");
   EXPECT_EQ(Kinds(controlActions_), (std::vector<SimAction::Kind>{SimAction::Kind::Stop}));
 }

@@ -91,6 +91,7 @@ TEST(SkypeSimOptions, ParsesTheDocumentedOptions) {
   EXPECT_EQ(options->logPath, "sim.log");
   EXPECT_TRUE(options->posted);
   EXPECT_TRUE(options->noise);
+  EXPECT_TRUE(options->mainWindow);
 
   std::optional<SimOptions> defaults = ParseOptions({}, error);
   ASSERT_TRUE(defaults);

@@ -15,6 +15,8 @@ const std::string_view kUsage =
     "  --nested              send each reply from inside the client's call (default)\n"
     "  --posted              send each reply after the client's call returned\n"
     "  --noise               slip unrelated notices in between requests and replies\n"
+    "  --main-window         show a window of Skype's main window class\n"
+    "                        (\"tSkMainForm.UnicodeClass\"); closing it only hides it\n"
     "  --help                this text\n";
 
 std::optional<SimOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -72,8 +74,8 @@ std::optional<SimOptions> ParseOptions(const std::vector<std::string>& args, std
         return std::nullopt;
       }
       options.attachStatus = static_cast<int>(*status);
-    } else if (name == "--nested" || name == "--posted" || name == "--noise" || name == "--help" ||
-               name == "-h" || name == "/?") {
+    } else if (name == "--nested" || name == "--posted" || name == "--noise" ||
+               name == "--main-window" || name == "--help" || name == "-h" || name == "/?") {
       if (!noValue()) {
         return std::nullopt;
       }
@@ -81,6 +83,8 @@ std::optional<SimOptions> ParseOptions(const std::vector<std::string>& args, std
         options.posted = name == "--posted";
       } else if (name == "--noise") {
         options.noise = true;
+      } else if (name == "--main-window") {
+        options.mainWindow = true;
       } else {
         options.help = true;
       }

@@ -18,6 +18,7 @@ struct SimOptions {
   std::string tracePath;            // UTF-8
   bool posted = false;              // replies after the client's call returned
   bool noise = false;
+  bool mainWindow = false;  // show a window of Skype's main window class
   bool help = false;
 };
 

@@ -18,7 +18,7 @@ struct ActionSyntax {
   ActionKind kind;
 };
 
-constexpr std::array<ActionSyntax, 17> kActions = {{
+constexpr std::array<ActionSyntax, 18> kActions = {{
     {"incoming-call", ActionKind::IncomingCall},
     {"incoming-conference", ActionKind::IncomingConference},
     {"hangup", ActionKind::Hangup},
@@ -35,6 +35,7 @@ constexpr std::array<ActionSyntax, 17> kActions = {{
     {"noise", ActionKind::Noise},
     {"attach-status", ActionKind::AttachStatus},
     {"send", ActionKind::Send},
+    {"show-main-window", ActionKind::ShowMainWindow},
     {"stop", ActionKind::Stop},
 }};
 
@@ -466,6 +467,7 @@ std::optional<Action> ParseAction(std::string_view line, const World& world, std
       break;
     case ActionKind::Logout:
     case ActionKind::Login:
+    case ActionKind::ShowMainWindow:
     case ActionKind::Stop:
       if (words.size() != 1) {
         return usage(std::string(words[0]));

@@ -29,6 +29,7 @@ enum class ActionKind {
   Noise,
   AttachStatus,
   Send,
+  ShowMainWindow,
   Stop,
 };
 

@@ -22,11 +22,12 @@ namespace parlino::skypesim {
 
 struct SimAction {
   enum class Kind {
-    SendText,      // send text to the attached client
-    SignalAttach,  // send the attach message with status to the window that last discovered;
-                   // status 0 makes that window the client, any other status drops the client
-    Detach,        // forget the client without telling it
-    Stop,          // end the simulator
+    SendText,        // send text to the attached client
+    SignalAttach,    // send the attach message with status to the window that last discovered;
+                     // status 0 makes that window the client, any other status drops the client
+    Detach,          // forget the client without telling it
+    ShowMainWindow,  // show Skype's own main window (when the shell has one)
+    Stop,            // end the simulator
   };
   Kind kind = Kind::SendText;
   std::string text;

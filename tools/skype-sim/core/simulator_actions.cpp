@@ -142,6 +142,9 @@ std::string Simulator::RunAction(const Action& action) {
     case ActionKind::Send:
       Emit(action.text);
       return {};
+    case ActionKind::ShowMainWindow:
+      out_->push_back({SimAction::Kind::ShowMainWindow, {}, 0});
+      return {};
     case ActionKind::Stop:
       out_->push_back({SimAction::Kind::Stop, {}, 0});
       return {};

@@ -72,6 +72,13 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
 
+  // Like Skype, one simulator at a time: starting it again shows the running one.
+  if (HWND running = FindWindowW(parlino::skypesim::kSimWindowClass, nullptr)) {
+    parlino::skypesim::SendControl(running, "show-main-window");
+    PrintError("already running");
+    return 0;
+  }
+
   parlino::skypesim::Scenario scenario;
   if (!options->scenarioPath.empty()) {
     std::ifstream file(std::filesystem::path(Wide(options->scenarioPath)), std::ios::binary);
@@ -110,7 +117,11 @@ int wmain(int argc, wchar_t** argv) {
     simulator.SetTrace(&trace);
   }
 
-  parlino::skypesim::SimWindow window(simulator, options->posted);
+  std::wstring mainWindowCaption;
+  if (options->mainWindow) {
+    mainWindowCaption = L"Skype\u2122 - " + Wide(simulator.world().ownHandle());
+  }
+  parlino::skypesim::SimWindow window(simulator, options->posted, mainWindowCaption);
   if (!window.Create()) {
     PrintError("cannot create the simulator's window");
     return 1;

@@ -14,13 +14,57 @@ constexpr UINT_PTR kScheduleTimer = 1;
 
 }  // namespace
 
-SimWindow::SimWindow(Simulator& simulator, bool posted)
-    : simulator_(simulator), posted_(posted), start_(std::chrono::steady_clock::now()) {}
+bool SendControl(HWND simulator, const std::string& command) {
+  std::string text = command;
+  COPYDATASTRUCT data{};
+  data.dwData = kControlTag;
+  data.cbData = static_cast<DWORD>(text.size() + 1);
+  data.lpData = text.data();
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(simulator, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                             SMTO_ABORTIFHUNG, 5000, &result) != 0 &&
+         result != 0;
+}
+
+SimWindow::SimWindow(Simulator& simulator, bool posted, std::wstring mainWindowCaption)
+    : simulator_(simulator),
+      posted_(posted),
+      mainWindowCaption_(std::move(mainWindowCaption)),
+      start_(std::chrono::steady_clock::now()) {}
 
 SimWindow::~SimWindow() {
+  if (mainWindow_ != nullptr) {
+    DestroyWindow(mainWindow_);
+  }
   if (window_ != nullptr) {
     DestroyWindow(window_);
   }
+}
+
+bool SimWindow::CreateMainWindow() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = &SimWindow::MainWindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = kSkypeMainWindowClass;
+  if (RegisterClassW(&windowClass) == 0) {
+    return false;
+  }
+  mainWindow_ = CreateWindowExW(0, kSkypeMainWindowClass, mainWindowCaption_.c_str(),
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 320,
+                                480, nullptr, nullptr, instance, nullptr);
+  return mainWindow_ != nullptr;
+}
+
+LRESULT CALLBACK SimWindow::MainWindowProc(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    ShowWindow(window, SW_HIDE);  // Skype keeps running when its main window is closed
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 bool SimWindow::Create() {
@@ -38,7 +82,10 @@ bool SimWindow::Create() {
   window_ =
       CreateWindowExW(0, kSimWindowClass, L"Parlino Skype simulator", WS_OVERLAPPED, CW_USEDEFAULT,
                       CW_USEDEFAULT, 200, 100, nullptr, nullptr, instance, this);
-  return window_ != nullptr && discoverMessage_ != 0 && attachMessage_ != 0;
+  if (window_ == nullptr || discoverMessage_ == 0 || attachMessage_ == 0) {
+    return false;
+  }
+  return mainWindowCaption_.empty() || CreateMainWindow();
 }
 
 int SimWindow::Run() {
@@ -87,6 +134,10 @@ LRESULT SimWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE:
       stopping_ = true;
+      if (mainWindow_ != nullptr) {
+        DestroyWindow(mainWindow_);
+        mainWindow_ = nullptr;
+      }
       DestroyWindow(window_);
       return 0;
     case WM_DESTROY:
@@ -175,6 +226,12 @@ void SimWindow::Execute(const SimAction& action) {
     }
     case SimAction::Kind::Detach:
       client_ = nullptr;
+      return;
+    case SimAction::Kind::ShowMainWindow:
+      if (mainWindow_ != nullptr) {
+        ShowWindow(mainWindow_, SW_SHOWNORMAL);
+        SetForegroundWindow(mainWindow_);
+      }
       return;
     case SimAction::Kind::Stop:
       stopping_ = true;
