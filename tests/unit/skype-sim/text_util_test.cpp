@@ -82,7 +82,7 @@ TEST(SkypeSimOptions, ParsesTheDocumentedOptions) {
   std::string error;
   std::optional<SimOptions> options =
       ParseOptions({"--attach-status", "2", "--user=hanako", "--scenario", "ワールド.txt", "--log",
-                    "sim.log", "--posted", "--noise"},
+                    "sim.log", "--posted", "--noise", "--main-window"},
                    error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->attachStatus, 2);
