@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace parlino {
 
@@ -56,5 +59,34 @@ struct CallGroup {
 // Ordered by key in byte order; a lookup of an absent key adds a default entry.
 using CallTable = std::map<std::string, CallEntry>;
 using GroupTable = std::map<std::string, CallGroup>;
+
+// The first entry, in key order, whose leg has this call id; end() when there is none.
+CallTable::iterator FindByCallId(CallTable& table, std::string_view callId);
+
+// Whether the entry belongs to a group ("0" and the empty text name none).
+bool HasGroupKey(const CallEntry& entry);
+
+// The decimal text after key (read as atoi reads it), for nextGroupKey.
+std::string NextGroupKey(std::string_view key);
+
+// One "CONF_PARTICIPANT k" reply's value: Skype name, call type word, status word and the
+// display name (the rest of the text, blanks included). Missing parts are empty.
+struct ParticipantReply {
+  std::string name;
+  std::string callType;
+  std::string status;
+  std::string displayName;
+};
+ParticipantReply ParseParticipant(std::string_view value);
+
+// The call state of a conference participant's status word. RINGING is "connecting" for a
+// conference found at start-up and "incoming" (ringingHere) for one that rings in.
+int ParticipantState(std::string_view statusWord, bool ringingHere);
+
+// A participant number that fits the ten slots (a plain decimal 0..9), or nullopt.
+std::optional<int> ParticipantSlot(std::string_view index);
+
+// How many participant replies one count asks for: the count, but never more than the slots.
+int ParticipantRequests(int count);
 
 }  // namespace parlino

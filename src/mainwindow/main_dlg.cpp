@@ -1,10 +1,12 @@
 #include "mainwindow/main_dlg.h"
 
 #include "skype/skype_link.h"
+#include "speech/speech.h"
 
 namespace parlino {
 
-CMainDlg::CMainDlg(Platform& platform) : platform_(platform) {}
+CMainDlg::CMainDlg(Platform& platform, SecondaryDialogFactory& dialogFactory)
+    : platform_(platform), dialogFactory_(dialogFactory) {}
 
 CMainDlg::~CMainDlg() = default;
 
@@ -13,6 +15,14 @@ void CMainDlg::OnDestroy() {
   // nothing is saved then.
   ready = 0;
   surface_ = nullptr;
+}
+
+void CMainDlg::Speak(std::string_view text) {
+  SpeakText(platform_.speech, text);
+}
+
+bool CMainDlg::WindowExists(const Dialog* dialog) const {
+  return dialog != nullptr && platform_.dialogs.WindowExists(*dialog);
 }
 
 }  // namespace parlino

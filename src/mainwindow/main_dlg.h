@@ -1,12 +1,16 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/app_settings.h"
 #include "mainwindow/call_table.h"
+#include "mainwindow/secondary_dialogs.h"
 #include "platform/dialog.h"
 #include "platform/platform.h"
 #include "resource.h"
@@ -16,18 +20,36 @@ namespace parlino {
 
 class SkypeLink;
 
+// One chat message being collected from Skype's replies (events 1704 to 1706).
+struct ChatMessageInfo {
+  std::string chatName;
+  std::string fromHandle;
+  int timestamp = 0;
+};
+
+inline constexpr std::size_t kActiveCallSlots = 100;
+
 // The main window (dialog 102): start-up and shutdown, the picture of all calls, the dispatch
-// of Skype's texts, the timers and the main window's commands. Its files:
-//   main_dlg_startup.cpp    OnInit, the refusals and the order of start-up
-//   main_dlg_shutdown.cpp   the exit confirmation and Shutdown
-//   main_dlg_skype.cpp      attach, WM_COPYDATA, DispatchEvent, SetSkypeConnected
-//   main_dlg_timers.cpp     the timer ticks
-//   main_dlg_commands.cpp   buttons, menu and system menu commands
-//   main_dlg_calls.cpp      call-table operations
-//   main_dlg_dialogs.cpp    the secondary dialogs' construction and destruction
+// of Skype's texts, the timers, the status display and the main window's commands. Its files:
+//   main_dlg_startup.cpp      OnInit, the refusals and the order of start-up
+//   main_dlg_shutdown.cpp     the exit confirmation and Shutdown
+//   main_dlg_skype.cpp        attach, WM_COPYDATA, 0x8001, 0x8002, DispatchEvent,
+//                             SetSkypeConnected
+//   main_dlg_presence.cpp     connection, contact and presence events (1001 .. 1402)
+//   main_dlg_call_events.cpp  calls found at attach, outgoing, incoming, video, vanished calls
+//   main_dlg_conference.cpp   conference legs, conference end, incoming conferences, the
+//                             participant refresh
+//   main_dlg_chat.cpp         the chat message chain
+//   main_dlg_timers.cpp       the timer ticks
+//   main_dlg_display.cpp      caption, fields, pictures, buttons and menu state, announcements
+//   main_dlg_keys.cpp         the read-out keys and the online manual
+//   main_dlg_commands.cpp     buttons, menu and system menu commands
+//   main_dlg_calls.cpp        call-table operations
+//   main_dlg_dialogs.cpp      the secondary dialogs' construction and destruction
 class CMainDlg : public Dialog {
  public:
-  explicit CMainDlg(Platform& platform);
+  explicit CMainDlg(Platform& platform,
+                    SecondaryDialogFactory& dialogFactory = SecondaryDialogFactory::Default());
   ~CMainDlg() override;
   CMainDlg(const CMainDlg&) = delete;
   CMainDlg& operator=(const CMainDlg&) = delete;
@@ -37,10 +59,13 @@ class CMainDlg : public Dialog {
   void OnDestroy() override;
   void OnCommand(int commandId, bool fromMenu) override;
   void OnTimer(int timerId) override;
+  bool OnKeyDown(int virtualKey) override;
+  bool OnKeyUp(int virtualKey) override;
   bool OnSysCommand(unsigned command) override;
   bool OnCopyData(WindowHandle sender, std::string_view bytes) override;
   bool OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                     std::intptr_t& result) override;
+  bool WhiteStaticBackground() const override { return true; }
 
   // The single way the program ends after a successful start: saves the options, says goodbye
   // to Skype, releases everything and closes the window. Runs once; later calls do nothing.
@@ -52,11 +77,29 @@ class CMainDlg : public Dialog {
 
   // Call-table operations.
   void SetCallState(const std::string& key, int state);
+  void ResetCallEntry(const std::string& key);
+  int RemoveCall(const std::string& key);
   void RefreshCallMenus();
+  // The key of the first entry (key order) whose leg has callId, or nullptr.
+  const std::string* FindByCallId(std::string_view callId);
+
+  // The status display.
+  void UpdateLoginDisplay();
+  void ShowPartnerName(const std::string& key);
+  void ShowPartnerStatus();
+  void ShowCallStatus(const std::string& key);
+  void ApplyCallMode(int mode);
+  void UpdateCallButton(int starts);
+  void ShowCallTime(int seconds);
+  void UpdatePartnerDisplay();
+
+  // The online manual (menu 32826 and F1).
+  void OpenManual();
 
   // Null before start-up created them and after Shutdown released them.
   SkypeLink* Link() const { return link_.get(); }
   AppSettings* Settings() const { return settings_.get(); }
+  const SecondaryDialogs& Dialogs() const { return dialogs_; }
 
   // State, read by the secondary dialogs and the event handlers.
   int ready = 0;      // while 0 the window handles nothing of its own
@@ -68,6 +111,10 @@ class CMainDlg : public Dialog {
   std::string nextGroupKey = "1";
   CallTable callTable;
   GroupTable groupTable;
+  std::map<std::string, std::string> incomingCaller;      // call id -> caller's Skype name
+  std::map<std::string, std::string> incomingCallerName;  // call id -> caller's display name
+  std::map<std::string, ChatMessageInfo> chatMessages;    // chat message id -> its parts
+  std::array<std::string, kActiveCallSlots> activeCallIds;
 
  private:
   // Start-up.
@@ -83,24 +130,131 @@ class CMainDlg : public Dialog {
 
   // Skype's texts.
   void DispatchEvent(const SkypeEvent& event);
+  void OnLoggedOut();
+  void OnSentEcho(std::intptr_t copyData);
+
+  // Connection, contacts and presence (main_dlg_presence.cpp).
+  void OnBuddyAdded();
+  void OnBuddyRemoved(const SkypeEvent& event);
+  void OnFriendOnlineStatus();
+  void OnFriendList();
+  void OnSearchResults();
+  void OnSearchFullName(const SkypeEvent& event);
+  void OnSearchCountry(const SkypeEvent& event);
+  void OnSearchCity(const SkypeEvent& event);
+  void OnSearchLanguage();
+  void OnCurrentUserHandle(const SkypeEvent& event);
+  void OnUserStatus();
+  void RefreshContactViews();
+
+  // Calls found at attach time, outgoing and incoming calls, video, vanished calls
+  // (main_dlg_call_events.cpp).
+  void OnActiveCallsAtStart(const SkypeEvent& event);
+  void OnStartCallPartner(const SkypeEvent& event);
+  void OnStartCallType(const SkypeEvent& event);
+  void OnStartCallConfCount(const SkypeEvent& event);
+  void OnStartCallDisplayName(const SkypeEvent& event);
+  void OnStartCallConfId(const SkypeEvent& event);
+  void OnVideoStatusAnswer(const SkypeEvent& event);
+  void OnOutgoingRouting(const SkypeEvent& event);
+  void OnOutgoingRinging(const SkypeEvent& event);
+  void OnCallInProgress(const SkypeEvent& event);
+  void OnCallHeldByUs(const SkypeEvent& event);
+  void OnCallHeldByPartner(const SkypeEvent& event);
+  void OnCallFailedOrMissed(const SkypeEvent& event, int state);
+  void OnCallRefused(const SkypeEvent& event);
+  void OnCallFinished(const SkypeEvent& event);
+  void OnIncomingRinging(const SkypeEvent& event);
+  void OnIncomingCallType(const SkypeEvent& event);
+  void OnPartnerHandle1202(const SkypeEvent& event);
+  void OnIncomingCountWaitOver(int timerId);
+  void OnConfCount1502(const SkypeEvent& event);
+  void OnDisplayName1302(const SkypeEvent& event);
+  void OnIncomingAnswered(const SkypeEvent& event);
+  void OnIncomingMissed(const SkypeEvent& event);
+  void OnVideoStatusChanged(const SkypeEvent& event);
+  void OnVideoSendStatus(const SkypeEvent& event);
+  void OnActiveCallsPoll(const SkypeEvent& event);
+  void PresentIncomingCall();
+  void StartVideoCommand();
+  std::string TakeNewGroupKey();
+
+  // Conferences (main_dlg_conference.cpp).
+  void OnStartCallConfParticipant(const SkypeEvent& event);
+  void OnConfFirstLegRouting(const SkypeEvent& event);
+  void OnConfLegRouting(const SkypeEvent& event);
+  void OnPartnerHandle1201(const SkypeEvent& event);
+  void OnDisplayName1301(const SkypeEvent& event);
+  void OnConfLegRinging(const SkypeEvent& event);
+  void OnConfLegInProgress(const SkypeEvent& event);
+  void OnConfLegEnded(const SkypeEvent& event, int state);
+  void OnConferenceEnded(const SkypeEvent& event);
+  void EndConference(const std::string& name);
+  void OnConfParticipant1602(const SkypeEvent& event);
+  void OnIncomingConfRinging(const SkypeEvent& event);
+  void OnConfCountChanged(const SkypeEvent& event);
+  void OnConfParticipant1601(const SkypeEvent& event);
+  void OnConfParticipantRebuild(const SkypeEvent& event);
+  const std::string* ParticipantOwner(int slot, const ParticipantReply& reply,
+                                      const SkypeEvent& event);
+  void ShowConferenceIfShown(const CallGroup& group);
+  void RefreshConferenceWindow(const CallGroup* withMemberCount);
+  void CloseConferenceWindow();
+
+  // Chat (main_dlg_chat.cpp).
+  void OnChatDialog(const SkypeEvent& event);
+  void OnMessageSentOrReceived(const SkypeEvent& event);
+  void OnMessageChatName(const SkypeEvent& event);
+  void OnMessageFrom(const SkypeEvent& event);
+  void OnMessageTimestamp(const SkypeEvent& event);
+  void OnMessageBody(const SkypeEvent& event);
 
   // Exit.
   void ConfirmExit();
 
   // Timers.
+  void OnCallTimeTick();
   void OnRediscoveryTick();
+  void OnConferenceRefreshTick();
   void OnCompanionCheckTick();
+  void OnSkypeWindowTick();
+  void OnRepaintTick();
+  void OnOnlinePollTick();
+  void OnOnlineRefreshTick();
+  void OnContactViewsTick();
+  void AskOnlineStatusOfAllContacts();
+
+  // Speech.
+  void Speak(std::string_view text);
 
   // The secondary dialogs and the debug window, owned for the whole run.
   void CreateSecondaryDialogs();
   void DestroySecondaryDialogs();
+  bool WindowExists(const Dialog* dialog) const;
 
   Platform& platform_;
+  SecondaryDialogFactory& dialogFactory_;
   DialogSurface* surface_ = nullptr;
   std::unique_ptr<AppSettings> settings_;
   std::unique_ptr<SkypeLink> link_;
+  SecondaryDialogs dialogs_;
   bool instanceMutexHeld_ = false;
   bool shutDown_ = false;
+
+  // The own handle and presence seen last in this run (events 1401, 1402).
+  std::optional<std::string> previousHandle_;
+  std::string previousStatus_;
+  // Presence notices come in bursts: the contact views are refilled once per short interval.
+  bool contactViewsDirty_ = false;
+  bool contactViewsTimerRunning_ = false;
+  // Incoming calls waiting a moment before their participant count is asked: timer -> call id.
+  std::map<int, std::string> incomingCountWaits_;
+  // The member names of each group as they were when its participant refresh cycle began.
+  std::map<std::string, std::array<std::string, kCallSlots>> refreshSnapshots_;
+  // What the partner presence field and the call time field show, to leave them alone when a
+  // tick or a notice would write the same again.
+  std::optional<std::string> shownPartnerPresence_;
+  std::optional<int> shownCallSeconds_;
 };
 
 }  // namespace parlino

@@ -1,10 +1,36 @@
+#include <algorithm>
+
 #include "mainwindow/main_dlg.h"
+#include "skype/skype_link.h"
 
 namespace parlino {
 
 void CMainDlg::SetCallState(const std::string& key, int state) {
   callTable[key].state = state;
   RefreshCallMenus();
+}
+
+// The partner's name, display name, elapsed time and call type stay, so that the window can
+// still show who was called after the call ended.
+void CMainDlg::ResetCallEntry(const std::string& key) {
+  CallEntry& entry = callTable[key];
+  std::fill(entry.participants.begin() + 1, entry.participants.end(), std::string());
+  entry.participantCount = 1;
+  entry.callId = "0";
+  entry.groupKey = "0";
+  entry.isConference = 0;
+  entry.videoSending = 0;
+  SetCallState(key, call_state::kIdle);
+}
+
+// A contact removed from Skype leaves the call table and the link's contact caches.
+int CMainDlg::RemoveCall(const std::string& key) {
+  callTable.erase(key);
+  if (link_) {
+    link_->friends.erase(key);
+    std::erase(link_->friendList, key);
+  }
+  return 1;
 }
 
 // The call status list is offered while any real call is under way, the incoming call list
@@ -25,6 +51,11 @@ void CMainDlg::RefreshCallMenus() {
     return;
   surface_->EnableMenuItem(ID_CALL_STATUS_LIST, underWay);
   surface_->EnableMenuItem(ID_CALL_INCOMING_LIST, waiting);
+}
+
+const std::string* CMainDlg::FindByCallId(std::string_view callId) {
+  const auto it = parlino::FindByCallId(callTable, callId);
+  return it == callTable.end() ? nullptr : &it->first;
 }
 
 }  // namespace parlino

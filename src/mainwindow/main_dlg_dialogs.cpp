@@ -1,14 +1,47 @@
 #include "mainwindow/main_dlg.h"
+#include "skype/skype_link.h"
 
 namespace parlino {
 
-// The debug window and the ten secondary dialogs are owned by the main window for the whole
-// run, each constructed once here, without a window, in this order: add contact, contact list,
-// own profile, partner picker, call history, conference participants, call status list,
-// incoming calls, conference status, chat. None of them exists yet.
-void CMainDlg::CreateSecondaryDialogs() {}
+// The debug window is created first, its window at once (shown only in debug mode). Then the
+// ten secondary dialogs are constructed, without windows, in this order: add contact, contact
+// list, own profile, partner picker, call history, conference participants, call status list,
+// incoming calls, conference status, chat.
+void CMainDlg::CreateSecondaryDialogs() {
+  const SecondaryDialogFactory::Inputs in{platform_, *link_, *settings_, callTable, groupTable};
+  SecondaryDialogFactory& make = dialogFactory_;
+  dialogs_.debug = make.MakeDebug(in);
+  platform_.dialogs.CreateModeless(*dialogs_.debug, surface_->Handle(), debugMode != 0);
 
-// Destroyed in the order of construction, then the debug window (its window first).
-void CMainDlg::DestroySecondaryDialogs() {}
+  dialogs_.addContact = make.MakeAddContact(in);
+  dialogs_.contactList = make.MakeContactList(in);
+  dialogs_.profile = make.MakeProfile(in);
+  dialogs_.partnerPicker = make.MakePartnerPicker(in);
+  dialogs_.history = make.MakeHistory(in);
+  dialogs_.conference = make.MakeConference(in);
+  dialogs_.callStatusList = make.MakeCallStatusList(in);
+  dialogs_.incomingCalls = make.MakeIncomingCalls(in);
+  dialogs_.conferenceStatus = make.MakeConferenceStatus(in);
+  dialogs_.chat = make.MakeChat(in);
+}
+
+// The ten in the order of construction, then the debug window (its window first).
+void CMainDlg::DestroySecondaryDialogs() {
+  dialogs_.addContact.reset();
+  dialogs_.contactList.reset();
+  dialogs_.profile.reset();
+  dialogs_.partnerPicker.reset();
+  dialogs_.history.reset();
+  dialogs_.conference.reset();
+  dialogs_.callStatusList.reset();
+  dialogs_.incomingCalls.reset();
+  dialogs_.conferenceStatus.reset();
+  dialogs_.chat.reset();
+  if (dialogs_.debug && WindowExists(dialogs_.debug.get())) {
+    if (DialogSurface* debugWindow = platform_.dialogs.SurfaceOf(*dialogs_.debug))
+      debugWindow->Close(mb::kIdCancel);
+  }
+  dialogs_.debug.reset();
+}
 
 }  // namespace parlino

@@ -1,3 +1,9 @@
+// The outer layer of the main window's window procedure: the attach message, Skype's texts
+// (WM_COPYDATA), the link's logout and echo messages; the dispatch of decoded events; and
+// SetSkypeConnected, the switch of everything that needs Skype.
+#include <string>
+#include <vector>
+
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
 #include "skype/skype_link.h"
@@ -7,8 +13,28 @@ namespace parlino {
 using namespace main_window;
 
 namespace {
+
 constexpr int kAttached = 4;                // OnAttachStatus: Skype accepted us
 constexpr int kActiveCallsAfterAttach = 0;  // the reply becomes event 1101
+
+// The layout of the COPYDATASTRUCT whose address the link's echo message carries in lParam
+// (ULONG_PTR dwData, DWORD cbData, PVOID lpData).
+struct CopyDataView {
+  std::uintptr_t dwData;
+  std::uint32_t cbData;
+  const void* lpData;
+};
+
+// Menu items that need Skype.
+constexpr int kPresenceItems[] = {ID_STATUS_OFFLINE, ID_STATUS_ONLINE, ID_STATUS_AWAY,
+                                  ID_STATUS_NA,      ID_STATUS_DND,    ID_STATUS_INVISIBLE};
+constexpr int kConnectedItems[] = {
+    ID_FILE_PROFILE_SETTINGS, ID_CALL_CHOOSE_PARTNER, ID_CONFERENCE_CHOOSE_PARTICIPANTS,
+    ID_CHAT_CHOOSE_PARTNER,   ID_FILE_TRANSFER_OPEN,  ID_CONTACT_ADD,
+    ID_CONTACT_LIST};
+constexpr int kCallItems[] = {ID_CALL_START, ID_CALL_END, ID_CONFERENCE_STATUS, ID_CONFERENCE_START,
+                              ID_CONFERENCE_END};
+
 }  // namespace
 
 bool CMainDlg::OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
@@ -21,6 +47,14 @@ bool CMainDlg::OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr
     result = 1;
     return true;
   }
+  if (message == SkypeLink::kLoggedOutMessage) {
+    OnLoggedOut();
+    return false;  // then the default processing
+  }
+  if (message == SkypeLink::kSentEchoMessage) {
+    OnSentEcho(lParam);
+    return false;
+  }
   return false;
 }
 
@@ -30,28 +64,183 @@ bool CMainDlg::OnCopyData(WindowHandle sender, std::string_view bytes) {
   if (ready == 0 || !link_ || link_->skypeWindow == 0 || sender != link_->skypeWindow) {
     return false;
   }
-  DispatchEvent(link_->Decode(bytes));
-  return true;
+  if (debugMode != 0 && WindowExists(dialogs_.debug.get()))
+    dialogs_.debug->LogReceivedText(SkypeLink::ToDisplayText(bytes));
+  const SkypeEvent event = link_->Decode(bytes);
+  DispatchEvent(event);
+  return event.code != skype_event::kPong;
 }
 
+// Skype ended or the user logged out (the link has detached already): say so, switch off
+// everything that needs Skype and look for Skype again.
+void CMainDlg::OnLoggedOut() {
+  surface_->MessageBox(kLoggedOutText, kLoggedOutCaption, mb::kIconInformation);
+  if (!link_)
+    return;  // the program was shut down while the message was shown
+  SetSkypeConnected(0, 0);
+  surface_->StartTimer(timer::kRediscovery, timer::kRediscoveryMs);
+  link_->userStatus.clear();
+  UpdateLoginDisplay();
+}
+
+void CMainDlg::OnSentEcho(std::intptr_t copyData) {
+  if (debugMode == 0 || copyData == 0 || !WindowExists(dialogs_.debug.get()))
+    return;
+  const auto* data = reinterpret_cast<const CopyDataView*>(copyData);
+  if (data->lpData == nullptr)
+    return;
+  const std::string_view bytes(static_cast<const char*>(data->lpData), data->cbData);
+  dialogs_.debug->LogSentText(SkypeLink::ToDisplayText(bytes));
+}
+
+// Every code the main window acts on, once. Codes without a main window action (0, 1, 1005,
+// 1006, 1007, 1303, 1403, 1900 and unknown ones) have done their work in the link's caches.
 void CMainDlg::DispatchEvent(const SkypeEvent& event) {
+  using namespace skype_event;
+  // clang-format off
   switch (event.code) {
+    // Connection, contacts and presence.
+    case kBuddyAdded: OnBuddyAdded(); break;
+    case kBuddyRemoved: OnBuddyRemoved(event); break;
+    case kPong: break;
+    case kFriendOnlineStatus: OnFriendOnlineStatus(); break;
+    case kFriendList: OnFriendList(); break;
+    case kSearchResults: OnSearchResults(); break;
+    case kSearchFullName: OnSearchFullName(event); break;
+    case kSearchCountry: OnSearchCountry(event); break;
+    case kSearchCity: OnSearchCity(event); break;
+    case kSearchLanguage: OnSearchLanguage(); break;
+    case kCurrentUserHandle: OnCurrentUserHandle(event); break;
+    case kUserStatus: OnUserStatus(); break;
+
+    // Calls found at attach time.
+    case kActiveCallsAtStart: OnActiveCallsAtStart(event); break;
+    case kStartCallPartner: OnStartCallPartner(event); break;
+    case kStartCallType: OnStartCallType(event); break;
+    case kStartCallConfCount: OnStartCallConfCount(event); break;
+    case kStartCallDisplayName: OnStartCallDisplayName(event); break;
+    case kStartCallConfParticipant: OnStartCallConfParticipant(event); break;
+    case kStartCallConfId: OnStartCallConfId(event); break;
+    case kVideoStatusAnswer: OnVideoStatusAnswer(event); break;
+
+    // Two-party calls.
+    case kOutgoingRouting: OnOutgoingRouting(event); break;
+    case kOutgoingRinging: OnOutgoingRinging(event); break;
+    case kCallInProgress: OnCallInProgress(event); break;
+    case kCallHeldByUs: OnCallHeldByUs(event); break;
+    case kCallHeldByPartner: OnCallHeldByPartner(event); break;
+    case kCallFailed: OnCallFailedOrMissed(event, call_state::kFailed); break;
+    case kCallMissed: OnCallFailedOrMissed(event, call_state::kMissed); break;
+    case kCallRefused: OnCallRefused(event); break;
+    case kCallFinished: OnCallFinished(event); break;
+    case kIncomingRinging: OnIncomingRinging(event); break;
+    case kIncomingCallType: OnIncomingCallType(event); break;
+    case kPartnerHandle1202: OnPartnerHandle1202(event); break;
+    case kConfCount1502: OnConfCount1502(event); break;
+    case kDisplayName1302: OnDisplayName1302(event); break;
+    case kIncomingAnswered: OnIncomingAnswered(event); break;
+    case kIncomingMissed: OnIncomingMissed(event); break;
+    case kVideoStatusChanged: OnVideoStatusChanged(event); break;
+    case kVideoSendStatus: OnVideoSendStatus(event); break;
+    case kActiveCallsPoll: OnActiveCallsPoll(event); break;
+
+    // Conferences.
+    case kConfFirstLegRouting: OnConfFirstLegRouting(event); break;
+    case kConfLegRouting: OnConfLegRouting(event); break;
+    case kPartnerHandle1201: OnPartnerHandle1201(event); break;
+    case kDisplayName1301: OnDisplayName1301(event); break;
+    case kConfLegRinging: OnConfLegRinging(event); break;
+    case kConfLegInProgress: OnConfLegInProgress(event); break;
+    case kConfLegFailed: OnConfLegEnded(event, call_state::kFailed); break;
+    case kConfLegMissed: OnConfLegEnded(event, call_state::kMissed); break;
+    case kConfLegRefused: OnConfLegEnded(event, call_state::kBusy); break;
+    case kConfLegFinished: OnConfLegEnded(event, call_state::kFinished); break;
+    case kConferenceEnded: OnConferenceEnded(event); break;
+    case kConfParticipant1602: OnConfParticipant1602(event); break;
+    case kIncomingConfRinging: OnIncomingConfRinging(event); break;
+    case kConfCountChanged: OnConfCountChanged(event); break;
+    case kConfParticipant1601: OnConfParticipant1601(event); break;
+    case kConfParticipant1604:
+    case kConfParticipant1605: OnConfParticipantRebuild(event); break;
+
+    // Chat messages.
+    case kChatDialog: OnChatDialog(event); break;
+    case kMessageSent:
+    case kMessageReceived: OnMessageSentOrReceived(event); break;
+    case kMessageChatName: OnMessageChatName(event); break;
+    case kMessageFrom: OnMessageFrom(event); break;
+    case kMessageTimestamp: OnMessageTimestamp(event); break;
+    case kMessageBody: OnMessageBody(event); break;
+
     default:
-      break;  // codes without a main window action; the reply rule has updated the caches
+      break;
   }
+  // clang-format on
 }
 
 void CMainDlg::SetSkypeConnected(int connectedNow, int keepPresenceMenus) {
   connected = connectedNow;
-  if (connectedNow == 0 || !link_)
+  if (!link_ || surface_ == nullptr)
     return;
-  if (keepPresenceMenus == 0) {
-    link_->RequestCurrentUserHandle();
-    link_->RequestUserStatus();
-    link_->SearchFriends();
-    link_->SearchActiveCalls(kActiveCallsAfterAttach);
+  const bool on = connectedNow != 0;
+
+  if (!on) {
+    // Keys first: showing a call status never changes the table's keys, but speech and the
+    // call status list run in between.
+    std::vector<std::string> keys;
+    for (const auto& item : callTable)
+      keys.push_back(item.first);
+    for (const std::string& key : keys) {
+      ResetCallEntry(key);
+      if (key == currentPartner)
+        ShowCallStatus(key);
+    }
   }
-  surface_->StartTimer(timer::kActiveCallPoll, timer::kActiveCallPollMs);
+
+  // The secondary dialogs whose windows are open.
+  const auto open = [this](const auto& dialog) { return WindowExists(dialog.get()); };
+  if (open(dialogs_.addContact))
+    dialogs_.addContact->EnableSkypeFunctions(on);
+  if (open(dialogs_.partnerPicker))
+    dialogs_.partnerPicker->EnableSkypeFunctions(on);
+  if (open(dialogs_.conference))
+    dialogs_.conference->EnableSkypeFunctions(on);
+  if (open(dialogs_.callStatusList))
+    dialogs_.callStatusList->EnableSkypeFunctions(on);
+  if (open(dialogs_.contactList))
+    dialogs_.contactList->EnableSkypeFunctions(on);
+  if (open(dialogs_.history))
+    dialogs_.history->EnableSkypeFunctions(on);
+  if (open(dialogs_.incomingCalls))
+    dialogs_.incomingCalls->EnableSkypeFunctions(on);
+  if (open(dialogs_.profile))
+    dialogs_.profile->EnableSkypeFunctions(on);
+  if (!on)
+    CloseConferenceWindow();
+
+  surface_->Enable(IDC_CHOOSE_PARTNER_BUTTON, on);
+  if (!on)
+    surface_->Enable(IDC_CALL_BUTTON, false);
+
+  for (int item : kPresenceItems)
+    surface_->EnableMenuItem(item, on || keepPresenceMenus == 1);
+  for (int item : kConnectedItems)
+    surface_->EnableMenuItem(item, on);
+  surface_->EnableMenuItem(ID_SKYPE_START, !on);
+  if (!on) {
+    for (int item : kCallItems)
+      surface_->EnableMenuItem(item, false);
+  }
+
+  if (on) {
+    if (keepPresenceMenus == 0) {
+      link_->RequestCurrentUserHandle();
+      link_->RequestUserStatus();
+      link_->SearchFriends();
+      link_->SearchActiveCalls(kActiveCallsAfterAttach);
+    }
+    surface_->StartTimer(timer::kActiveCallPoll, timer::kActiveCallPollMs);
+  }
 }
 
 }  // namespace parlino

@@ -32,6 +32,7 @@ bool CMainDlg::OnInit(DialogSurface& surface) {
   CheckSkypeAndDiscover();
   nextGroupKey = std::string("1");
   StartTimers();
+  UpdateLoginDisplay();
   surface.StartTimer(timer::kRepaint, timer::kRepaintMs);
   return true;
 }

@@ -1,3 +1,4 @@
+// The main window's timers. Ticks with nothing to do return without allocating anything.
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
 #include "skype/skype_link.h"
@@ -7,21 +8,71 @@ namespace parlino {
 using namespace main_window;
 
 void CMainDlg::OnTimer(int timerId) {
-  if (ready == 0 || surface_ == nullptr)
+  if (ready == 0 || surface_ == nullptr || !link_)
     return;
   switch (timerId) {
+    case timer::kCallTime:
+      OnCallTimeTick();
+      break;
     case timer::kRediscovery:
       OnRediscoveryTick();
+      break;
+    case timer::kConferenceRefresh:
+      OnConferenceRefreshTick();
+      break;
+    case timer::kActiveCallPoll:
+      link_->SearchActiveCalls(kActiveCallsPollMode);
       break;
     case timer::kCompanionCheck:
       OnCompanionCheckTick();
       break;
+    case timer::kSkypeWindow:
+      OnSkypeWindowTick();
+      break;
+    case timer::kRepaint:
+      OnRepaintTick();
+      break;
+    case timer::kOnlinePoll:
+      OnOnlinePollTick();
+      break;
+    case timer::kOnlineRefresh:
+      OnOnlineRefreshTick();
+      break;
+    case timer::kContactViews:
+      OnContactViewsTick();
+      break;
     default:
+      if (timerId >= timer::kIncomingCountWaitFirst &&
+          timerId < timer::kIncomingCountWaitFirst + timer::kIncomingCountWaitSlots) {
+        OnIncomingCountWaitOver(timerId);
+      }
       break;
   }
 }
 
-// Skype is asked again every tick until it has told us the own presence.
+// Timer 1: every call in progress gains a second. A running conference counts on its group and
+// copies the group's time to every member; the walk stops there, so one conference is counted
+// once per tick (and calls after it in key order wait for the next tick).
+void CMainDlg::OnCallTimeTick() {
+  for (auto& [key, entry] : callTable) {
+    if (entry.state != call_state::kInProgress)
+      continue;
+    CallGroup& group = groupTable[entry.groupKey];
+    if (group.active == 0) {
+      ++entry.elapsedSeconds;
+      continue;
+    }
+    ++group.elapsedSeconds;
+    for (const std::string& member : group.members) {
+      if (!member.empty())
+        callTable[member].elapsedSeconds = group.elapsedSeconds;
+    }
+    break;
+  }
+  ShowCallTime(callTable[currentPartner].elapsedSeconds);
+}
+
+// Timer 2: Skype is asked again every tick until it has told us the own presence.
 void CMainDlg::OnRediscoveryTick() {
   if (!link_->userStatus.empty()) {
     surface_->StopTimer(timer::kRediscovery);
@@ -30,13 +81,76 @@ void CMainDlg::OnRediscoveryTick() {
   link_->Discover();
 }
 
-// The program cannot speak without the companion: it ends, with the options saved.
+// Timer 3: the participants of the conference shown, and then their count.
+void CMainDlg::OnConferenceRefreshTick() {
+  const CallEntry& shown = callTable[currentPartner];
+  const int memberCount = groupTable[shown.groupKey].memberCount;
+  if (memberCount > static_cast<int>(kCallSlots))
+    return;
+  const std::string callId = shown.callId;
+  for (int k = 0; k < memberCount; ++k)
+    link_->RequestParticipant(callId, k, purpose::kConfRefreshParticipant);
+  link_->RequestParticipantCount(callId, purpose::kNone);
+}
+
+// Timer 6: the program cannot speak without the companion: it ends, with the options saved.
 void CMainDlg::OnCompanionCheckTick() {
   if (CompanionRunning())
     return;
   surface_->StopTimer(timer::kCompanionCheck);
   ReportCompanionMissing();
   Shutdown();
+}
+
+// Timer 7: Skype's own main window is closed whenever it shows; Skype keeps running.
+void CMainDlg::OnSkypeWindowTick() {
+  SystemServices& system = platform_.system;
+  const WindowHandle skypeMain = system.FindTopLevelWindowByClass(kSkypeMainWindowClass);
+  if (skypeMain == 0 || !system.IsWindowVisible(skypeMain))
+    return;
+  system.CloseWindow(skypeMain);
+  system.ForceForeground(surface_->Handle());
+}
+
+// Timer 8: one repaint, two seconds after start.
+void CMainDlg::OnRepaintTick() {
+  surface_->StopTimer(timer::kRepaint);
+  surface_->Repaint();
+}
+
+// Timer 10: every contact's presence is asked for until none is unknown any more.
+void CMainDlg::OnOnlinePollTick() {
+  if (link_->friendPollEnabled == 0)
+    return;
+  AskOnlineStatusOfAllContacts();
+  for (const std::string& name : link_->friendList) {
+    const auto contact = link_->friends.find(name);
+    if (contact != link_->friends.end() && contact->second.onlineStatus == "UNKNOWN")
+      return;
+  }
+  surface_->StopTimer(timer::kOnlinePoll);
+  link_->friendStatusesKnown = 1;
+}
+
+// Timer 11: every contact's presence, every two minutes.
+void CMainDlg::OnOnlineRefreshTick() {
+  if (link_->friendPollEnabled != 0)
+    AskOnlineStatusOfAllContacts();
+}
+
+void CMainDlg::AskOnlineStatusOfAllContacts() {
+  // By index: a reply handled inside a send may change the list.
+  for (std::size_t i = 0; i < link_->friendList.size(); ++i) {
+    const std::string name = link_->friendList[i];
+    link_->RequestOnlineStatus(name);
+  }
+}
+
+// Timer 12: the contact views marked by a burst of presence notices are refilled once.
+void CMainDlg::OnContactViewsTick() {
+  surface_->StopTimer(timer::kContactViews);
+  contactViewsTimerRunning_ = false;
+  RefreshContactViews();
 }
 
 }  // namespace parlino

@@ -17,6 +17,11 @@ inline constexpr const char* kSkypeMissingText =
 inline constexpr const char* kExitQuestion = "Parlinoを終了してもよろしいですか？";
 inline constexpr const char* kExitCaption = "Parlino終了";
 inline constexpr const char* kAboutMenuText = "バージョン情報 Parlino(&A)...";
+inline constexpr const char* kLoggedOutText = "Skypeが終了したかユーザがログアウトしました。";
+inline constexpr const char* kLoggedOutCaption = "Skype終了";
+inline constexpr const char* kManualFileName = "Manual.txt";
+inline constexpr const char* kManualFailedText = "オンラインマニュアルを表示できません。";
+inline constexpr const char* kSkypeMainWindowClass = "tSkMainForm.UnicodeClass";
 
 // WM_SYSCOMMAND: the low four bits of the command are the system's own.
 inline constexpr unsigned kSysCommandMask = 0xFFF0;
@@ -33,6 +38,10 @@ inline constexpr int kSkypeWindow = 7;
 inline constexpr int kRepaint = 8;
 inline constexpr int kOnlinePoll = 10;
 inline constexpr int kOnlineRefresh = 11;
+inline constexpr int kContactViews = 12;  // one refill of the open contact views per burst
+// One timer per incoming call that waits before its participant count is asked.
+inline constexpr int kIncomingCountWaitFirst = 20;
+inline constexpr int kIncomingCountWaitSlots = 32;
 
 inline constexpr unsigned kCallTimeMs = 1000;
 inline constexpr unsigned kRediscoveryMs = 3000;
@@ -43,6 +52,8 @@ inline constexpr unsigned kSkypeWindowMs = 50;
 inline constexpr unsigned kRepaintMs = 2000;
 inline constexpr unsigned kOnlinePollMs = 2000;
 inline constexpr unsigned kOnlineRefreshMs = 120000;
+inline constexpr unsigned kContactViewsMs = 200;
+inline constexpr unsigned kIncomingCountWaitMs = 1000;
 }  // namespace timer
 
 }  // namespace parlino::main_window

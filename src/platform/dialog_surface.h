@@ -92,6 +92,8 @@ class DialogSurface {
   virtual bool IsMinimized() const = 0;
   virtual void BringToFront() = 0;
   virtual void AppendSystemMenuItem(int commandId, std::string_view text) = 0;  // after a separator
+  // Draws the whole window again (its background included) at once.
+  virtual void Repaint() {}
   virtual void Close(int result) = 0;  // ends a modal dialog with result, destroys a modeless one
 };
 

@@ -467,6 +467,13 @@ void Win32DialogSurface::AppendSystemMenuItem(int commandId, std::string_view te
   });
 }
 
+void Win32DialogSurface::Repaint() {
+  OnWindowThread([&](HWND hwnd) {
+    ::InvalidateRect(hwnd, nullptr, TRUE);
+    ::UpdateWindow(hwnd);
+  });
+}
+
 void Win32DialogSurface::Close(int result) {
   OnWindowThread([&](HWND hwnd) {
     if (closeRequested_.load() && modal_)

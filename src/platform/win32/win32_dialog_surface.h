@@ -80,6 +80,7 @@ class Win32DialogSurface : public DialogSurface {
   bool IsMinimized() const override;
   void BringToFront() override;
   void AppendSystemMenuItem(int commandId, std::string_view text) override;
+  void Repaint() override;
   void Close(int result) override;
 
   // For the dialog host and the window procedure.

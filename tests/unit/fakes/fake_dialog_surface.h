@@ -153,6 +153,7 @@ class FakeDialogSurface : public DialogSurface {
   void AppendSystemMenuItem(int commandId, std::string_view text) override {
     systemMenu.push_back({commandId, std::string(text)});
   }
+  void Repaint() override { ++repaints; }
   void Close(int result) override {
     closed = true;
     closeResult = result;
@@ -172,6 +173,7 @@ class FakeDialogSurface : public DialogSurface {
   int focus = 0;
   bool minimized = false;
   int broughtToFront = 0;
+  int repaints = 0;
   bool closed = false;
   int closeResult = 0;
 

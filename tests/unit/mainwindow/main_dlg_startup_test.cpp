@@ -20,7 +20,11 @@ TEST_F(MainDlgTest, NormalStartSetsUpTheWindowInOrder) {
 
   EXPECT_EQ(surface.systemMenu,
             (std::vector<std::pair<int, std::string>>{{16, "バージョン情報 Parlino(&A)..."}}));
-  EXPECT_EQ(surface.caption, "Parlino: Skype接続確認中");
+  // Until Skype tells them, the own name and presence are being checked.
+  EXPECT_EQ(surface.caption, "Parlino: 確認中 (確認中)");
+  EXPECT_EQ(surface.Text(1133), "");
+  EXPECT_EQ(surface.Text(1134), "");
+  EXPECT_EQ(surface.controls[1124].bitmap, 173);
 
   const std::map<int, int> expectedFonts = {
       {1139, 0}, {1140, 0}, {1141, 0}, {1142, 0}, {1143, 0}, {1144, 0}, {1133, 2}, {1134, 2},

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/dialog.h"
+
+namespace parlino {
+
+struct AppSettings;
+class SkypeLink;
+struct Platform;
+
+// The contact list (dialog 140): every contact with its presence, its profile and deletion.
+class CContactListDlg : public Dialog {
+ public:
+  static constexpr int kTemplateId = 140;
+
+  CContactListDlg(Platform& platform, AppSettings& settings, SkypeLink& link);
+  CContactListDlg(const CContactListDlg&) = delete;
+  CContactListDlg& operator=(const CContactListDlg&) = delete;
+
+  int TemplateId() const override { return kTemplateId; }
+  bool OnInit(DialogSurface& surface) override;
+  void OnCommand(int commandId, bool fromMenu) override;
+
+  // Called by the main window.
+  // Menu items 32794 and 32782 and list 1003 follow the Skype connection.
+  virtual void EnableSkypeFunctions(bool connected);
+  // A contact was removed from Skype.
+  virtual void ReloadContacts();
+  // Contacts' presence changed: refill, keeping the selection.
+  virtual void Refill();
+
+ protected:
+  Platform& platform_;
+  AppSettings& settings_;
+  SkypeLink& link_;
+};
+
+}  // namespace parlino

@@ -1,0 +1,415 @@
+// Two-party call events: calls found running at attach time, outgoing and incoming calls, holds,
+// refusals, video and the calls that vanished. Most properties of a call are asked one at a time;
+// the purpose code of each request chooses the event its reply becomes.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "calls/call_history_log.h"
+#include "mainwindow/main_dlg.h"
+#include "mainwindow/main_window_constants.h"
+#include "skype/reply_text.h"
+#include "skype/skype_link.h"
+
+namespace parlino {
+
+using namespace main_window;
+
+namespace {
+
+bool VideoCanBeSent(std::string_view videoStatus) {
+  return videoStatus == "VIDEO_SEND_ENABLED" || videoStatus == "VIDEO_BOTH_ENABLED";
+}
+
+int CallTypeCode(std::string_view word, int unchanged) {
+  if (word == "INCOMING_P2P")
+    return call_type::kIncomingP2p;
+  if (word == "OUTGOING_P2P")
+    return call_type::kOutgoingP2p;
+  if (word == "INCOMING_PSTN")
+    return call_type::kIncomingPstn;
+  if (word == "OUTGOING_PSTN")
+    return call_type::kOutgoingPstn;
+  return unchanged;
+}
+
+}  // namespace
+
+// A new numeric group takes nextGroupKey, which then moves on by one.
+std::string CMainDlg::TakeNewGroupKey() {
+  std::string key = nextGroupKey;
+  nextGroupKey = NextGroupKey(key);
+  return key;
+}
+
+// --- Calls found at attach time ---
+
+// 1101: the running calls; each one's partner is asked for. Ids beyond the hundred slots of
+// activeCallIds are left out; empty pieces of the list are no ids.
+void CMainDlg::OnActiveCallsAtStart(const SkypeEvent& event) {
+  if (event.value.empty())
+    return;
+  activeCallIds.fill(std::string());
+  std::size_t stored = 0;
+  for (std::string& id : reply_text::SplitList(event.value)) {
+    if (id.empty())
+      continue;
+    if (stored == activeCallIds.size())
+      break;
+    activeCallIds[stored++] = std::move(id);
+  }
+  for (std::size_t i = 0; i < stored; ++i)
+    link_->RequestPartnerHandle(activeCallIds[i], purpose::kStartPartner);
+}
+
+// 1103: the partner of a running call.
+void CMainDlg::OnStartCallPartner(const SkypeEvent& event) {
+  CallEntry& entry = callTable[event.subject];
+  entry.callId = event.callId;
+  entry.elapsedSeconds = 0;
+  entry.participantCount = 1;
+  entry.participants[0] = event.subject;
+  entry.groupKey = nextGroupKey;
+  entry.isConference = 0;
+  entry.videoSending = 0;
+  SetCallState(event.subject, call_state::kIdle);
+  link_->RequestCallType(event.callId, purpose::kStartType);
+}
+
+// 1105: its type.
+void CMainDlg::OnStartCallType(const SkypeEvent& event) {
+  const std::string* key = FindByCallId(event.callId);
+  if (key == nullptr)
+    return;
+  CallEntry& entry = callTable[*key];
+  entry.callType = CallTypeCode(event.value, entry.callType);
+  link_->RequestParticipantCount(entry.callId, purpose::kStartConfCount);
+}
+
+// 1106: its participant count; two or more make it a conference, whose participants are asked
+// for (at most the ten slots).
+void CMainDlg::OnStartCallConfCount(const SkypeEvent& event) {
+  const std::string* key = FindByCallId(event.callId);
+  if (key == nullptr)
+    return;
+  const int count = reply_text::LeadingInt(event.value);
+  CallEntry& entry = callTable[*key];
+  const std::string callId = entry.callId;
+  if (count < 2) {
+    link_->RequestPartnerDisplayName(callId, purpose::kStartDisplayName);
+    return;
+  }
+  entry.participantCount = count;
+  entry.isConference = 1;
+  for (int k = 0; k < ParticipantRequests(count); ++k)
+    link_->RequestParticipant(callId, k, purpose::kStartConfParticipant);
+}
+
+// 1104: the partner's display name.
+void CMainDlg::OnStartCallDisplayName(const SkypeEvent& event) {
+  const std::string* key = FindByCallId(event.callId);
+  if (key == nullptr)
+    return;
+  CallEntry& entry = callTable[*key];
+  entry.displayName = event.value;
+  link_->RequestConferenceId(entry.callId, purpose::kStartConfId);
+}
+
+// 1108: the conference id. Below 1 the call is a call of its own, with a new numeric group;
+// otherwise it is a leg of the conference "C<id>".
+void CMainDlg::OnStartCallConfId(const SkypeEvent& event) {
+  std::vector<std::string> keys;
+  for (const auto& [key, entry] : callTable) {
+    if (entry.callId == event.callId)
+      keys.push_back(key);
+  }
+  for (const std::string& key : keys) {
+    CallEntry& entry = callTable[key];
+    if (reply_text::LeadingInt(event.value) < 1) {
+      // The entry follows its group: calls discovered side by side must not share one key.
+      entry.groupKey = TakeNewGroupKey();
+      CallGroup& group = groupTable[entry.groupKey];
+      group.members[0] = key;
+      group.memberCallIds[0] = event.callId;
+      group.memberCount = 1;
+      group.elapsedSeconds = 0;
+      group.holdTogether = 1;
+      group.active = 0;
+    } else {
+      entry.groupKey = "C" + event.value;
+      entry.isConference = 1;
+      CallGroup& group = groupTable[entry.groupKey];
+      for (std::size_t slot = 0; slot < kCallSlots; ++slot) {
+        if (!group.members[slot].empty())
+          continue;
+        group.members[slot] = key;
+        group.memberCallIds[slot] = event.callId;
+        group.memberCount = static_cast<int>(slot) + 1;
+        group.elapsedSeconds = 0;
+        group.holdTogether = 1;
+        group.active = 1;
+        break;
+      }
+    }
+    link_->RequestVideoStatus(event.callId, purpose::kStartVideoStatus);
+  }
+}
+
+// 1501: whether video can be sent; then the call's status, whose reply sets its state.
+void CMainDlg::OnVideoStatusAnswer(const SkypeEvent& event) {
+  const std::string* key = FindByCallId(event.callId);
+  if (key == nullptr)
+    return;
+  link_->videoCapable = VideoCanBeSent(event.value) ? 1 : 0;
+  link_->RequestCallStatus(callTable[*key].callId);
+}
+
+// --- Outgoing two-party calls ---
+
+// 1205: the call placed by this user is being connected; it becomes the call shown.
+void CMainDlg::OnOutgoingRouting(const SkypeEvent& event) {
+  CallEntry& entry = callTable[event.subject];
+  entry.callId = event.callId;
+  entry.participantCount = 1;
+  entry.elapsedSeconds = 0;
+  entry.participants[0] = event.subject;
+  entry.isConference = 0;
+  SetCallState(event.subject, call_state::kConnecting);
+  currentPartner = event.subject;
+  ShowCallStatus(event.subject);
+  AppendHistoryLine(platform_.system, false, event.subject);
+}
+
+// 1206
+void CMainDlg::OnOutgoingRinging(const SkypeEvent& event) {
+  SetCallState(event.subject, call_state::kRinging);
+  if (event.subject == currentPartner)
+    ShowCallStatus(event.subject);
+}
+
+// 1210: in progress (answered by the partner, or resumed).
+void CMainDlg::OnCallInProgress(const SkypeEvent& event) {
+  SetCallState(event.subject, call_state::kInProgress);
+  if (event.subject == currentPartner)
+    ShowCallStatus(event.subject);
+  RefreshConferenceWindow(nullptr);
+  if (groupTable[callTable[event.subject].groupKey].active != 0)
+    surface_->StartTimer(timer::kConferenceRefresh, timer::kConferenceRefreshMs);
+  if (settings_->videoautostart == 1)
+    StartVideoCommand();
+}
+
+// The start-video command: video of the call shown.
+void CMainDlg::StartVideoCommand() {
+  link_->StartVideo(callTable[currentPartner].callId);
+}
+
+// 1211: Skype confirms the hold this user asked for.
+void CMainDlg::OnCallHeldByUs(const SkypeEvent& event) {
+  SetCallState(event.subject, call_state::kHeldByUs);
+  if (groupTable[callTable[event.subject].groupKey].active != 0)
+    surface_->StopTimer(timer::kConferenceRefresh);
+  if (event.subject == currentPartner)
+    ShowCallStatus(event.subject);
+  RefreshConferenceWindow(nullptr);
+  Speak("保留状態になりました");
+}
+
+// 1219: the partner put the call on hold.
+void CMainDlg::OnCallHeldByPartner(const SkypeEvent& event) {
+  std::vector<std::string> keys;
+  for (const auto& [key, entry] : callTable) {
+    if (entry.callId == event.callId)
+      keys.push_back(key);
+  }
+  for (const std::string& key : keys) {
+    SetCallState(key, call_state::kHeldByPartner);
+    if (key == currentPartner)
+      ShowCallStatus(key);
+    RefreshConferenceWindow(nullptr);
+  }
+}
+
+// 1207, 1208
+void CMainDlg::OnCallFailedOrMissed(const SkypeEvent& event, int state) {
+  SetCallState(event.subject, state);
+  if (event.subject == currentPartner)
+    ShowCallStatus(event.subject);
+  ResetCallEntry(event.subject);
+}
+
+// 1227
+void CMainDlg::OnCallRefused(const SkypeEvent& event) {
+  SetCallState(event.subject, call_state::kFinished);
+  if (event.subject == currentPartner)
+    ShowCallStatus(event.subject);
+  ResetCallEntry(event.subject);
+  const std::string& name =
+      settings_->ViewMode == 1 ? callTable[event.subject].displayName : event.subject;
+  Speak(name + " からの着信を応答拒否しました。");
+}
+
+// 1204: a call ended. The call of a conference's first member ends the whole conference.
+void CMainDlg::OnCallFinished(const SkypeEvent& event) {
+  std::string name = event.subject;
+  if (const std::string* key = FindByCallId(event.callId)) {
+    const CallEntry& entry = callTable[*key];
+    name = entry.isConference != 0 ? groupTable[entry.groupKey].members[0] : *key;
+  }
+  if (callTable[name].isConference != 0) {
+    EndConference(name);
+    return;
+  }
+  SetCallState(name, call_state::kFinished);
+  if (name == currentPartner)
+    ShowCallStatus(name);
+  ResetCallEntry(name);
+}
+
+// --- Incoming two-party calls ---
+
+// 1203 -> TYPE, 1226 -> PARTNER_HANDLE
+void CMainDlg::OnIncomingRinging(const SkypeEvent& event) {
+  link_->RequestCallType(event.callId, purpose::kIncomingType);
+}
+
+void CMainDlg::OnIncomingCallType(const SkypeEvent& event) {
+  link_->RequestPartnerHandle(event.callId, purpose::kIncomingPartner);
+}
+
+// 1215: the caller. Skype needs a moment before it reports the participant count of a call that
+// has just rung in; the count is asked one second later from a timer of this call's own, so that
+// nothing waits and several calls can ring in at once.
+void CMainDlg::OnPartnerHandle1202(const SkypeEvent& event) {
+  incomingCaller[event.callId] = event.subject;
+  CallEntry& entry = callTable[event.subject];
+  entry.callId = event.callId;
+  entry.elapsedSeconds = 0;
+  entry.participantCount = 1;
+  entry.participants[0] = event.subject;
+  entry.groupKey = nextGroupKey;
+  entry.isConference = 0;
+  entry.videoSending = 0;
+  SetCallState(event.subject, call_state::kIdle);
+
+  for (int id = timer::kIncomingCountWaitFirst;
+       id < timer::kIncomingCountWaitFirst + timer::kIncomingCountWaitSlots; ++id) {
+    if (incomingCountWaits_.count(id) != 0)
+      continue;
+    incomingCountWaits_[id] = event.callId;
+    surface_->StartTimer(id, timer::kIncomingCountWaitMs);
+    return;
+  }
+  // Every waiting slot is taken: ask at once rather than lose the call.
+  link_->RequestParticipantCount(event.callId, purpose::kIncomingConfCount);
+}
+
+void CMainDlg::OnIncomingCountWaitOver(int timerId) {
+  surface_->StopTimer(timerId);
+  const auto wait = incomingCountWaits_.find(timerId);
+  if (wait == incomingCountWaits_.end())
+    return;
+  const std::string callId = wait->second;
+  incomingCountWaits_.erase(wait);
+  link_->RequestParticipantCount(callId, purpose::kIncomingConfCount);
+}
+
+// 1222: one caller, or a conference ringing in (at most the ten slots are asked for).
+void CMainDlg::OnConfCount1502(const SkypeEvent& event) {
+  const int count = reply_text::LeadingInt(event.value);
+  if (count < 2) {
+    link_->RequestPartnerDisplayName(event.callId, purpose::kIncomingDisplayName);
+    return;
+  }
+  CallEntry& entry = callTable[event.subject];
+  entry.participantCount = count;
+  entry.isConference = 1;
+  for (int k = 0; k < ParticipantRequests(count); ++k)
+    link_->RequestParticipant(event.callId, k, purpose::kIncomingConfParticipant);
+}
+
+// 1216: the caller's display name; the call now rings here and is presented.
+void CMainDlg::OnDisplayName1302(const SkypeEvent& event) {
+  incomingCallerName[event.callId] =
+      event.value.empty() ? incomingCaller[event.callId] : event.value;
+  CallEntry& entry = callTable[event.subject];
+  entry.displayName = event.value;
+  SetCallState(event.subject, call_state::kIncoming);
+  // The entry follows its group, also when another call took a group since it rang in.
+  entry.groupKey = TakeNewGroupKey();
+  CallGroup& group = groupTable[entry.groupKey];
+  group.members[0] = event.subject;
+  group.memberCallIds[0] = event.callId;
+  group.elapsedSeconds = 0;
+  group.memberCount = 1;
+  group.holdTogether = 0;
+  group.active = 0;
+  AppendHistoryLine(platform_.system, true, event.subject);
+  PresentIncomingCall();
+}
+
+// The incoming call list shows the new call: refilled when open, else opened.
+void CMainDlg::PresentIncomingCall() {
+  dialogs_.incomingCalls->Present();
+}
+
+// 1217: this user answered; the call becomes the one shown.
+void CMainDlg::OnIncomingAnswered(const SkypeEvent& event) {
+  currentPartner = event.subject;
+  SetCallState(event.subject, call_state::kInProgress);
+  if (groupTable[callTable[event.subject].groupKey].active != 0)
+    surface_->StartTimer(timer::kConferenceRefresh, timer::kConferenceRefreshMs);
+  UpdatePartnerDisplay();
+}
+
+// 1221: the caller gave up.
+void CMainDlg::OnIncomingMissed(const SkypeEvent& event) {
+  const std::string caller = incomingCaller[event.callId];
+  SetCallState(caller, call_state::kIdle);
+  if (WindowExists(dialogs_.incomingCalls.get()))
+    dialogs_.incomingCalls->Fill();
+}
+
+// --- Video ---
+
+// 1502
+void CMainDlg::OnVideoStatusChanged(const SkypeEvent& event) {
+  link_->videoCapable = VideoCanBeSent(event.value) ? 1 : 0;
+  if (event.subject == currentPartner)
+    ShowCallStatus(event.subject);
+}
+
+// 1503
+void CMainDlg::OnVideoSendStatus(const SkypeEvent& event) {
+  CallEntry& entry = callTable[event.subject];
+  if (event.value == "RUNNING") {
+    entry.videoSending = 1;
+  } else if (event.value == "AVAILABLE") {
+    entry.videoSending = 0;
+  }
+  if (event.subject == currentPartner)
+    ShowCallStatus(event.subject);
+}
+
+// --- Vanished calls ---
+
+// 1601: the periodic poll. Only an empty list means something: no call runs any more, so every
+// call still shown as running is reset.
+void CMainDlg::OnActiveCallsPoll(const SkypeEvent& event) {
+  if (!reply_text::Trimmed(event.value).empty())
+    return;
+  std::vector<std::string> running;
+  for (const auto& [key, entry] : callTable) {
+    if (entry.state > call_state::kIdle)
+      running.push_back(key);
+  }
+  for (const std::string& key : running)
+    ResetCallEntry(key);
+  RefreshConferenceWindow(nullptr);
+  ShowPartnerName(currentPartner);
+  ShowCallStatus(currentPartner);
+  RefreshCallMenus();
+  surface_->StopTimer(timer::kConferenceRefresh);
+}
+
+}  // namespace parlino

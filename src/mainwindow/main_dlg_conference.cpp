@@ -1,0 +1,399 @@
+// Conference events. A conference is one CallEntry per participant, tied together by one
+// CallGroup whose members list the participants in slot order and whose ownerKey names the entry
+// that stands for the whole conference. Participant replies name a slot ("CONF_PARTICIPANT k");
+// a reply for a slot beyond the ten is ignored, and counts above ten ask for ten.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calls/call_history_log.h"
+#include "mainwindow/main_dlg.h"
+#include "mainwindow/main_window_constants.h"
+#include "skype/reply_text.h"
+#include "skype/skype_link.h"
+
+namespace parlino {
+
+using namespace main_window;
+
+namespace {
+
+bool IsMember(const CallGroup& group, std::string_view name) {
+  const int used = ParticipantRequests(group.memberCount);
+  return std::find(group.members.begin(), group.members.begin() + used, name) !=
+         group.members.begin() + used;
+}
+
+}  // namespace
+
+// The entry that stands for the conference of a participant reply: the participant itself for
+// slot 0, else the owner of the group of the first entry with the reply's call id. Nothing when
+// that entry has no group.
+const std::string* CMainDlg::ParticipantOwner(int slot, const ParticipantReply& reply,
+                                              const SkypeEvent& event) {
+  if (slot == 0)
+    return &callTable.find(reply.name)->first;
+  const std::string* found = FindByCallId(event.callId);
+  if (found == nullptr || !HasGroupKey(callTable[*found]))
+    return nullptr;
+  const std::string& owner = groupTable[callTable[*found].groupKey].ownerKey;
+  if (owner.empty())
+    return nullptr;
+  return &callTable.try_emplace(owner).first->first;
+}
+
+void CMainDlg::ShowConferenceIfShown(const CallGroup& group) {
+  if (group.members[0] != currentPartner)
+    return;
+  ShowPartnerName(currentPartner);
+  ShowCallStatus(currentPartner);
+}
+
+// The conference status window, when open, refreshes; with a group it first learns the group's
+// member count.
+void CMainDlg::RefreshConferenceWindow(const CallGroup* withMemberCount) {
+  if (!WindowExists(dialogs_.conferenceStatus.get()))
+    return;
+  if (withMemberCount != nullptr)
+    dialogs_.conferenceStatus->SetMemberCount(std::max(withMemberCount->memberCount, 0));
+  dialogs_.conferenceStatus->RefreshConferenceStatus();
+}
+
+void CMainDlg::CloseConferenceWindow() {
+  if (WindowExists(dialogs_.conferenceStatus.get()))
+    dialogs_.conferenceStatus->CloseAfterConference();
+}
+
+// --- Conference found at attach time ---
+
+// 1107: one participant of a running conference; its group takes nextGroupKey, which moves on
+// once the last participant has been told.
+void CMainDlg::OnStartCallConfParticipant(const SkypeEvent& event) {
+  const std::optional<int> slot = ParticipantSlot(event.index);
+  if (!slot)
+    return;
+  const ParticipantReply reply = ParseParticipant(event.value);
+  const std::string groupKey = nextGroupKey;
+  CallEntry& participant = callTable[reply.name];
+  participant.participants[0] = reply.name;
+  participant.callId = event.callId;
+  participant.groupKey = groupKey;
+  participant.displayName = reply.displayName;
+  participant.isConference = 1;
+  participant.videoSending = 0;
+
+  const std::string* owner = ParticipantOwner(*slot, reply, event);
+  if (owner == nullptr)
+    return;
+  const int ownerCount = callTable[*owner].participantCount;
+  CallGroup& group = groupTable[groupKey];
+  if (*slot == 0) {
+    group.members[0] = reply.name;
+    group.ownerKey = reply.name;
+    group.memberCallIds[0] = event.callId;
+    group.memberCount = ParticipantRequests(ownerCount);
+    group.elapsedSeconds = 0;
+    group.holdTogether = 0;
+    group.active = 1;
+  } else {
+    group.members[*slot] = reply.name;
+  }
+  participant.state = ParticipantState(reply.status, false);
+  if (*slot + 1 == ParticipantRequests(ownerCount)) {
+    nextGroupKey = NextGroupKey(groupKey);
+    link_->RequestCallStatus(event.callId);
+  }
+}
+
+// --- Conference started by this user ---
+
+// 1250: the first leg of the conference call.
+void CMainDlg::OnConfFirstLegRouting(const SkypeEvent& event) {
+  AppendHistoryLine(platform_.system, false, event.subject);
+  link_->RequestPartnerHandle(event.callId, purpose::kConfLegPartner);
+}
+
+// 1251: a further leg; whose it is comes with its partner handle.
+void CMainDlg::OnConfLegRouting(const SkypeEvent& event) {
+  for (const auto& [key, entry] : callTable) {
+    if (entry.callId == event.callId && entry.state == call_state::kConnecting)
+      return;
+  }
+  link_->RequestPartnerHandle(event.callId, purpose::kConfLegPartner);
+}
+
+// 1213: the leg of the invitee subject; its call id goes into the group.
+void CMainDlg::OnPartnerHandle1201(const SkypeEvent& event) {
+  CallEntry& entry = callTable[event.subject];
+  CallGroup& group = groupTable[entry.groupKey];
+  for (int slot = 0; slot < ParticipantRequests(group.memberCount); ++slot) {
+    if (group.members[slot] == event.subject)
+      group.memberCallIds[slot] = event.callId;
+  }
+  group.active = 1;
+  entry.callId = event.callId;
+  entry.elapsedSeconds = 0;
+  entry.participants[0] = event.subject;
+  entry.isConference = 1;
+  entry.videoSending = 0;
+  SetCallState(event.subject, call_state::kConnecting);
+  if (group.members[0] == currentPartner)
+    ShowCallStatus(currentPartner);
+  RefreshConferenceWindow(nullptr);
+  link_->RequestPartnerDisplayName(event.callId, purpose::kConfLegDisplayName);
+}
+
+// 1214
+void CMainDlg::OnDisplayName1301(const SkypeEvent& event) {
+  callTable[event.subject].displayName = event.value;
+  link_->RequestCallStatus(event.callId);
+}
+
+// 1252
+void CMainDlg::OnConfLegRinging(const SkypeEvent& event) {
+  const std::string* found = FindByCallId(event.callId);
+  if (found == nullptr)
+    return;
+  const std::string key = *found;
+  SetCallState(key, call_state::kRinging);
+  if (groupTable[callTable[key].groupKey].members[0] == currentPartner)
+    ShowCallStatus(currentPartner);
+  RefreshConferenceWindow(nullptr);
+}
+
+// 1256
+void CMainDlg::OnConfLegInProgress(const SkypeEvent& event) {
+  const std::string* found = FindByCallId(event.callId);
+  if (found == nullptr)
+    return;
+  const std::string key = *found;
+  SetCallState(key, call_state::kInProgress);
+  CallGroup& group = groupTable[callTable[key].groupKey];
+  group.active = 1;
+  if (group.members[0] == currentPartner)
+    ShowCallStatus(currentPartner);
+  RefreshConferenceWindow(nullptr);
+}
+
+// 1253, 1254, 1255, 1257: one leg ended (failed, missed, refused as busy, finished); the member
+// leaves its group, the following members move up.
+void CMainDlg::OnConfLegEnded(const SkypeEvent& event, int state) {
+  const std::string* found = FindByCallId(event.callId);
+  if (found == nullptr)
+    return;
+  const std::string key = *found;
+  SetCallState(key, state);
+  CallGroup& group = groupTable[callTable[key].groupKey];
+  const int used = ParticipantRequests(group.memberCount);
+  const auto at = std::find(group.members.begin(), group.members.begin() + used, key);
+  if (at != group.members.begin() + used) {
+    const auto slot = static_cast<std::size_t>(at - group.members.begin());
+    for (std::size_t i = slot; i + 1 < kCallSlots; ++i) {
+      group.members[i] = group.members[i + 1];
+      group.memberCallIds[i] = group.memberCallIds[i + 1];
+    }
+    group.members[kCallSlots - 1].clear();
+    group.memberCallIds[kCallSlots - 1].clear();
+    group.memberCount = used - 1;
+  }
+  if (key == currentPartner)
+    currentPartner = group.members[0];
+  ShowConferenceIfShown(group);
+  RefreshConferenceWindow(&group);
+  ResetCallEntry(key);
+}
+
+// 1258: the last leg of this user's conference ended.
+void CMainDlg::OnConferenceEnded(const SkypeEvent& event) {
+  const std::string* found = FindByCallId(event.callId);
+  if (found == nullptr)
+    return;
+  const std::string key = *found;
+  SetCallState(key, call_state::kFinished);
+  CallGroup& group = groupTable[callTable[key].groupKey];
+  group.active = 0;
+  RefreshConferenceWindow(nullptr);
+  ResetCallEntry(key);
+  ShowConferenceIfShown(group);
+  CloseConferenceWindow();
+}
+
+// The call of a conference's first member (name) finished: the whole conference ends.
+void CMainDlg::EndConference(const std::string& name) {
+  surface_->StopTimer(timer::kConferenceRefresh);
+  CallGroup& group = groupTable[callTable[name].groupKey];
+  const auto members = group.members;
+  for (const std::string& member : members) {
+    if (!member.empty())
+      SetCallState(member, call_state::kFinished);
+  }
+  group.active = 0;
+  RefreshConferenceWindow(nullptr);
+  for (const std::string& member : members) {
+    if (!member.empty())
+      ResetCallEntry(member);
+  }
+  if (name == currentPartner) {
+    ShowPartnerName(name);
+    ShowCallStatus(name);
+  }
+  CloseConferenceWindow();
+}
+
+// --- Incoming conference ---
+
+// 1223: one participant of a conference ringing in. The owner gathers the others' names.
+void CMainDlg::OnConfParticipant1602(const SkypeEvent& event) {
+  const std::optional<int> slot = ParticipantSlot(event.index);
+  if (!slot)
+    return;
+  const ParticipantReply reply = ParseParticipant(event.value);
+  callTable.try_emplace(reply.name);
+  const std::string* ownerKey = ParticipantOwner(*slot, reply, event);
+  if (ownerKey == nullptr)
+    return;
+  const std::string owner = *ownerKey;
+  CallEntry& ownerEntry = callTable[owner];
+  if (*slot + 1 < static_cast<int>(kCallSlots))
+    ownerEntry.participants[*slot + 1] = reply.name;
+
+  const std::string groupKey = nextGroupKey;
+  CallEntry& participant = callTable[reply.name];
+  participant.participants[0] = reply.name;
+  participant.callId = event.callId;
+  participant.groupKey = groupKey;
+  participant.displayName = reply.displayName;
+  participant.isConference = 1;
+  participant.videoSending = 0;
+  participant.participantCount = ownerEntry.participantCount;
+  participant.elapsedSeconds = ownerEntry.elapsedSeconds;
+
+  const int ownerCount = ownerEntry.participantCount;
+  CallGroup& group = groupTable[groupKey];
+  if (*slot == 0) {
+    group.members[0] = reply.name;
+    group.ownerKey = reply.name;
+    group.memberCallIds[0] = event.callId;
+    group.memberCount = ParticipantRequests(ownerCount);
+    group.elapsedSeconds = 0;
+    group.holdTogether = 0;
+    group.active = 1;
+  } else {
+    group.members[*slot] = reply.name;
+  }
+  participant.state = ParticipantState(reply.status, true);
+  if (*slot + 1 == ParticipantRequests(ownerCount)) {
+    SetCallState(owner, call_state::kIncoming);
+    nextGroupKey = NextGroupKey(groupKey);
+    AppendHistoryLine(platform_.system, true, owner);
+    PresentIncomingCall();
+  }
+}
+
+// 1231: a conference call rings in whose group is known already.
+void CMainDlg::OnIncomingConfRinging(const SkypeEvent& event) {
+  const std::string* found = FindByCallId(event.callId);
+  if (found == nullptr || !HasGroupKey(callTable[*found]))
+    return;
+  const std::string owner = groupTable[callTable[*found].groupKey].ownerKey;
+  SetCallState(owner, call_state::kIncoming);
+  nextGroupKey = NextGroupKey(nextGroupKey);
+  AppendHistoryLine(platform_.system, true, owner);
+  PresentIncomingCall();
+}
+
+// --- The participant refresh (timer 3) ---
+
+// 1228: the participant count now. A grown conference is asked for with purpose 1604, an equal
+// or smaller one with 1605; both rebuild the group.
+void CMainDlg::OnConfCountChanged(const SkypeEvent& event) {
+  const std::string* found = FindByCallId(event.callId);
+  if (found == nullptr || !HasGroupKey(callTable[*found]))
+    return;
+  const std::string owner = groupTable[callTable[*found].groupKey].ownerKey;
+  if (owner.empty())
+    return;
+  CallEntry& ownerEntry = callTable[owner];
+  const int oldCount = ownerEntry.participantCount;
+  const int newCount = reply_text::LeadingInt(event.value);
+  ownerEntry.participantCount = newCount;
+  const int purposeCode =
+      oldCount < newCount ? purpose::kConfGrewParticipant : purpose::kConfSameParticipant;
+  for (int k = 0; k < ParticipantRequests(newCount); ++k)
+    link_->RequestParticipant(event.callId, k, purposeCode);
+}
+
+// 1225: one participant's state.
+void CMainDlg::OnConfParticipant1601(const SkypeEvent& event) {
+  const std::optional<int> slot = ParticipantSlot(event.index);
+  if (!slot)
+    return;
+  const ParticipantReply reply = ParseParticipant(event.value);
+  callTable.try_emplace(reply.name);
+  const std::string* ownerKey = ParticipantOwner(*slot, reply, event);
+  if (ownerKey == nullptr || !HasGroupKey(callTable[*ownerKey]))
+    return;
+  const std::string owner = *ownerKey;
+  callTable[reply.name].state = ParticipantState(reply.status, true);
+  if (*slot + 1 != ParticipantRequests(callTable[owner].participantCount))
+    return;
+  CallGroup& group = groupTable[callTable[owner].groupKey];
+  ShowConferenceIfShown(group);
+  RefreshConferenceWindow(&group);
+}
+
+// 1229, 1230: the group is rebuilt from the participants Skype lists now. Whoever was a member
+// when the cycle began and is no member any more has left: the entry is reset, so that it no
+// longer shows as in a call.
+void CMainDlg::OnConfParticipantRebuild(const SkypeEvent& event) {
+  const std::optional<int> slot = ParticipantSlot(event.index);
+  if (!slot)
+    return;
+  const ParticipantReply reply = ParseParticipant(event.value);
+  callTable.try_emplace(reply.name);
+  const std::string* ownerKey = ParticipantOwner(*slot, reply, event);
+  if (ownerKey == nullptr || !HasGroupKey(callTable[*ownerKey]))
+    return;
+  const std::string owner = *ownerKey;
+  const std::string groupKey = callTable[owner].groupKey;
+  const int ownerCount = callTable[owner].participantCount;
+  CallGroup& group = groupTable[groupKey];
+  if (*slot == 0) {
+    refreshSnapshots_[groupKey] = group.members;
+    group.members[0] = reply.name;
+    group.ownerKey = reply.name;
+    group.memberCallIds[0] = event.callId;
+    group.memberCount = ParticipantRequests(ownerCount);
+    group.holdTogether = 0;
+    group.active = 1;
+  } else {
+    group.members[*slot] = reply.name;
+  }
+  callTable[reply.name].state = ParticipantState(reply.status, true);
+  if (*slot + 1 != ParticipantRequests(ownerCount))
+    return;
+
+  // The last reply of the cycle: slots beyond the count are no members any more.
+  for (auto slotLeft = static_cast<std::size_t>(std::max(group.memberCount, 0));
+       slotLeft < kCallSlots; ++slotLeft) {
+    group.members[slotLeft].clear();
+    group.memberCallIds[slotLeft].clear();
+  }
+  const auto snapshot = refreshSnapshots_.find(groupKey);
+  if (snapshot != refreshSnapshots_.end()) {
+    const auto before = snapshot->second;
+    refreshSnapshots_.erase(snapshot);
+    for (const std::string& name : before) {
+      if (name.empty() || IsMember(group, name))
+        continue;
+      if (name == currentPartner)
+        currentPartner = group.members[0];
+      ResetCallEntry(name);
+    }
+  }
+  ShowConferenceIfShown(group);
+  RefreshConferenceWindow(&group);
+}
+
+}  // namespace parlino

@@ -1,0 +1,263 @@
+// The main window's status display: caption, the six fields, the two presence pictures, the
+// buttons and the menu state, and the spoken call-state announcements.
+#include <cstdio>
+#include <string_view>
+
+#include "mainwindow/format_duration.h"
+#include "mainwindow/main_dlg.h"
+#include "mainwindow/presence_picture.h"
+#include "skype/skype_link.h"
+#include "skype/skype_vocabulary.h"
+
+namespace parlino {
+
+namespace {
+
+constexpr std::string_view kChecking = "確認中";
+constexpr std::string_view kEchoTestName = "echo123";
+constexpr std::string_view kEchoTestDisplayName = "Skype通話音声テスト";
+constexpr std::string_view kNotSelected = "未選択";
+
+// What the call status field says about one entry, whether it is announced, and the mode of the
+// buttons and menus that goes with it.
+struct CallStatusView {
+  std::string text;
+  std::string_view announcement;  // empty: nothing is said
+  int mode = 0;
+};
+
+// The modes of ApplyCallMode.
+namespace mode {
+constexpr int kIdle = 0;
+constexpr int kInCall = 1;
+constexpr int kHeldByUs = 2;
+constexpr int kHeldByPartner = 3;
+constexpr int kConferenceReady = 4;
+constexpr int kConferenceRunning = 5;
+constexpr int kConferenceHeld = 6;
+}  // namespace mode
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i]))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CMainDlg::UpdateLoginDisplay() {
+  if (surface_ == nullptr || !link_)
+    return;
+  const std::string& handle = link_->currentUserHandle;
+  const std::string& status = link_->userStatus;
+  const std::string label = PresenceLabel(status);
+  const std::string shownName = handle.empty() ? std::string(kChecking) : handle;
+  const std::string shownLabel = status.empty() ? std::string(kChecking) : label;
+  surface_->SetCaption("Parlino: " + shownName + " (" + shownLabel + ")");
+  surface_->SetText(IDC_LOGIN_NAME, handle);
+  surface_->SetText(IDC_LOGIN_STATE, label);
+  const std::pair<int, std::string_view> marks[] = {
+      {ID_STATUS_OFFLINE, "OFFLINE"}, {ID_STATUS_ONLINE, "ONLINE"},
+      {ID_STATUS_AWAY, "AWAY"},       {ID_STATUS_NA, "NA"},
+      {ID_STATUS_DND, "DND"},         {ID_STATUS_INVISIBLE, "INVISIBLE"},
+  };
+  for (const auto& [command, word] : marks)
+    surface_->CheckMenuItem(command, status == word);
+  surface_->SetBitmap(IDC_OWN_PRESENCE_PICTURE, PresencePicture(status));
+}
+
+void CMainDlg::ShowPartnerName(const std::string& key) {
+  if (surface_ == nullptr || !settings_)
+    return;
+  CallEntry& entry = callTable[key];
+  std::string text;
+  if (settings_->ViewMode == 1) {
+    if (key == kEchoTestName) {
+      text = kEchoTestDisplayName;
+    } else {
+      text = entry.displayName.empty() ? key : entry.displayName;
+    }
+  } else {
+    text = key == kNoPartner ? std::string(kNotSelected) : key;
+  }
+  if (entry.isConference != 0) {
+    char others[64];
+    std::snprintf(others, sizeof others, "(その他 %d人)",
+                  groupTable[entry.groupKey].memberCount - 1);
+    text += others;
+  }
+  surface_->SetText(IDC_PARTNER_NAME, text);
+  ShowPartnerStatus();
+}
+
+// Runs for every presence notice of a burst: the field and the picture are written only when
+// what they show changes.
+void CMainDlg::ShowPartnerStatus() {
+  if (surface_ == nullptr || !link_)
+    return;
+  const std::string& partner = callTable[currentPartner].participants[0];
+  if (EqualsIgnoringCase(partner, kNoPartner))
+    return;
+  const auto contact = link_->friends.find(partner);
+  const std::string& word =
+      contact == link_->friends.end() ? std::string() : contact->second.onlineStatus;
+  if (shownPartnerPresence_ == word)
+    return;
+  surface_->SetText(IDC_PARTNER_STATE, PresenceLabel(word));
+  surface_->SetBitmap(IDC_PARTNER_PRESENCE_PICTURE, PresencePicture(word));
+  shownPartnerPresence_ = word;
+}
+
+void CMainDlg::ShowCallStatus(const std::string& key) {
+  if (surface_ == nullptr || !link_)
+    return;
+  const CallEntry& entry = callTable[key];
+  CallStatusView view;
+  if (entry.isConference != 0) {
+    const CallGroup& group = groupTable[entry.groupKey];
+    if (group.active == 0) {
+      view = {"停止", {}, mode::kConferenceReady};
+    } else if (callTable[group.members[0]].state == call_state::kHeldByUs) {
+      view = {"会議保留中", {}, mode::kConferenceHeld};
+    } else {
+      view = {"会議中", {}, mode::kConferenceRunning};
+    }
+  } else {
+    switch (entry.state) {
+      case call_state::kIdle:
+        view = {"停止", {}, mode::kIdle};
+        break;
+      case call_state::kInProgress:
+        view = {"通話中", {}, mode::kInCall};
+        if (link_->videoCapable != 0) {
+          view.text +=
+              callTable[currentPartner].videoSending != 0 ? "(ビデオ送信中)" : "(ビデオ停止中)";
+        }
+        break;
+      case call_state::kConnecting:
+        view = {"接続中", {}, mode::kInCall};
+        break;
+      case call_state::kRinging:
+        view = {"呼出中", {}, mode::kInCall};
+        break;
+      case call_state::kHeldByUs:
+        view = {"保留", "保留状態になりました", mode::kHeldByUs};
+        break;
+      case call_state::kHeldByPartner:
+        view = {"相手が応答保留", "相手が保留状態にしました", mode::kHeldByPartner};
+        break;
+      case call_state::kFinished:
+        view = {"通話終了", "通話が終了しました", mode::kIdle};
+        break;
+      case call_state::kBusy:
+        view = {"取込中", "現在取込中です", mode::kIdle};
+        break;
+      case call_state::kIncoming:
+        view = {"着信中", {}, mode::kIdle};
+        break;
+      case call_state::kFailed:
+      case call_state::kMissed:
+        view = {"呼び出し失敗", "呼び出しに失敗しました", mode::kIdle};
+        break;
+      default:
+        view = {"不明", {}, mode::kInCall};
+        break;
+    }
+  }
+  if (!view.announcement.empty())
+    Speak(view.announcement);
+  ApplyCallMode(view.mode);
+  surface_->SetText(IDC_CALL_STATUS, view.text);
+  if (WindowExists(dialogs_.callStatusList.get()))
+    dialogs_.callStatusList->Fill();
+}
+
+void CMainDlg::ApplyCallMode(int callMode) {
+  if (surface_ == nullptr || !link_)
+    return;
+  const bool startForm = callMode == mode::kIdle || callMode == mode::kConferenceReady;
+  UpdateCallButton(startForm ? 1 : 0);
+
+  const bool choosing = callMode == mode::kIdle || callMode == mode::kHeldByUs ||
+                        callMode == mode::kHeldByPartner || callMode == mode::kConferenceReady;
+  surface_->Enable(IDC_CHOOSE_PARTNER_BUTTON, choosing);
+  surface_->EnableMenuItem(ID_CALL_CHOOSE_PARTNER, choosing);
+  surface_->EnableMenuItem(ID_CONFERENCE_CHOOSE_PARTICIPANTS, choosing);
+
+  const bool conference = callMode >= mode::kConferenceReady;
+  surface_->EnableMenuItem(ID_CONFERENCE_STATUS, conference);
+  surface_->EnableMenuItem(ID_CONFERENCE_START, callMode == mode::kConferenceReady);
+  surface_->EnableMenuItem(
+      ID_CONFERENCE_END, callMode == mode::kConferenceRunning || callMode == mode::kConferenceHeld);
+
+  const bool holdable = callMode == mode::kInCall || callMode == mode::kConferenceRunning;
+  const bool resumable = callMode == mode::kHeldByUs || callMode == mode::kConferenceHeld;
+  if (holdable || resumable) {
+    surface_->SetText(IDC_HOLD_BUTTON, holdable ? "保留(&H)" : "保留解除(&I)");
+    surface_->Enable(IDC_HOLD_BUTTON, true);
+    surface_->EnableMenuItem(ID_CALL_HOLD, holdable);
+    surface_->EnableMenuItem(ID_CALL_RESUME, resumable);
+  } else {
+    surface_->EnableMenuItem(ID_CALL_HOLD, false);
+    surface_->EnableMenuItem(ID_CALL_RESUME, false);
+    // A disabled button must not keep the focus, or the keyboard user is left nowhere.
+    if (surface_->FocusedControl() == IDC_HOLD_BUTTON)
+      surface_->SetFocus(IDC_CHOOSE_PARTNER_BUTTON);
+    surface_->Enable(IDC_HOLD_BUTTON, false);
+  }
+
+  if (callMode == mode::kInCall && link_->videoCapable != 0) {
+    const bool sending = callTable[currentPartner].videoSending == 1;
+    surface_->EnableMenuItem(ID_VIDEO_START, !sending);
+    surface_->EnableMenuItem(ID_VIDEO_STOP, sending);
+    surface_->SetText(IDC_VIDEO_BUTTON, sending ? "ビデオ停止(&X)" : "ビデオ開始(&V)");
+    surface_->Enable(IDC_VIDEO_BUTTON, true);
+  } else {
+    surface_->EnableMenuItem(ID_VIDEO_START, false);
+    surface_->EnableMenuItem(ID_VIDEO_STOP, false);
+    surface_->Enable(IDC_VIDEO_BUTTON, false);
+  }
+}
+
+void CMainDlg::UpdateCallButton(int starts) {
+  if (surface_ == nullptr || !link_)
+    return;
+  if (currentPartner == kNoPartner || link_->userStatus == "OFFLINE") {
+    surface_->Enable(IDC_CALL_BUTTON, false);
+    surface_->EnableMenuItem(ID_CALL_START, false);
+    surface_->EnableMenuItem(ID_CALL_END, false);
+    return;
+  }
+  const bool conference = callTable[currentPartner].isConference != 0;
+  if (starts != 0) {
+    surface_->SetText(IDC_CALL_BUTTON, conference ? "会議開始(&G)" : "通話開始(&G)");
+  } else {
+    surface_->SetText(IDC_CALL_BUTTON, conference ? "会議終了(&F)" : "通話終了(&F)");
+  }
+  surface_->Enable(IDC_CALL_BUTTON, true);
+  callButtonStarts = starts;
+  // A conference is started and ended through the conference items.
+  surface_->EnableMenuItem(ID_CALL_START, !conference && starts != 0);
+  surface_->EnableMenuItem(ID_CALL_END, !conference && starts == 0);
+}
+
+// Runs every second: the field is written only when the time shown changes.
+void CMainDlg::ShowCallTime(int seconds) {
+  if (surface_ == nullptr || shownCallSeconds_ == seconds)
+    return;
+  surface_->SetText(IDC_CALL_TIME, FormatDuration(seconds));
+  shownCallSeconds_ = seconds;
+}
+
+void CMainDlg::UpdatePartnerDisplay() {
+  ShowPartnerName(currentPartner);
+  ShowCallStatus(currentPartner);
+  ShowCallTime(callTable[currentPartner].elapsedSeconds);
+}
+
+}  // namespace parlino

@@ -1,0 +1,92 @@
+// The main window's read-out keys: L, N, S and T speak a field, O the number of contacts online,
+// F1 opens the manual; Tab, released on a field, speaks its label and its text.
+#include <string>
+
+#include "mainwindow/main_dlg.h"
+#include "mainwindow/main_window_constants.h"
+#include "skype/skype_link.h"
+#include "speech/speech.h"
+
+namespace parlino {
+
+using namespace main_window;
+
+namespace {
+
+// Virtual-key codes.
+constexpr int kKeyTab = 0x09;
+constexpr int kKeyF1 = 0x70;
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i]))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Letters are taken whatever modifier is held, and consumed.
+bool CMainDlg::OnKeyDown(int virtualKey) {
+  if (ready == 0 || surface_ == nullptr || !link_)
+    return false;
+  switch (virtualKey) {
+    case 'L':
+      Speak(surface_->Text(IDC_LOGIN_STATE));
+      return true;
+    case 'N':
+      Speak(surface_->Text(IDC_PARTNER_NAME));
+      return true;
+    case 'S':
+      Speak(surface_->Text(IDC_CALL_STATUS));
+      return true;
+    case 'T':
+      Speak(surface_->Text(IDC_CALL_TIME));
+      return true;
+    case 'O': {
+      int online = 0;
+      for (const std::string& name : link_->friendList) {
+        const auto contact = link_->friends.find(name);
+        if (contact != link_->friends.end() && contact->second.onlineStatus == "ONLINE")
+          ++online;
+      }
+      Speak(std::to_string(online) + "人のコンタクトがオンラインです");
+      return true;
+    }
+    case kKeyF1:
+      OpenManual();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Tab has moved the focus: a read-only field is read out as its label and its text. The key
+// goes on to the dialog's own handling.
+bool CMainDlg::OnKeyUp(int virtualKey) {
+  if (ready == 0 || virtualKey != kKeyTab)
+    return false;
+  const SystemServices::FocusedField field = platform_.system.ReadFocusedField();
+  if (!EqualsIgnoringAsciiCase(field.className, RICHEDIT_FIELD_CLASS))
+    return false;
+  StopSpeech(platform_.speech);
+  if (!field.value.empty())
+    Speak(field.name + "　" + field.value);
+  return false;
+}
+
+// "Manual.txt" beside the executable, opened with the shell.
+void CMainDlg::OpenManual() {
+  std::string path = platform_.system.ExeDirectory();
+  if (!path.empty() && path.back() != '\\')
+    path += '\\';
+  path += kManualFileName;
+  if (platform_.system.ShellOpen(path, "open") <= 32)
+    surface_->MessageBox(kManualFailedText, kErrorCaption, mb::kOk);
+}
+
+}  // namespace parlino

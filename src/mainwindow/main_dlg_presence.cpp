@@ -1,0 +1,107 @@
+// Connection, contact and presence events: contacts added or removed, contacts' presence, the
+// friend list, the add-contact search details, the own handle and the own presence.
+#include "mainwindow/main_dlg.h"
+#include "mainwindow/main_window_constants.h"
+#include "skype/skype_link.h"
+
+namespace parlino {
+
+using namespace main_window;
+
+// 1001: a new contact; the contact list is asked for again.
+void CMainDlg::OnBuddyAdded() {
+  link_->friendStatusesKnown = 0;
+  link_->friendListUpdated = 0;
+  link_->SearchFriends();
+}
+
+// 1002: a contact removed from Skype.
+void CMainDlg::OnBuddyRemoved(const SkypeEvent& event) {
+  RemoveCall(event.subject);
+  if (WindowExists(dialogs_.contactList.get()))
+    dialogs_.contactList->ReloadContacts();
+}
+
+// 1009: one contact's presence. A poll brings one notice per contact, so the open contact views
+// are refilled once for the whole burst (timer 12); the partner field follows at once.
+void CMainDlg::OnFriendOnlineStatus() {
+  contactViewsDirty_ = true;
+  if (!contactViewsTimerRunning_) {
+    surface_->StartTimer(timer::kContactViews, timer::kContactViewsMs);
+    contactViewsTimerRunning_ = true;
+  }
+  ShowPartnerStatus();
+}
+
+void CMainDlg::RefreshContactViews() {
+  if (!contactViewsDirty_)
+    return;
+  contactViewsDirty_ = false;
+  if (WindowExists(dialogs_.partnerPicker.get()))
+    dialogs_.partnerPicker->Refill();
+  if (WindowExists(dialogs_.contactList.get()))
+    dialogs_.contactList->Refill();
+  if (WindowExists(dialogs_.conference.get()))
+    dialogs_.conference->Refill();
+}
+
+// 1301: the contact list; every contact's full name is asked for, then presence polling may run.
+void CMainDlg::OnFriendList() {
+  // By index: a reply handled inside a send may replace or shorten the list.
+  for (std::size_t i = 0; i < link_->friendList.size(); ++i) {
+    const std::string name = link_->friendList[i];
+    if (!name.empty())
+      link_->RequestFriendFullName(name);
+  }
+  link_->friendPollEnabled = 1;
+}
+
+// 1302 and, while the add-contact window is open, 1307: the search asks for its next detail.
+void CMainDlg::OnSearchResults() {
+  dialogs_.addContact->RequestNextDetail();
+}
+
+void CMainDlg::OnSearchLanguage() {
+  if (WindowExists(dialogs_.addContact.get()))
+    dialogs_.addContact->RequestNextDetail();
+}
+
+// 1304 .. 1306: one search result's details, one after the other.
+void CMainDlg::OnSearchFullName(const SkypeEvent& event) {
+  link_->RequestSearchCountry(event.subject);
+}
+
+void CMainDlg::OnSearchCountry(const SkypeEvent& event) {
+  link_->RequestSearchCity(event.subject);
+}
+
+void CMainDlg::OnSearchCity(const SkypeEvent& event) {
+  link_->RequestSearchLanguage(event.subject);
+}
+
+// 1401: another user logging in to Skype clears the chosen partner; the first handle of the run
+// never does.
+void CMainDlg::OnCurrentUserHandle(const SkypeEvent& event) {
+  if (previousHandle_ && *previousHandle_ != event.value) {
+    currentPartner = std::string(kNoPartner);
+    ShowPartnerName(kNoPartner);
+  }
+  previousHandle_ = event.value;
+}
+
+// 1402: the own presence. OFFLINE switches off everything but the presence menu; leaving
+// OFFLINE switches everything on again and asks Skype for the whole picture once more.
+void CMainDlg::OnUserStatus() {
+  UpdateLoginDisplay();
+  const std::string status = link_->userStatus;
+  if (status == "OFFLINE") {
+    SetSkypeConnected(0, 1);
+  } else {
+    if (previousStatus_ == "OFFLINE")
+      SetSkypeConnected(1, 0);
+    ShowCallStatus(currentPartner);
+  }
+  previousStatus_ = status;
+}
+
+}  // namespace parlino

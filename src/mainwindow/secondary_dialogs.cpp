@@ -1,0 +1,57 @@
+#include "mainwindow/secondary_dialogs.h"
+
+namespace parlino {
+
+std::unique_ptr<CDebugDlg> SecondaryDialogFactory::MakeDebug(const Inputs& in) {
+  return std::make_unique<CDebugDlg>(in.platform, in.link);
+}
+
+std::unique_ptr<CAddContactDlg> SecondaryDialogFactory::MakeAddContact(const Inputs& in) {
+  return std::make_unique<CAddContactDlg>(in.platform, in.link);
+}
+
+std::unique_ptr<CContactListDlg> SecondaryDialogFactory::MakeContactList(const Inputs& in) {
+  return std::make_unique<CContactListDlg>(in.platform, in.settings, in.link);
+}
+
+std::unique_ptr<CProfileDlg> SecondaryDialogFactory::MakeProfile(const Inputs& in) {
+  return std::make_unique<CProfileDlg>(in.platform, in.link);
+}
+
+std::unique_ptr<CCallDlg> SecondaryDialogFactory::MakePartnerPicker(const Inputs& in) {
+  return std::make_unique<CCallDlg>(in.platform, in.settings, in.link);
+}
+
+std::unique_ptr<CHistoryDlg> SecondaryDialogFactory::MakeHistory(const Inputs& in) {
+  return std::make_unique<CHistoryDlg>(in.platform, in.link, in.settings);
+}
+
+std::unique_ptr<CConferenceDlg> SecondaryDialogFactory::MakeConference(const Inputs& in) {
+  return std::make_unique<CConferenceDlg>(in.platform, in.settings, in.link, in.callTable);
+}
+
+std::unique_ptr<CConnectingDlg> SecondaryDialogFactory::MakeCallStatusList(const Inputs& in) {
+  return std::make_unique<CConnectingDlg>(in.platform, in.link, in.settings, in.callTable,
+                                          in.groupTable);
+}
+
+std::unique_ptr<CRingingDlg> SecondaryDialogFactory::MakeIncomingCalls(const Inputs& in) {
+  return std::make_unique<CRingingDlg>(in.platform, in.link, in.settings, in.callTable);
+}
+
+std::unique_ptr<CConferenceStatusDlg> SecondaryDialogFactory::MakeConferenceStatus(
+    const Inputs& in) {
+  return std::make_unique<CConferenceStatusDlg>(in.platform, in.link, in.settings, in.callTable,
+                                                in.groupTable);
+}
+
+std::unique_ptr<CChatDlg> SecondaryDialogFactory::MakeChat(const Inputs& in) {
+  return std::make_unique<CChatDlg>(in.platform, in.link, in.settings);
+}
+
+SecondaryDialogFactory& SecondaryDialogFactory::Default() {
+  static SecondaryDialogFactory factory;
+  return factory;
+}
+
+}  // namespace parlino
