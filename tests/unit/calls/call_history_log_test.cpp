@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calls/call_history_log.h"
+#include "fakes/fake_system_services.h"
+#include "text/encoding.h"
+
+namespace parlino::testing {
+namespace {
+
+constexpr const char* kOut = "C:\\Parlino\\HistoryOut.log";
+constexpr const char* kIn = "C:\\Parlino\\HistoryIn.log";
+
+// Lines "2009/01/01 00:00:<n>,user<n>" for n = first .. first + count - 1, CR LF each.
+std::string Lines(int first, int count) {
+  std::string text;
+  for (int n = first; n < first + count; ++n)
+    text += "2009/01/01 00:00:" + std::to_string(n) + ",user" + std::to_string(n) + "\r\n";
+  return text;
+}
+
+TEST(CallHistoryLogTest, FirstLineCreatesTheFileInTheChosenDirection) {
+  FakeSystemServices system;
+  system.now = {2009, 1, 31, 8, 5, 9, 6};
+  AppendHistoryLine(system, false, "hanako");
+  EXPECT_EQ(system.files[kOut], "2009/01/31 08:05:09,hanako\r\n");
+  EXPECT_EQ(system.files.count(kIn), 0u);
+  AppendHistoryLine(system, true, "佐藤");
+  EXPECT_EQ(system.files[kIn], "2009/01/31 08:05:09," + text::Utf8ToCp932("佐藤") + "\r\n");
+}
+
+TEST(CallHistoryLogTest, KeepsTheNewestHundredLines) {
+  struct Case {
+    int linesBefore;
+    int firstKept;
+  };
+  for (const Case c : {Case{3, 0}, Case{99, 0}, Case{100, 1}, Case{120, 21}}) {
+    FakeSystemServices system;
+    system.now = {2026, 12, 15, 12, 34, 56, 2};
+    system.files[kOut] = Lines(0, c.linesBefore);
+    AppendHistoryLine(system, false, "newest");
+    const int kept = c.linesBefore - c.firstKept;
+    EXPECT_EQ(system.files[kOut], Lines(c.firstKept, kept) + "2026/12/15 12:34:56,newest\r\n")
+        << c.linesBefore;
+  }
+}
+
+TEST(CallHistoryLogTest, BareLineFeedsAndAMissingLastLineEndAreReadAsLines) {
+  FakeSystemServices system;
+  system.now = {2026, 1, 2, 3, 4, 5, 5};
+  system.files[kOut] = "a,x\nb,y\r\nno comma";
+  AppendHistoryLine(system, false, "z");
+  EXPECT_EQ(system.files[kOut], "a,x\r\nb,y\r\nno comma\r\n2026/01/02 03:04:05,z\r\n");
+}
+
+TEST(CallHistoryLogTest, ADirectoryWithoutItsSeparatorAndAnUnwritableFile) {
+  FakeSystemServices system;
+  system.exeDirectory = "D:\\Parlino";
+  AppendHistoryLine(system, true, "a");
+  EXPECT_EQ(system.files.count("D:\\Parlino\\HistoryIn.log"), 1u);
+
+  system.unwritable.insert("D:\\Parlino\\HistoryOut.log");
+  AppendHistoryLine(system, false, "a");  // nothing is reported, nothing written
+  EXPECT_EQ(system.files.count("D:\\Parlino\\HistoryOut.log"), 0u);
+}
+
+}  // namespace
+}  // namespace parlino::testing

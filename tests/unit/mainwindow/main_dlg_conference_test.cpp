@@ -1,0 +1,263 @@
+// Conferences: started by this user, ringing in, ended, and the participant refresh.
+#include <string>
+#include <vector>
+
+#include "mainwindow/main_dlg_test_fixture.h"
+
+namespace parlino::testing {
+namespace {
+
+constexpr const char* kHistoryOut = "C:\\Parlino\\HistoryOut.log";
+constexpr const char* kHistoryIn = "C:\\Parlino\\HistoryIn.log";
+constexpr const char* kNow = "2026/12/15 12:34:56";
+
+using Items = std::vector<int>;
+using Names = std::vector<std::string>;
+
+class ConferenceTest : public MainDlgTest {
+ protected:
+  void SetUp() override {
+    StartAttached();
+    SkypeLink& link = *dlg.Link();
+    link.friendList = {"alice", "bob", "carol", "dave"};
+    link.friends["alice"] = Contact("Alice Liddell", "ONLINE");
+    link.friends["bob"] = Contact("Bob Smith", "ONLINE");
+    link.friends["carol"] = Contact("Carol King", "ONLINE");
+    link.friends["dave"] = Contact("Dave Jones", "ONLINE");
+  }
+
+  Names Members(const std::string& groupKey) {
+    const CallGroup& group = dlg.groupTable[groupKey];
+    return Names(group.members.begin(), group.members.end());
+  }
+  Names CallIds(const std::string& groupKey) {
+    const CallGroup& group = dlg.groupTable[groupKey];
+    return Names(group.memberCallIds.begin(), group.memberCallIds.end());
+  }
+
+  // alice calls this user with bob and carol in her conference; asked about up to the last
+  // participant.
+  void ConferenceRingsIn() {
+    Skype(
+        {"CALL 401 STATUS RINGING", "CALL 401 TYPE INCOMING_P2P", "CALL 401 PARTNER_HANDLE alice"});
+    dlg.OnTimer(20);
+    Skype("CALL 401 CONF_PARTICIPANTS_COUNT 3");
+    Skype({"CALL 401 CONF_PARTICIPANT 0 alice INCOMING_P2P RINGING Alice Liddell",
+           "CALL 401 CONF_PARTICIPANT 1 bob INCOMING_P2P INPROGRESS Bob Smith",
+           "CALL 401 CONF_PARTICIPANT 2 carol INCOMING_P2P INPROGRESS Carol King"});
+  }
+};
+
+TEST_F(ConferenceTest, ThreePartyConferenceStartedHereWithOneLeavingAndTheEnd) {
+  SetUpConference({"bob", "carol", "dave"});
+  EXPECT_EQ(Fields(), "taro | オンライン | Bob Smith(その他 2人) | オンライン | 停止 | 00:00:00");
+  EXPECT_EQ(Buttons(), "1117:on 1053:会議開始(&G):on 1001::off 1002::off");
+  EXPECT_EQ(EnabledItems(kCallMenu), (Items{32903, 32817, 32848, 32878}));
+  Open(*factory.conferenceStatus);
+
+  const std::vector<std::pair<std::string, std::string>> legs = {
+      {"301", "bob"}, {"302", "carol"}, {"303", "dave"}};
+  for (const auto& [id, name] : legs) {
+    const std::string call = "CALL " + id;
+    Answer("GET " + call + " PARTNER_HANDLE", {call + " PARTNER_HANDLE " + name});
+    Answer("GET " + call + " PARTNER_DISPNAME",
+           {call + " PARTNER_DISPNAME " + dlg.Link()->friends[name].fullName});
+    Answer("GET " + call + " STATUS", {call + " STATUS ROUTING"});
+  }
+  const std::string names[] = {"bob", "carol", "dave"};
+  dlg.Link()->PlaceConferenceCall(names);
+  EXPECT_EQ(Sent(), Names{"CALL bob, carol, dave"});
+  Clear();
+
+  Skype({"CALL 301 STATUS ROUTING", "CALL 302 STATUS ROUTING", "CALL 303 STATUS ROUTING"});
+  EXPECT_EQ(Sent(), (Names{"GET CALL 301 PARTNER_HANDLE", "GET CALL 301 PARTNER_DISPNAME",
+                           "GET CALL 301 STATUS", "GET CALL 302 PARTNER_HANDLE",
+                           "GET CALL 302 PARTNER_DISPNAME", "GET CALL 302 STATUS",
+                           "GET CALL 303 PARTNER_HANDLE", "GET CALL 303 PARTNER_DISPNAME",
+                           "GET CALL 303 STATUS"}));
+  EXPECT_EQ(fake.system.files[kHistoryOut], std::string(kNow) + ",bob\r\n");  // once
+  EXPECT_EQ(CallIds("1"), (Names{"301", "302", "303", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(dlg.groupTable["1"].active, 1);
+  for (const std::string& name : names) {
+    EXPECT_EQ(dlg.callTable[name].state, 2) << name;
+    EXPECT_EQ(dlg.callTable[name].isConference, 1) << name;
+  }
+  EXPECT_EQ(surface.Text(1137), "会議中");
+  EXPECT_EQ(Buttons(), "1117:off 1053:会議終了(&F):on 1001:保留(&H):on 1002::off");
+  EXPECT_EQ(EnabledItems(kCallMenu), (Items{32818, 32848, 32874, 32841}));
+
+  Skype({"CALL 301 STATUS RINGING", "CALL 301 STATUS INPROGRESS", "CALL 302 STATUS INPROGRESS",
+         "CALL 303 STATUS INPROGRESS"});
+  EXPECT_EQ(dlg.callTable["dave"].state, 1);
+  EXPECT_EQ(surface.Text(1137), "会議中");
+  factory.log.clear();
+
+  Skype("CALL 302 STATUS FINISHED");  // carol hangs up
+  EXPECT_EQ(Members("1"), (Names{"bob", "dave", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(CallIds("1"), (Names{"301", "303", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(dlg.groupTable["1"].memberCount, 2);
+  EXPECT_EQ(dlg.callTable["carol"].state, 0);
+  EXPECT_EQ(dlg.callTable["carol"].groupKey, "0");
+  EXPECT_EQ(surface.Text(1135), "Bob Smith(その他 1人)");
+  EXPECT_EQ(factory.TakeCalls(),
+            (Names{"conferenceStatus.SetMemberCount(2)", "conferenceStatus.Refresh"}));
+
+  Skype("CALL 301 STATUS FINISHED");  // bob, who was shown, leaves: dave is shown now
+  EXPECT_EQ(dlg.currentPartner, "dave");
+  EXPECT_EQ(Members("1")[0], "dave");
+  EXPECT_EQ(surface.Text(1135), "Dave Jones(その他 0人)");
+  EXPECT_EQ(surface.Text(1137), "会議中");
+  Clear();
+
+  Skype("CALL 303 STATUS FINISHED");  // the last leg: the conference has ended
+  EXPECT_EQ(dlg.Link()->conferenceActive, 0);
+  EXPECT_EQ(dlg.groupTable["1"].active, 0);
+  EXPECT_EQ(dlg.callTable["dave"].state, 0);
+  EXPECT_EQ(Fields(), "taro | オンライン | Dave Jones | オンライン | 停止 | 00:00:00");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&H):off 1002::off");
+  EXPECT_EQ(factory.TakeCalls(),
+            (Names{"conferenceStatus.Refresh", "conferenceStatus.CloseAfterConference"}));
+  EXPECT_FALSE(surface.IsMenuItemEnabled(32841));
+  EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(ConferenceTest, IncomingConferenceIsGatheredPresentedAnsweredAndEnded) {
+  ConferenceRingsIn();
+  EXPECT_EQ(Sent(),
+            (Names{"GET CALL 401 TYPE", "GET CALL 401 PARTNER_HANDLE",
+                   "GET CALL 401 CONF_PARTICIPANTS_COUNT", "GET CALL 401 CONF_PARTICIPANT 0",
+                   "GET CALL 401 CONF_PARTICIPANT 1", "GET CALL 401 CONF_PARTICIPANT 2"}));
+  const CallEntry& alice = dlg.callTable["alice"];
+  EXPECT_EQ(alice.state, 10);
+  EXPECT_EQ(alice.isConference, 1);
+  EXPECT_EQ(alice.participantCount, 3);
+  EXPECT_EQ(alice.participants[2], "bob");
+  EXPECT_EQ(alice.participants[3], "carol");
+  EXPECT_EQ(dlg.callTable["bob"].state, 1);
+  EXPECT_EQ(dlg.callTable["carol"].displayName, "Carol King");
+  EXPECT_EQ(dlg.callTable["carol"].groupKey, "1");
+  EXPECT_EQ(Members("1"), (Names{"alice", "bob", "carol", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(dlg.groupTable["1"].ownerKey, "alice");
+  EXPECT_EQ(dlg.groupTable["1"].memberCount, 3);
+  EXPECT_EQ(dlg.nextGroupKey, "2");
+  EXPECT_EQ(fake.system.files[kHistoryIn], std::string(kNow) + ",alice\r\n");
+  EXPECT_EQ(factory.TakeCalls(), Names{"incomingCalls.Present"});
+  EXPECT_TRUE(surface.IsMenuItemEnabled(32865));
+
+  Skype("CALL 401 STATUS INPROGRESS");  // answered
+  EXPECT_EQ(dlg.currentPartner, "alice");
+  EXPECT_EQ(Fields(),
+            "taro | オンライン | Alice Liddell(その他 2人) | オンライン | 会議中 | 00:00:00");
+  EXPECT_EQ(surface.timers[3], 3000u);  // the participant refresh runs
+  dlg.OnTimer(1);
+  EXPECT_EQ(dlg.groupTable["1"].elapsedSeconds, 1);
+  EXPECT_EQ(dlg.callTable["carol"].elapsedSeconds, 1);
+  EXPECT_EQ(surface.Text(1138), "00:00:01");
+  Clear();
+
+  Skype("CALL 401 STATUS FINISHED");  // the owner's call ends the whole conference
+  EXPECT_FALSE(surface.TimerRunning(3));
+  EXPECT_EQ(dlg.groupTable["1"].active, 0);
+  for (const char* name : {"alice", "bob", "carol"}) {
+    EXPECT_EQ(dlg.callTable[name].state, 0) << name;
+    EXPECT_EQ(dlg.callTable[name].callId, "0") << name;
+  }
+  EXPECT_EQ(Fields(), "taro | オンライン | Alice Liddell | オンライン | 停止 | 00:00:01");
+  EXPECT_TRUE(Spoken().empty());
+}
+
+TEST_F(ConferenceTest, ParticipantRefreshResetsEveryoneWhoLeft) {
+  ConferenceRingsIn();
+  Skype("CALL 401 STATUS INPROGRESS");
+  Open(*factory.conferenceStatus);
+  Clear();
+  // Skype's picture now: bob has left and carol holds. Slot 2 gets no answer; after the count
+  // shrank to two, two slots are asked again and the group is rebuilt from them.
+  Answer("GET CALL 401 CONF_PARTICIPANT 0",
+         {"CALL 401 CONF_PARTICIPANT 0 alice INCOMING_P2P INPROGRESS Alice Liddell"});
+  Answer("GET CALL 401 CONF_PARTICIPANT 1",
+         {"CALL 401 CONF_PARTICIPANT 1 carol INCOMING_P2P ONHOLD Carol King"});
+  Answer("GET CALL 401 CONF_PARTICIPANTS_COUNT", {"CALL 401 CONF_PARTICIPANTS_COUNT 2"});
+
+  dlg.OnTimer(3);
+  EXPECT_EQ(Sent(),
+            (Names{"GET CALL 401 CONF_PARTICIPANT 0", "GET CALL 401 CONF_PARTICIPANT 1",
+                   "GET CALL 401 CONF_PARTICIPANT 2", "GET CALL 401 CONF_PARTICIPANTS_COUNT",
+                   "GET CALL 401 CONF_PARTICIPANT 0", "GET CALL 401 CONF_PARTICIPANT 1"}));
+  EXPECT_EQ(Members("1"), (Names{"alice", "carol", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(dlg.groupTable["1"].memberCount, 2);
+  EXPECT_EQ(dlg.callTable["alice"].participantCount, 2);
+  EXPECT_EQ(dlg.callTable["carol"].state, 5);
+  const CallEntry& bob = dlg.callTable["bob"];
+  EXPECT_EQ(bob.state, 0);
+  EXPECT_EQ(bob.callId, "0");
+  EXPECT_EQ(bob.groupKey, "0");
+  EXPECT_EQ(surface.Text(1135), "Alice Liddell(その他 1人)");
+  EXPECT_EQ(factory.TakeCalls(),
+            (Names{"conferenceStatus.SetMemberCount(2)", "conferenceStatus.Refresh"}));
+
+  // A second cycle with nobody leaving changes nobody.
+  dlg.OnTimer(3);
+  EXPECT_EQ(Members("1"), (Names{"alice", "carol", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(dlg.callTable["carol"].callId, "401");
+}
+
+TEST_F(ConferenceTest, ParticipantRefreshOfAGrownConferenceAddsTheNewcomer) {
+  ConferenceRingsIn();
+  Skype("CALL 401 STATUS INPROGRESS");
+  Clear();
+  Answer("GET CALL 401 CONF_PARTICIPANTS_COUNT", {"CALL 401 CONF_PARTICIPANTS_COUNT 4"});
+  const Names now = {"alice", "bob", "carol", "dave"};
+  for (std::size_t k = 0; k < now.size(); ++k) {
+    const std::string slot = std::to_string(k);
+    Answer("GET CALL 401 CONF_PARTICIPANT " + slot,
+           {"CALL 401 CONF_PARTICIPANT " + slot + " " + now[k] + " INCOMING_P2P INPROGRESS X"});
+  }
+  dlg.OnTimer(3);
+  EXPECT_EQ(Members("1"), (Names{"alice", "bob", "carol", "dave", "", "", "", "", "", ""}));
+  EXPECT_EQ(dlg.groupTable["1"].memberCount, 4);
+  EXPECT_EQ(dlg.callTable["dave"].state, 1);
+  EXPECT_EQ(dlg.callTable["bob"].callId, "401");  // nobody left
+  EXPECT_EQ(surface.Text(1135), "Alice Liddell(その他 3人)");
+}
+
+TEST_F(ConferenceTest, HoldingTheConferenceStopsItsRefreshAndShowsItHeld) {
+  ConferenceRingsIn();
+  Skype("CALL 401 STATUS INPROGRESS");
+  ASSERT_TRUE(surface.TimerRunning(3));
+  dlg.Link()->HoldCall("401");
+  Skype("CALL 401 STATUS ONHOLD");
+  EXPECT_FALSE(surface.TimerRunning(3));
+  EXPECT_EQ(surface.Text(1137), "会議保留中");
+  EXPECT_EQ(Buttons(), "1117:off 1053:会議終了(&F):on 1001:保留解除(&I):on 1002::off");
+  EXPECT_EQ(EnabledItems({32818, 32819, 32848, 32874}), (Items{32819, 32848, 32874}));
+}
+
+TEST_F(ConferenceTest, ConferenceFoundAtAttachBecomesOneGroup) {
+  Attach();
+  Answer("GET CALL 31 PARTNER_HANDLE", {"CALL 31 PARTNER_HANDLE alice"});
+  Answer("GET CALL 31 TYPE", {"CALL 31 TYPE OUTGOING_P2P"});
+  Answer("GET CALL 31 CONF_PARTICIPANTS_COUNT", {"CALL 31 CONF_PARTICIPANTS_COUNT 3"});
+  Answer("GET CALL 31 CONF_PARTICIPANT 0",
+         {"CALL 31 CONF_PARTICIPANT 0 alice OUTGOING_P2P INPROGRESS Alice Liddell"});
+  Answer("GET CALL 31 CONF_PARTICIPANT 1",
+         {"CALL 31 CONF_PARTICIPANT 1 bob OUTGOING_P2P RINGING Bob Smith"});
+  Answer("GET CALL 31 CONF_PARTICIPANT 2",
+         {"CALL 31 CONF_PARTICIPANT 2 carol OUTGOING_P2P ONHOLD Carol King"});
+  Skype("CALLS 31");
+  EXPECT_EQ(Sent(), (Names{"GET CALL 31 PARTNER_HANDLE", "GET CALL 31 TYPE",
+                           "GET CALL 31 CONF_PARTICIPANTS_COUNT", "GET CALL 31 CONF_PARTICIPANT 0",
+                           "GET CALL 31 CONF_PARTICIPANT 1", "GET CALL 31 CONF_PARTICIPANT 2",
+                           "GET CALL 31 STATUS"}))
+      << "the status of the call is asked once its last participant is known";
+  EXPECT_EQ(Members("1"), (Names{"alice", "bob", "carol", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(dlg.groupTable["1"].ownerKey, "alice");
+  EXPECT_EQ(dlg.groupTable["1"].active, 1);
+  EXPECT_EQ(dlg.callTable["alice"].state, 1);
+  EXPECT_EQ(dlg.callTable["bob"].state, 2);  // ringing at the partner: connecting
+  EXPECT_EQ(dlg.callTable["carol"].state, 5);
+  EXPECT_EQ(dlg.nextGroupKey, "2");
+}
+
+}  // namespace
+}  // namespace parlino::testing

@@ -1,0 +1,362 @@
+// Connection, login and presence events, the logout message, SetSkypeConnected and what it does
+// to the open secondary dialogs, and the chat message chain.
+#include <string>
+#include <vector>
+
+#include "mainwindow/main_dlg_test_fixture.h"
+
+namespace parlino::testing {
+namespace {
+
+using Items = std::vector<int>;
+using Names = std::vector<std::string>;
+
+constexpr std::initializer_list<int> kPresenceItems = {32795, 32796, 32798, 32799, 32800, 32801};
+constexpr std::initializer_list<int> kSkypeItems = {32771, 32903, 32817, 32919,
+                                                    32911, 32780, 32804, 32861};
+const Names kStartupQueries = {"GET CURRENTUSERHANDLE", "GET USERSTATUS", "SEARCH FRIENDS",
+                               "SEARCH ACTIVECALLS"};
+
+TEST_F(MainDlgTest, AttachShowsTheOwnNameAndPresence) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(EnabledItems(kPresenceItems), Items{});
+  EXPECT_EQ(EnabledItems(kSkypeItems), Items{32861});
+  EXPECT_FALSE(surface.IsEnabled(1117));
+  Attach();
+  EXPECT_EQ(EnabledItems(kPresenceItems), Items(kPresenceItems));
+  EXPECT_EQ(EnabledItems(kSkypeItems), (Items{32771, 32903, 32817, 32919, 32911, 32780, 32804}));
+  EXPECT_TRUE(surface.IsEnabled(1117));
+
+  Skype("CURRENTUSERHANDLE taro");
+  Skype("USERSTATUS DND");
+  EXPECT_EQ(surface.caption, "Parlino: taro (取込中)");
+  EXPECT_EQ(surface.Text(1133), "taro");
+  EXPECT_EQ(surface.Text(1134), "取込中");
+  EXPECT_EQ(surface.controls[1124].bitmap, 172);
+  for (int item : kPresenceItems)
+    EXPECT_EQ(surface.IsMenuItemChecked(item), item == 32800) << item;
+  // No partner chosen: the call button stays off.
+  EXPECT_FALSE(surface.IsEnabled(1053));
+
+  Skype("USERSTATUS SKYPEME");  // a change of the own presence in Skype
+  EXPECT_EQ(surface.caption, "Parlino: taro (Skype Me)");
+  EXPECT_EQ(surface.controls[1124].bitmap, 169);
+  for (int item : kPresenceItems)
+    EXPECT_FALSE(surface.IsMenuItemChecked(item)) << item;
+}
+
+TEST_F(MainDlgTest, OfflineKeepsOnlyThePresenceMenuAndOnlineRestoresEverything) {
+  StartAttached();
+  dlg.Link()->friends["hanako"].fullName = "佐藤 花子";
+  ChoosePartner("hanako");
+  ASSERT_TRUE(surface.IsEnabled(1053));
+
+  Skype("USERSTATUS OFFLINE");
+  EXPECT_EQ(dlg.connected, 0);
+  EXPECT_EQ(surface.caption, "Parlino: taro (オフライン)");
+  EXPECT_EQ(surface.controls[1124].bitmap, 173);
+  EXPECT_TRUE(surface.IsMenuItemChecked(32795));
+  EXPECT_EQ(EnabledItems(kPresenceItems), Items(kPresenceItems));
+  EXPECT_EQ(EnabledItems(kSkypeItems), Items{32861});
+  EXPECT_FALSE(surface.IsEnabled(1117));
+  EXPECT_FALSE(surface.IsEnabled(1053));  // whatever the partner's state
+  EXPECT_EQ(EnabledItems(kCallMenu), Items{});
+  EXPECT_TRUE(Sent().empty());
+
+  Skype("USERSTATUS ONLINE");
+  EXPECT_EQ(dlg.connected, 1);
+  EXPECT_EQ(Sent(), kStartupQueries);  // the whole picture is asked for again
+  EXPECT_EQ(EnabledItems(kSkypeItems), (Items{32771, 32903, 32817, 32919, 32911, 32780, 32804}));
+  EXPECT_TRUE(surface.IsEnabled(1117));
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001::off 1002::off");
+  EXPECT_TRUE(surface.IsMenuItemChecked(32796));
+
+  Skype("USERSTATUS AWAY");  // from one online state to another nothing is asked
+  EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(MainDlgTest, AnotherUserLoggingInClearsThePartner) {
+  StartAttached();
+  ChoosePartner("hanako");
+  Skype("CURRENTUSERHANDLE taro");  // the same user again
+  EXPECT_EQ(dlg.currentPartner, "hanako");
+  Skype("CURRENTUSERHANDLE jiro");
+  EXPECT_EQ(dlg.currentPartner, "-");
+  EXPECT_EQ(surface.Text(1135), "未選択");
+  EXPECT_EQ(surface.Text(1133), "taro");  // shown once the status comes
+  Skype("USERSTATUS ONLINE");
+  EXPECT_EQ(surface.caption, "Parlino: jiro (オンライン)");
+  EXPECT_FALSE(surface.IsEnabled(1053));
+}
+
+TEST_F(MainDlgTest, FirstHandleOfTheRunNeverClearsThePartner) {
+  ASSERT_TRUE(Start());
+  Attach();
+  dlg.currentPartner = "hanako";
+  Skype("CURRENTUSERHANDLE jiro");
+  EXPECT_EQ(dlg.currentPartner, "hanako");
+}
+
+TEST_F(MainDlgTest, ContactRemovedForTheCurrentPartner) {
+  StartAttached();
+  SkypeLink& link = *dlg.Link();
+  link.friendList = {"hanako", "jiro", "hanako"};
+  link.friends["hanako"].fullName = "佐藤 花子";
+  link.friends["jiro"].fullName = "木村 次郎";
+  ChoosePartner("hanako");
+  Open(*factory.contactList);
+  factory.log.clear();
+
+  Skype("USER hanako BUDDYSTATUS 1");
+  EXPECT_EQ(dlg.callTable.count("hanako"), 0u);
+  EXPECT_EQ(link.friends.count("hanako"), 0u);
+  EXPECT_EQ(link.friendList, Names{"jiro"});
+  EXPECT_EQ(factory.TakeCalls(), Names{"contactList.ReloadContacts"});
+  // The next lookup makes an empty entry again.
+  EXPECT_EQ(dlg.callTable["hanako"].callId, "");
+
+  Skype("USER jiro BUDDYSTATUS 1");  // the list window closed: only the caches change
+  fake.dialogs.Destroy(*factory.contactList);
+  Skype("USER jiro BUDDYSTATUS 1");
+  EXPECT_TRUE(link.friendList.empty());
+}
+
+TEST_F(MainDlgTest, ContactAddedAsksForTheContactListAgain) {
+  StartAttached();
+  dlg.Link()->friendStatusesKnown = 1;
+  dlg.Link()->friendListUpdated = 1;
+  Skype("USER jiro BUDDYSTATUS 3");
+  EXPECT_EQ(Sent(), Names{"SEARCH FRIENDS"});
+  EXPECT_EQ(dlg.Link()->friendStatusesKnown, 0);
+  EXPECT_EQ(dlg.Link()->friendListUpdated, 0);
+}
+
+TEST_F(MainDlgTest, FriendListAsksEveryFullNameThenAllowsPolling) {
+  StartAttached();
+  dlg.Link()->SearchFriends();
+  Sent();
+  Skype("USERS hanako, jiro,,  kenta ");
+  EXPECT_EQ(Sent(), (Names{"GET USER hanako FULLNAME", "GET USER jiro FULLNAME",
+                           "GET USER kenta FULLNAME"}));
+  EXPECT_EQ(dlg.Link()->friendPollEnabled, 1);
+}
+
+TEST_F(MainDlgTest, UserSearchDetailsAreAskedOneAfterTheOther) {
+  StartAttached();
+  Skype("USERS ");  // the contact list asked for at attach
+  dlg.Link()->SearchUsers("jiro");
+  Sent();
+  Skype("USERS jiro.kimura");
+  EXPECT_EQ(factory.TakeCalls(), Names{"addContact.RequestNextDetail"});
+  dlg.Link()->RequestSearchFullName("jiro.kimura");
+  Sent();
+  Skype("USER jiro.kimura FULLNAME 木村 次郎");
+  EXPECT_EQ(Sent(), Names{"GET USER jiro.kimura COUNTRY"});
+  Skype("USER jiro.kimura COUNTRY jp Japan");
+  EXPECT_EQ(Sent(), Names{"GET USER jiro.kimura CITY"});
+  Skype("USER jiro.kimura CITY Tokyo");
+  EXPECT_EQ(Sent(), Names{"GET USER jiro.kimura LANGUAGE"});
+  Skype("USER jiro.kimura LANGUAGE ja Japanese");
+  EXPECT_TRUE(factory.TakeCalls().empty());  // the add-contact window is not open
+  Open(*factory.addContact);
+  Skype("USER jiro.kimura LANGUAGE ja Japanese");
+  EXPECT_EQ(factory.TakeCalls(), Names{"addContact.RequestNextDetail"});
+}
+
+TEST_F(MainDlgTest, PongAndCodesWithoutAnActionChangeNothingVisible) {
+  StartAttached();
+  const std::string caption = surface.caption;
+  const std::string fields = Fields();
+  EXPECT_TRUE(Receive(kSkypeWindow, "SKYPEVERSION 3.8.0.188"));
+  EXPECT_TRUE(Receive(kSkypeWindow, "SOMETHING NOBODY KNOWS"));
+  EXPECT_FALSE(Receive(kSkypeWindow, "PONG"));  // 1004 answers 0
+  EXPECT_EQ(surface.caption, caption);
+  EXPECT_EQ(Fields(), fields);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_TRUE(Spoken().empty());
+  EXPECT_TRUE(factory.TakeCalls().empty());
+}
+
+TEST_F(MainDlgTest, LogoutIsToldDisablesEverythingAndANewAttachRestoresIt) {
+  StartAttached();
+  ChoosePartner("hanako");
+  dlg.Link()->PlaceCall("hanako");
+  Skype({"CALL 101 STATUS ROUTING", "CALL 101 STATUS INPROGRESS"});
+  Open(*factory.partnerPicker);
+  Open(*factory.incomingCalls);
+  Open(*factory.conferenceStatus);
+  surface.StopTimer(2);
+  Clear();
+
+  Skype("CONNSTATUS LOGGEDOUT");
+  ASSERT_EQ(surface.messageBoxes.size(), 1u);
+  EXPECT_EQ(surface.messageBoxes[0].text, "Skypeが終了したかユーザがログアウトしました。");
+  EXPECT_EQ(surface.messageBoxes[0].caption, "Skype終了");
+  EXPECT_EQ(surface.messageBoxes[0].flags, mb::kIconInformation);
+  EXPECT_EQ(dlg.Link()->skypeWindow, 0u);
+  EXPECT_EQ(dlg.connected, 0);
+  EXPECT_EQ(dlg.callTable["hanako"].state, 0);
+  EXPECT_EQ(dlg.callTable["hanako"].callId, "0");
+  EXPECT_EQ(surface.Text(1137), "停止");
+  EXPECT_EQ(surface.caption, "Parlino: taro (確認中)");
+  EXPECT_EQ(surface.Text(1134), "");
+  EXPECT_EQ(surface.timers[2], 3000u);
+  EXPECT_FALSE(surface.IsEnabled(1117));
+  EXPECT_FALSE(surface.IsEnabled(1053));
+  EXPECT_EQ(EnabledItems(kPresenceItems), Items{});
+  EXPECT_EQ(EnabledItems(kSkypeItems), Items{32861});
+  EXPECT_EQ(EnabledItems(kCallMenu), Items{});
+  // Only the dialogs whose windows are open hear of it.
+  EXPECT_EQ(factory.TakeCalls(), (Names{"partnerPicker.Enable(0)", "incomingCalls.Enable(0)",
+                                        "conferenceStatus.CloseAfterConference"}));
+  EXPECT_TRUE(Sent().empty());
+
+  dlg.OnTimer(2);  // looking for Skype again
+  EXPECT_EQ(fake.transport.discoverBroadcasts.back(), kMainWindow);
+  std::intptr_t result = 0;
+  ASSERT_TRUE(dlg.OnAppMessage(FakeSkypeTransport::kAttachMessage, kSkypeWindow, 0, result));
+  EXPECT_EQ(Sent(), kStartupQueries);
+  EXPECT_TRUE(surface.IsEnabled(1117));
+  EXPECT_EQ(EnabledItems(kSkypeItems), (Items{32771, 32903, 32817, 32919, 32911, 32780, 32804}));
+  EXPECT_EQ(factory.TakeCalls(), (Names{"partnerPicker.Enable(1)", "incomingCalls.Enable(1)"}));
+}
+
+TEST_F(MainDlgTest, EveryOpenSecondaryDialogFollowsTheConnection) {
+  ASSERT_TRUE(Start());
+  for (Dialog* dialog : std::initializer_list<Dialog*>{
+           factory.addContact, factory.contactList, factory.profile, factory.partnerPicker,
+           factory.history, factory.conference, factory.callStatusList, factory.incomingCalls,
+           factory.conferenceStatus, factory.chat}) {
+    Open(*dialog);
+  }
+  factory.log.clear();
+  dlg.SetSkypeConnected(0, 0);
+  EXPECT_EQ(factory.TakeCalls(),
+            (Names{"callStatusList.Fill", "addContact.Enable(0)", "partnerPicker.Enable(0)",
+                   "conference.Enable(0)", "callStatusList.Enable(0)", "contactList.Enable(0)",
+                   "history.Enable(0)", "incomingCalls.Enable(0)", "profile.Enable(0)",
+                   "conferenceStatus.CloseAfterConference"}));
+}
+
+TEST_F(MainDlgTest, PresenceBurstRefillsEachOpenContactViewOnce) {
+  StartAttached();
+  SkypeLink& link = *dlg.Link();
+  for (int i = 0; i < 50; ++i) {
+    const std::string name = "user" + std::to_string(i);
+    link.friendList.push_back(name);
+    link.friends[name].onlineStatus = "UNKNOWN";
+  }
+  link.friends["hanako"].onlineStatus = "UNKNOWN";
+  ChoosePartner("hanako");
+  Open(*factory.partnerPicker);
+  Open(*factory.conference);
+  factory.log.clear();
+
+  for (int i = 0; i < 50; ++i)
+    Skype("USER user" + std::to_string(i) + " ONLINESTATUS ONLINE");
+  Skype("USER hanako ONLINESTATUS AWAY");
+  EXPECT_TRUE(factory.TakeCalls().empty());     // nothing refilled per notice
+  EXPECT_EQ(surface.Text(1136), "一時退席中");  // the partner's field follows at once
+  EXPECT_EQ(surface.controls[1125].bitmap, 170);
+  EXPECT_EQ(surface.timers[12], 200u);
+
+  dlg.OnTimer(12);
+  EXPECT_EQ(factory.TakeCalls(), (Names{"partnerPicker.Refill", "conference.Refill"}));
+  EXPECT_FALSE(surface.TimerRunning(12));
+  dlg.OnTimer(12);  // a tick already queued finds nothing to do
+  EXPECT_TRUE(factory.TakeCalls().empty());
+
+  Skype("USER user3 ONLINESTATUS NA");  // the next burst
+  EXPECT_TRUE(surface.TimerRunning(12));
+  dlg.OnTimer(12);
+  EXPECT_EQ(factory.TakeCalls(), (Names{"partnerPicker.Refill", "conference.Refill"}));
+  Skype("USER nobody ONLINESTATUS NA");  // not a contact: no notice at all
+  EXPECT_FALSE(surface.TimerRunning(12));
+}
+
+TEST_F(MainDlgTest, ChatMessageIsHandedOnOnlyWhenComplete) {
+  StartAttached();
+  surface.EnableMenuItem(32918, false);  // as the resource has it
+  const std::vector<std::pair<std::string, Names>> steps = {
+      {"MESSAGE 501 STATUS RECEIVED", {"GET CHATMESSAGE 501 CHATNAME"}},
+      {"MESSAGE 501 CHATNAME #bob/$taro;1a2b", {"GET CHATMESSAGE 501 FROM_HANDLE"}},
+      {"MESSAGE 501 FROM_HANDLE bob", {"GET CHATMESSAGE 501 TIMESTAMP"}},
+      {"MESSAGE 501 TIMESTAMP 1700000000", {"GET CHATMESSAGE 501 BODY"}},
+  };
+  for (const auto& [text, commands] : steps) {
+    Skype(text);
+    EXPECT_EQ(Sent(), commands) << text;
+    EXPECT_TRUE(factory.TakeCalls().empty()) << text;
+  }
+  Skype("MESSAGE 501 BODY こんにちは、元気？");
+  EXPECT_EQ(factory.TakeCalls(),
+            Names{"chat.ChatMessageArrived(#bob/$taro;1a2b,bob,1700000000,こんにちは、元気？,0)"});
+  EXPECT_FALSE(surface.IsMenuItemEnabled(32918));  // the chat component holds no window yet
+  EXPECT_TRUE(Sent().empty());
+
+  // A message of our own, with the chat window shown and holding a window.
+  Open(*factory.chat);
+  factory.chat->windows = 1;
+  Skype({"MESSAGE 502 STATUS SENT", "MESSAGE 502 CHATNAME #bob/$taro;1a2b",
+         "MESSAGE 502 FROM_HANDLE taro", "MESSAGE 502 TIMESTAMP 1700000060",
+         "MESSAGE 502 BODY はい"});
+  EXPECT_EQ(factory.TakeCalls(),
+            Names{"chat.ChatMessageArrived(#bob/$taro;1a2b,taro,1700000060,はい,1)"});
+  EXPECT_TRUE(surface.IsMenuItemEnabled(32918));
+}
+
+TEST_F(MainDlgTest, ChatDialogNoticeAddsAWindowOnlyWhileTheChatWindowIsShown) {
+  StartAttached();
+  Skype("CHAT #taro/$bob;9f STATUS DIALOG");
+  EXPECT_TRUE(factory.TakeCalls().empty());
+  Open(*factory.chat);
+  factory.log.clear();
+  Skype("CHAT #taro/$bob;9f STATUS DIALOG");
+  EXPECT_EQ(factory.TakeCalls(), Names{"chat.AddChatWindow(#taro/$bob;9f,,1,1)"});
+}
+
+TEST_F(MainDlgTest, DebugModeCopiesTheTrafficToTheDebugWindow) {
+  ASSERT_TRUE(Start());
+  Attach();
+  // With the switch off (always, in this program) nothing is copied.
+  Skype("USERSTATUS ONLINE");
+  EXPECT_TRUE(factory.TakeCalls().empty());
+
+  dlg.debugMode = 1;
+  Skype("USERSTATUS AWAY");
+  EXPECT_EQ(factory.TakeCalls(), Names{"debug.LogReceivedText(USERSTATUS AWAY)"});
+  struct {
+    std::uintptr_t dwData;
+    std::uint32_t cbData;
+    const void* lpData;
+  } sent{0, 5, "PING"};
+  std::intptr_t result = 0;
+  EXPECT_FALSE(
+      dlg.OnAppMessage(0x8002, kMainWindow, reinterpret_cast<std::intptr_t>(&sent), result));
+  EXPECT_EQ(factory.TakeCalls(), Names{"debug.LogSentText(PING)"});
+}
+
+TEST_F(MainDlgTest, SecondaryDialogsAreMadeAndDestroyedInTheirOrder) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(factory.log,
+            (Names{"new debug", "new addContact", "new contactList", "new profile",
+                   "new partnerPicker", "new history", "new conference", "new callStatusList",
+                   "new incomingCalls", "new conferenceStatus", "new chat"}));
+  // The debug window's window exists from the start, hidden; the others have none yet.
+  EXPECT_TRUE(fake.dialogs.WindowExists(*factory.debug));
+  EXPECT_FALSE(fake.dialogs.WindowExists(*factory.chat));
+  EXPECT_EQ(factory.debug->TemplateId(), 167);
+  EXPECT_EQ(factory.chat->TemplateId(), 171);
+  factory.log.clear();
+  const FakeDialogSurface* debugWindow = fake.dialogs.FakeSurfaceOf(*factory.debug);
+
+  dlg.Shutdown();
+  EXPECT_EQ(factory.log, (Names{"delete addContact", "delete contactList", "delete profile",
+                                "delete partnerPicker", "delete history", "delete conference",
+                                "delete callStatusList", "delete incomingCalls",
+                                "delete conferenceStatus", "delete chat", "delete debug"}));
+  EXPECT_TRUE(debugWindow->closed);
+}
+
+}  // namespace
+}  // namespace parlino::testing
