@@ -1,0 +1,157 @@
+// The main window's handling of Skype's traffic and of its timers, on fake seams.
+//   BM_PresencePollThroughMainWindow: one presence poll of 10,000 contacts (10,000 ONLINESTATUS
+//     replies decoded and dispatched, the partner field kept current, the open contact views
+//     refilled once by their timer); time per whole poll. Goal: under 50 ms.
+//   BM_IdleTick/<id>: one tick of a timer with nothing to do (1 call time without a call,
+//     2 rediscovery once attached, 7 Skype window absent, 10 online poll not yet enabled,
+//     11 online refresh not yet enabled, 12 contact views with nothing marked), and for
+//     comparison 4, the active-call poll, which sends a command every tick; the counter
+//     allocs/tick counts heap allocations per tick.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "fakes/fake_dialog_host.h"
+#include "fakes/fake_skype_transport.h"
+#include "fakes/fake_speech_library.h"
+#include "fakes/fake_system_services.h"
+#include "mainwindow/main_dlg.h"
+#include "skype/skype_link.h"
+
+namespace {
+
+std::atomic<long long> allocations{0};
+
+}  // namespace
+
+// Every allocation of the process is counted. (malloc and free stand behind new and delete;
+// the compiler's check for mismatched pairs does not see that.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size))
+    return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+using parlino::CMainDlg;
+using parlino::SkypeLink;
+using parlino::WindowHandle;
+using parlino::testing::FakeDialogHost;
+using parlino::testing::FakeDialogSurface;
+using parlino::testing::FakeSkypeTransport;
+using parlino::testing::FakeSpeechLibrary;
+using parlino::testing::FakeSystemServices;
+
+constexpr int kContacts = 10000;
+constexpr WindowHandle kSkypeWindow = 0x7777;
+const char* const kPresence[] = {"ONLINE", "AWAY", "NA", "DND", "OFFLINE", "SKYPEME"};
+
+// The fake machine, without the allocation its window search by class name makes (so that a
+// tick's count shows the main window's own allocations).
+struct Machine : FakeSystemServices {
+  WindowHandle FindTopLevelWindowByClass(std::string_view) override { return 0; }
+};
+
+struct Fakes {
+  FakeSkypeTransport transport;
+  FakeDialogHost dialogs;
+  FakeSpeechLibrary speech;
+  Machine system;
+  parlino::Platform platform{transport, dialogs, speech, system};
+};
+
+// The main window, started and attached, with 10,000 contacts whose names are known and the
+// contact list window open.
+struct AttachedWindow {
+  Fakes fake;
+  FakeDialogSurface surface{0x4000};
+  CMainDlg dlg{fake.platform};
+
+  AttachedWindow() {
+    fake.system.existingMutexes.insert("Mutex:Lumivox");
+    dlg.OnInit(surface);
+    std::intptr_t result = 0;
+    dlg.OnAppMessage(fake.transport.AttachMessage(), kSkypeWindow, 0, result);
+    Receive("CURRENTUSERHANDLE taro");
+    Receive("USERSTATUS ONLINE");
+    SkypeLink& link = *dlg.Link();
+    for (int i = 0; i < kContacts; ++i) {
+      const std::string handle = Handle(i);
+      link.friendList.push_back(handle);
+      link.friends[handle].fullName = "Contact " + std::to_string(i);
+      link.friends[handle].onlineStatus = "UNKNOWN";
+    }
+    link.friendPollEnabled = 1;
+    // The partner shown is one of the contacts; the contact list window is open.
+    dlg.currentPartner = Handle(kContacts / 2);
+    dlg.callTable[dlg.currentPartner].participants[0] = dlg.currentPartner;
+    fake.dialogs.CreateModeless(*dlg.Dialogs().contactList, 0x4000, true);
+    fake.transport.sent.clear();
+  }
+
+  void Receive(const std::string& text) {
+    dlg.OnCopyData(kSkypeWindow, std::string_view(text.c_str(), text.size() + 1));
+  }
+
+  static std::string Handle(int i) { return "contact." + std::to_string(i * 7919 % 100000); }
+};
+
+void BM_PresencePollThroughMainWindow(benchmark::State& state) {
+  AttachedWindow window;
+  std::vector<std::vector<std::string>> polls(2);
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < kContacts; ++i) {
+      std::string text = "USER " + AttachedWindow::Handle(i) + " ONLINESTATUS " +
+                         kPresence[(i + round) % std::size(kPresence)];
+      text += '\0';
+      polls[round].push_back(std::move(text));
+    }
+  }
+  int round = 0;
+  for (auto _ : state) {
+    for (const std::string& text : polls[round])
+      window.dlg.OnCopyData(kSkypeWindow, text);
+    window.dlg.OnTimer(12);  // the contact views, refilled once
+    round = 1 - round;
+  }
+  state.SetItemsProcessed(state.iterations() * kContacts);
+  benchmark::DoNotOptimize(window.surface.Text(1136));
+}
+BENCHMARK(BM_PresencePollThroughMainWindow)->Unit(benchmark::kMillisecond);
+
+void BM_IdleTick(benchmark::State& state) {
+  AttachedWindow window;
+  window.dlg.Link()->friendPollEnabled = 0;
+  window.dlg.Link()->friendList.clear();
+  const int timer = static_cast<int>(state.range(0));
+  window.dlg.OnTimer(timer);  // anything done once (a first text) is not counted
+  window.fake.transport.sent.clear();
+  const long long before = allocations.load();
+  for (auto _ : state) {
+    window.dlg.OnTimer(timer);
+    if (timer == 4)
+      window.fake.transport.sent.clear();  // the fake's record of what went out
+  }
+  state.counters["allocs/tick"] = benchmark::Counter(
+      static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_IdleTick)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->Arg(10)->Arg(11)->Arg(12);
+
+}  // namespace
+
+BENCHMARK_MAIN();
