@@ -7,17 +7,17 @@
 namespace parlino::lumivox {
 namespace {
 
-class FileHandle {
+class OwnedHandle {
  public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() {
+  explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
+  OwnedHandle(const OwnedHandle&) = delete;
+  OwnedHandle& operator=(const OwnedHandle&) = delete;
+  ~OwnedHandle() {
     if (valid()) {
       CloseHandle(handle_);
     }
   }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
   HANDLE get() const { return handle_; }
 
  private:
@@ -51,6 +51,20 @@ std::wstring ModuleDirectory(HMODULE module) {
   }
 }
 
+// One open, one write, one close.
+void AppendWhole(const std::wstring& path, std::string_view line) {
+  OwnedHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) {
+    return;
+  }
+  std::string bytes(line);
+  bytes += '\n';
+  DWORD written = 0;
+  WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
 }  // namespace
 
 std::string SpeakLine(std::string_view cp932Text) {
@@ -76,18 +90,19 @@ std::wstring TranscriptPath(HMODULE module) {
 }
 
 void AppendTranscriptLine(const std::wstring& path, std::string_view line) {
-  // FILE_APPEND_DATA alone makes every write land at the end of the file, also when another
-  // process appends at the same time.
-  FileHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) {
-    return;
+  // Appending writers are serialised by a named mutex: Wine does not make an append through
+  // FILE_APPEND_DATA atomic, and two writers at once could overwrite each other's line there
+  // (seen in the tests). A writer that cannot get the mutex in time writes anyway.
+  OwnedHandle writers(CreateMutexW(nullptr, FALSE, L"Local\\LumivoxStandinTranscript"));
+  bool owned = false;
+  if (writers.valid()) {
+    DWORD waited = WaitForSingleObject(writers.get(), 2000);
+    owned = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
   }
-  std::string bytes(line);
-  bytes += '\n';
-  DWORD written = 0;
-  WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  AppendWhole(path, line);
+  if (owned) {
+    ReleaseMutex(writers.get());
+  }
 }
 
 }  // namespace parlino::lumivox
