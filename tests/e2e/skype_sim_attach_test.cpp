@@ -43,10 +43,16 @@ TEST_F(SkypeSimAttachTest, APendingConnectionStartsTheConversationOnceAllowed) {
   const std::vector<std::string> queries = {"CONTROL attach-status 0", "GET CURRENTUSERHANDLE",
                                             "GET USERSTATUS", "SEARCH FRIENDS",
                                             "SEARCH ACTIVECALLS"};
+  // In this order; the questions that answers bring (a contact's full name after the contact
+  // list, say) may come in between.
   EXPECT_TRUE(WaitUntil([&] {
     std::vector<std::string> log = ReadSimLog(SimLogPath());
-    return log.size() >= queries.size() &&
-           std::vector<std::string>(log.begin(), log.begin() + queries.size()) == queries;
+    std::size_t next = 0;
+    for (const std::string& line : log) {
+      if (next < queries.size() && line == queries[next])
+        ++next;
+    }
+    return !log.empty() && log.front() == queries.front() && next == queries.size();
   })) << "Parlino did not start asking once the connection was allowed";
   // And every one of them was answered.
   for (const char* reply :

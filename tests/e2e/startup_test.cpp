@@ -26,7 +26,10 @@ TEST_F(StartupTest, ShowsMainWindowCheckingTheSkypeConnection) {
 
   HWND main = WaitForWindow(parlino, "Parlino");
   ASSERT_NE(main, nullptr) << "no main window";
-  EXPECT_EQ(WindowText(main), "Parlino: Skype接続確認中");
+  // Neither the own name nor the presence is known yet. (The caption says "Skype接続確認中"
+  // for a moment during the start, while the discover broadcast is sent.)
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(main) == "Parlino: 確認中 (確認中)"; }))
+      << WindowText(main);
   EXPECT_TRUE(ProcessGroup::IsRunning(parlino));
   EXPECT_TRUE(FindMessageBoxes(parlino.id).empty());
 }
