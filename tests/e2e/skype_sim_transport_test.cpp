@@ -257,9 +257,12 @@ TEST_F(SkypeSimTransportTest, AFaultyScenarioIsRefusedBeforeTheWindowExists) {
 TEST_F(SkypeSimTransportTest, SkypesMainWindowOnlyHidesAndASecondStartShowsIt) {
   PARLINO_E2E_REQUIRE_SIMULATOR();
   StartSimulator({L"--main-window", L"--user", L"hanako"});
-  HWND main = FindWindowW(L"tSkMainForm.UnicodeClass", nullptr);
-  ASSERT_NE(main, nullptr);
-  EXPECT_TRUE(IsWindowVisible(main));
+  // The main window is created and shown after the API window the fixture waited for.
+  HWND main = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    main = FindWindowW(L"tSkMainForm.UnicodeClass", nullptr);
+    return main != nullptr && IsWindowVisible(main);
+  }));
   wchar_t caption[64] = {};
   GetWindowTextW(main, caption, 64);
   EXPECT_EQ(std::wstring(caption), L"Skype\u2122 - hanako");
