@@ -16,8 +16,10 @@ void CMainDlg::ResetCallEntry(const std::string& key) {
   CallEntry& entry = callTable[key];
   std::fill(entry.participants.begin() + 1, entry.participants.end(), std::string());
   entry.participantCount = 1;
-  entry.callId = "0";
-  entry.groupKey = "0";
+  // Whole strings are moved in: assigning a literal here trips a false -Wrestrict of the i686
+  // compiler.
+  entry.callId = std::string("0");
+  entry.groupKey = std::string("0");
   entry.isConference = 0;
   entry.videoSending = 0;
   SetCallState(key, call_state::kIdle);
