@@ -83,7 +83,8 @@ class CMainDlg : public Dialog {
   // The key of the first entry (key order) whose leg has callId, or nullptr.
   const std::string* FindByCallId(std::string_view callId);
 
-  // The status display.
+  // The status display. Fields 1136 and 1138 are written only through ShowPartnerStatus and
+  // ShowCallTime, which leave them alone when they already show what would be written.
   void UpdateLoginDisplay();
   void ShowPartnerName(const std::string& key);
   void ShowPartnerStatus();

@@ -1,5 +1,7 @@
 // Connection, contact and presence events: contacts added or removed, contacts' presence, the
 // friend list, the add-contact search details, the own handle and the own presence.
+#include <utility>
+
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
 #include "skype/skype_link.h"
@@ -91,17 +93,18 @@ void CMainDlg::OnCurrentUserHandle(const SkypeEvent& event) {
 
 // 1402: the own presence. OFFLINE switches off everything but the presence menu; leaving
 // OFFLINE switches everything on again and asks Skype for the whole picture once more.
+// The status is remembered before anything is asked: Skype answers the new GET USERSTATUS from
+// inside the send, and that answer must not find OFFLINE remembered and connect once more.
 void CMainDlg::OnUserStatus() {
   UpdateLoginDisplay();
-  const std::string status = link_->userStatus;
-  if (status == "OFFLINE") {
+  const std::string previous = std::exchange(previousStatus_, link_->userStatus);
+  if (previousStatus_ == "OFFLINE") {
     SetSkypeConnected(0, 1);
   } else {
-    if (previousStatus_ == "OFFLINE")
+    if (previous == "OFFLINE")
       SetSkypeConnected(1, 0);
     ShowCallStatus(currentPartner);
   }
-  previousStatus_ = status;
 }
 
 }  // namespace parlino

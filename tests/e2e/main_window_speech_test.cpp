@@ -1,6 +1,7 @@
 // The main window's read-out keys heard through the speech stand-in's transcript, and which
 // LumivoxExt.dll Parlino loads.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,6 +60,36 @@ TEST_F(MainWindowSpeechTest, KeyOSpeaksTheNumberOfContactsOnline) {
   PressKey(main, 'O');
   EXPECT_TRUE(WaitUntil([&] {
     return Has(TranscriptPath(), "SPEAK 2人のコンタクトがオンラインです");
+  })) << "heard: "
+      << ::testing::PrintToString(ReadTranscript(TranscriptPath()));
+}
+
+TEST_F(MainWindowSpeechTest, TabOntoAFieldReadsItsLabelAndItsText) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  StartCompanion();
+  StartSkype();
+  StartedProcess parlino = StartParlino();
+  HWND main = WaitForWindow(parlino, "Parlino: taro.yamada (オンライン)");
+  ASSERT_NE(main, nullptr) << "Parlino did not attach";
+
+  // From the buttons, Tab reaches the first field, the login name.
+  constexpr int kLoginName = 1133;
+  for (int presses = 0; presses < 4; ++presses) {
+    HWND focused = FocusedControl(main);
+    if (focused != nullptr && GetDlgCtrlID(focused) == kLoginName)
+      break;
+    PressKey(focused != nullptr ? focused : main, VK_TAB);
+    WaitUntil([&] { return FocusedControl(main) != focused; }, std::chrono::milliseconds(2000));
+  }
+  HWND focused = FocusedControl(main);
+  ASSERT_NE(focused, nullptr);
+  ASSERT_EQ(GetDlgCtrlID(focused), kLoginName);
+  // The label's caption loses its "&" as the accessible name does: "ログイン名(&A)".
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::vector<std::string> lines = ReadTranscript(TranscriptPath());
+    const auto heard = std::find(lines.begin(), lines.end(), "SPEAK ログイン名(A)　taro.yamada");
+    return heard != lines.begin() && heard != lines.end() && *(heard - 1) == "STOP";
   })) << "heard: "
       << ::testing::PrintToString(ReadTranscript(TranscriptPath()));
 }

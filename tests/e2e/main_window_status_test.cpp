@@ -8,6 +8,7 @@
 
 #include "driver/e2e_test.h"
 #include "driver/files.h"
+#include "driver/process_group.h"
 #include "driver/sim_control.h"
 #include "driver/wait.h"
 #include "driver/windows.h"
@@ -50,7 +51,7 @@ class MainWindowStatusTest : public E2eTest {
   }
 };
 
-TEST_F(MainWindowStatusTest, AttachShowsTheOwnNameAndPresenceAndFollowsAChange) {
+TEST_F(MainWindowStatusTest, AttachShowsTheOwnNameAndPresenceAndFollowsItsChanges) {
   PARLINO_E2E_REQUIRE_PARLINO();
   PARLINO_E2E_REQUIRE_SIMULATOR();
   StartedProcess parlino;
@@ -62,6 +63,15 @@ TEST_F(MainWindowStatusTest, AttachShowsTheOwnNameAndPresenceAndFollowsAChange) 
 
   ASSERT_TRUE(SendSimControl("user-status DND"));  // changed in Skype itself
   EXPECT_TRUE(Shows(main, "taro.yamada", "取込中")) << Display(main);
+
+  // Offline, the Skype functions wait; back online, they return.
+  ASSERT_TRUE(SendSimControl("user-status OFFLINE"));
+  EXPECT_TRUE(Shows(main, "taro.yamada", "オフライン")) << Display(main);
+  EXPECT_TRUE(WaitUntil([&] { return !IsControlEnabled(main, kChoosePartner); }));
+  ASSERT_TRUE(SendSimControl("user-status ONLINE"));
+  EXPECT_TRUE(Shows(main, "taro.yamada", "オンライン")) << Display(main);
+  EXPECT_TRUE(WaitUntil([&] { return IsControlEnabled(main, kChoosePartner); }));
+  EXPECT_TRUE(ProcessGroup::IsRunning(parlino));
   EXPECT_TRUE(FindMessageBoxes(parlino.id).empty());
 }
 

@@ -75,6 +75,20 @@ TEST_F(MainDlgTest, OfflineKeepsOnlyThePresenceMenuAndOnlineRestoresEverything) 
   EXPECT_TRUE(Sent().empty());
 }
 
+// Skype answers from inside the send, as it does: coming back online asks once.
+TEST_F(MainDlgTest, BackOnlineWithSkypeAnsweringInsideTheSendAsksOnce) {
+  StartAttached();
+  Answer("GET CURRENTUSERHANDLE", {"CURRENTUSERHANDLE taro"});
+  Answer("GET USERSTATUS", {"USERSTATUS ONLINE"});
+  Answer("SEARCH FRIENDS", {"USERS "});
+  Answer("SEARCH ACTIVECALLS", {"CALLS "});
+  Skype("USERSTATUS OFFLINE");
+  Skype("USERSTATUS ONLINE");
+  EXPECT_EQ(Sent(), kStartupQueries);
+  EXPECT_EQ(dlg.connected, 1);
+  EXPECT_EQ(surface.caption, "Parlino: taro (オンライン)");
+}
+
 TEST_F(MainDlgTest, AnotherUserLoggingInClearsThePartner) {
   StartAttached();
   ChoosePartner("hanako");
