@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calls/incoming_call_presenter.h"
-#include "mainwindow/call_table.h"
+#include "calltable/call_table.h"
 #include "platform/dialog.h"
 
 namespace parlino {

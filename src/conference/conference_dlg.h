@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/call_table.h"
+#include "calltable/call_table.h"
 #include "platform/dialog.h"
 
 namespace parlino {

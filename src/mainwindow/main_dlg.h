@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/app_settings.h"
-#include "mainwindow/call_table.h"
+#include "calltable/call_table.h"
 #include "mainwindow/secondary_dialogs.h"
 #include "platform/dialog.h"
 #include "platform/platform.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "mainwindow/format_duration.h"
+#include "calltable/format_duration.h"
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/presence_picture.h"
 #include "skype/skype_link.h"

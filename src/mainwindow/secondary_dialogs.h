@@ -13,7 +13,7 @@
 #include "contacts/contact_list_dlg.h"
 #include "contacts/profile_dlg.h"
 #include "diagnostics/debug_dlg.h"
-#include "mainwindow/call_table.h"
+#include "calltable/call_table.h"
 
 namespace parlino {
 

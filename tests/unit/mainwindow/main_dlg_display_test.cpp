@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/format_duration.h"
+#include "calltable/format_duration.h"
 #include "mainwindow/main_dlg_test_fixture.h"
 
 namespace parlino::testing {

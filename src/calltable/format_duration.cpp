@@ -1,4 +1,4 @@
-#include "mainwindow/format_duration.h"
+#include "calltable/format_duration.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/call_table.h"
+#include "calltable/call_table.h"
 
 #include <algorithm>
 
