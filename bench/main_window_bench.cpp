@@ -2,6 +2,10 @@
 //   BM_PresencePollThroughMainWindow: one presence poll of 10,000 contacts (10,000 ONLINESTATUS
 //     replies decoded and dispatched, the partner field kept current, the open contact views
 //     refilled once by their timer); time per whole poll. Goal: under 50 ms.
+//   BM_PresencePollWithSendsAndLog/<kept>: the same poll as the program runs it (timer 11): the
+//     10,000 "GET USER x ONLINESTATUS" sends, each answered by the peer from inside the send,
+//     and each line of the traffic log written to a real file; kept 1 keeps the file open for
+//     the run (as the link does), 0 opens and closes it for every line.
 //   BM_IdleTick/<id>: one tick of a timer with nothing to do (1 call time without a call,
 //     2 rediscovery once attached, 7 Skype window absent, 10 online poll not yet enabled,
 //     11 online refresh not yet enabled, 12 contact views with nothing marked), and for
@@ -10,7 +14,9 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -67,11 +73,44 @@ struct Machine : FakeSystemServices {
   WindowHandle FindTopLevelWindowByClass(std::string_view) override { return 0; }
 };
 
+// A file of the real file system, opened once or for every line.
+class RealAppendFile : public parlino::AppendOnlyFile {
+ public:
+  RealAppendFile(std::string path, bool kept) : path_(std::move(path)) {
+    if (kept)
+      file_.reset(std::fopen(path_.c_str(), "ab"));
+  }
+  bool Append(std::string_view bytes) override {
+    if (file_)
+      return Write(file_.get(), bytes) && std::fflush(file_.get()) == 0;
+    std::unique_ptr<std::FILE, Closer> once(std::fopen(path_.c_str(), "ab"));
+    return once && Write(once.get(), bytes);
+  }
+
+ private:
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  static bool Write(std::FILE* f, std::string_view bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  }
+  std::string path_;
+  std::unique_ptr<std::FILE, Closer> file_;
+};
+
+struct DiskMachine : Machine {
+  bool keptOpen = true;
+  std::string directory;
+  std::unique_ptr<parlino::AppendOnlyFile> OpenForAppend(std::string_view path) override {
+    return std::make_unique<RealAppendFile>(directory + std::string(path), keptOpen);
+  }
+};
+
 struct Fakes {
   FakeSkypeTransport transport;
   FakeDialogHost dialogs;
   FakeSpeechLibrary speech;
-  Machine system;
+  DiskMachine system;
   parlino::Platform platform{transport, dialogs, speech, system};
 };
 
@@ -133,6 +172,38 @@ void BM_PresencePollThroughMainWindow(benchmark::State& state) {
   benchmark::DoNotOptimize(window.surface.Text(1136));
 }
 BENCHMARK(BM_PresencePollThroughMainWindow)->Unit(benchmark::kMillisecond);
+
+void BM_PresencePollWithSendsAndLog(benchmark::State& state) {
+  char folder[] = "/tmp/parlino-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  AttachedWindow window;
+  window.fake.system.keptOpen = state.range(0) != 0;
+  window.fake.system.directory = std::string(folder) + "/";
+  int round = 0;
+  // The peer answers every presence request from inside the send, as Skype does.
+  window.fake.transport.onSend = [&](const FakeSkypeTransport::Sent& sent) {
+    const std::string_view command(sent.bytes.c_str());
+    constexpr std::string_view kGet = "GET USER ";
+    if (!command.starts_with(kGet))
+      return;
+    std::string reply = "USER " + std::string(command.substr(kGet.size()));
+    reply.replace(reply.size() - 12, 12, std::string("ONLINESTATUS ") + kPresence[round % 6]);
+    window.Receive(reply);
+  };
+  for (auto _ : state) {
+    window.dlg.OnTimer(11);  // the two-minute refresh asks every contact
+    window.dlg.OnTimer(12);
+    window.fake.transport.sent.clear();
+    ++round;
+  }
+  state.SetItemsProcessed(state.iterations() * kContacts);
+  std::remove((window.fake.system.directory + "debug.log").c_str());
+  std::remove(folder);
+}
+BENCHMARK(BM_PresencePollWithSendsAndLog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_IdleTick(benchmark::State& state) {
   AttachedWindow window;

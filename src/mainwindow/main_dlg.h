@@ -62,6 +62,7 @@ class CMainDlg : public Dialog {
   bool OnKeyDown(int virtualKey) override;
   bool OnKeyUp(int virtualKey) override;
   bool OnSysCommand(unsigned command) override;
+  bool AcceptsCopyDataFrom(WindowHandle sender) const override;
   bool OnCopyData(WindowHandle sender, std::string_view bytes) override;
   bool OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                     std::intptr_t& result) override;
@@ -69,6 +70,10 @@ class CMainDlg : public Dialog {
 
   // The single way the program ends after a successful start: saves the options, says goodbye
   // to Skype, releases everything and closes the window. Runs once; later calls do nothing.
+  // Asked for inside a nested loop (a message box, a secondary dialog or a send to Skype that
+  // an outer handler of this window is waiting in), it closes the open secondary windows and
+  // runs once that outermost handler has returned, so that no frame is left holding the link
+  // or a dialog that was freed under it.
   void Shutdown();
 
   // Switches everything that needs Skype on or off; connecting asks Skype for the own identity,
@@ -118,6 +123,20 @@ class CMainDlg : public Dialog {
   std::array<std::string, kActiveCallSlots> activeCallIds;
 
  private:
+  // Counts this window's handlers on the stack; the outermost runs a deferred shutdown when it
+  // returns. Every entry point from the dialog host opens one.
+  class HandlerScope {
+   public:
+    explicit HandlerScope(CMainDlg& dlg) : dlg_(dlg) { ++dlg_.handlerDepth_; }
+    ~HandlerScope();
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+   private:
+    CMainDlg& dlg_;
+  };
+  void CloseSecondaryWindows();
+
   // Start-up.
   bool RefuseStart();
   void ApplyFonts();
@@ -241,6 +260,8 @@ class CMainDlg : public Dialog {
   SecondaryDialogs dialogs_;
   bool instanceMutexHeld_ = false;
   bool shutDown_ = false;
+  int handlerDepth_ = 0;
+  bool shutdownDeferred_ = false;
 
   // The own handle and presence seen last in this run (events 1401, 1402).
   std::optional<std::string> previousHandle_;

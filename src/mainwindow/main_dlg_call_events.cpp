@@ -1,6 +1,7 @@
 // Two-party call events: calls found running at attach time, outgoing and incoming calls, holds,
 // refusals, video and the calls that vanished. Most properties of a call are asked one at a time;
 // the purpose code of each request chooses the event its reply becomes.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -139,7 +140,9 @@ void CMainDlg::OnStartCallConfId(const SkypeEvent& event) {
       entry.groupKey = "C" + event.value;
       entry.isConference = 1;
       CallGroup& group = groupTable[entry.groupKey];
-      for (std::size_t slot = 0; slot < kCallSlots; ++slot) {
+      const bool member =
+          std::find(group.members.begin(), group.members.end(), key) != group.members.end();
+      for (std::size_t slot = 0; slot < kCallSlots && !member; ++slot) {
         if (!group.members[slot].empty())
           continue;
         group.members[slot] = key;

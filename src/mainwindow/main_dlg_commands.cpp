@@ -12,6 +12,7 @@ constexpr int kEscape = 2;  // IDCANCEL
 }  // namespace
 
 void CMainDlg::OnCommand(int commandId, bool /*fromMenu*/) {
+  const HandlerScope scope(*this);
   if (surface_ == nullptr)
     return;
   switch (commandId) {
@@ -33,6 +34,7 @@ void CMainDlg::OnCommand(int commandId, bool /*fromMenu*/) {
 }
 
 bool CMainDlg::OnSysCommand(unsigned command) {
+  const HandlerScope scope(*this);
   if (surface_ == nullptr)
     return false;
   const unsigned id = command & kSysCommandMask;

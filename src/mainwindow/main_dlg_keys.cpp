@@ -32,6 +32,7 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 // Letters are taken whatever modifier is held, and consumed.
 bool CMainDlg::OnKeyDown(int virtualKey) {
+  const HandlerScope scope(*this);
   if (ready == 0 || surface_ == nullptr || !link_)
     return false;
   switch (virtualKey) {
@@ -68,6 +69,7 @@ bool CMainDlg::OnKeyDown(int virtualKey) {
 // Tab has moved the focus: a read-only field is read out as its label and its text. The key
 // goes on to the dialog's own handling.
 bool CMainDlg::OnKeyUp(int virtualKey) {
+  const HandlerScope scope(*this);
   if (ready == 0 || virtualKey != kKeyTab)
     return false;
   const SystemServices::FocusedField field = platform_.system.ReadFocusedField();

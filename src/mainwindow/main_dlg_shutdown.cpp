@@ -14,11 +14,39 @@ void CMainDlg::ConfirmExit() {
     Shutdown();
 }
 
+CMainDlg::HandlerScope::~HandlerScope() {
+  if (--dlg_.handlerDepth_ == 0 && dlg_.shutdownDeferred_)
+    dlg_.Shutdown();
+}
+
+void CMainDlg::CloseSecondaryWindows() {
+  const Dialog* const open[] = {
+      dialogs_.addContact.get(),    dialogs_.contactList.get(),    dialogs_.profile.get(),
+      dialogs_.partnerPicker.get(), dialogs_.history.get(),        dialogs_.conference.get(),
+      dialogs_.callStatusList.get(), dialogs_.incomingCalls.get(), dialogs_.conferenceStatus.get(),
+      dialogs_.chat.get(),          dialogs_.debug.get()};
+  for (const Dialog* dialog : open) {
+    if (!WindowExists(dialog))
+      continue;
+    if (DialogSurface* window = platform_.dialogs.SurfaceOf(*dialog))
+      window->Close(mb::kIdCancel);
+  }
+}
+
 void CMainDlg::Shutdown() {
   // A second request can arrive while the first one's message box is open (the companion check
   // ending the program under the exit confirmation); the first one has done everything.
   if (shutDown_ || surface_ == nullptr)
     return;
+  if (handlerDepth_ > 1) {
+    // Outer frames still hold the link and the dialogs: end their loops, free nothing yet.
+    if (!shutdownDeferred_) {
+      shutdownDeferred_ = true;
+      CloseSecondaryWindows();
+    }
+    return;
+  }
+  shutdownDeferred_ = false;
   shutDown_ = true;
 
   SystemServices& system = platform_.system;

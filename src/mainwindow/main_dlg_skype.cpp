@@ -39,6 +39,7 @@ constexpr int kCallItems[] = {ID_CALL_START, ID_CALL_END, ID_CONFERENCE_STATUS, 
 
 bool CMainDlg::OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                             std::intptr_t& result) {
+  const HandlerScope scope(*this);
   if (ready == 0 || !link_)
     return false;
   if (message == link_->attachMessage) {
@@ -60,10 +61,14 @@ bool CMainDlg::OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr
 
 // Only Skype's own window is listened to, and only once it has attached: a text from any other
 // window (or from anyone while detached) is never decoded.
+bool CMainDlg::AcceptsCopyDataFrom(WindowHandle sender) const {
+  return ready != 0 && link_ && link_->skypeWindow != 0 && sender == link_->skypeWindow;
+}
+
 bool CMainDlg::OnCopyData(WindowHandle sender, std::string_view bytes) {
-  if (ready == 0 || !link_ || link_->skypeWindow == 0 || sender != link_->skypeWindow) {
+  const HandlerScope scope(*this);
+  if (!AcceptsCopyDataFrom(sender))
     return false;
-  }
   if (debugMode != 0 && WindowExists(dialogs_.debug.get()))
     dialogs_.debug->LogReceivedText(SkypeLink::ToDisplayText(bytes));
   const SkypeEvent event = link_->Decode(bytes);
@@ -71,16 +76,17 @@ bool CMainDlg::OnCopyData(WindowHandle sender, std::string_view bytes) {
   return event.code != skype_event::kPong;
 }
 
-// Skype ended or the user logged out (the link has detached already): say so, switch off
-// everything that needs Skype and look for Skype again.
+// Skype ended, the user logged out or Skype stopped answering (the link has detached already):
+// switch off everything that needs Skype, look for Skype again, and say so. The state changes
+// come before the message box, so that what Skype sends while the box is open (a new attach)
+// is handled after them, in order.
 void CMainDlg::OnLoggedOut() {
-  surface_->MessageBox(kLoggedOutText, kLoggedOutCaption, mb::kIconInformation);
-  if (!link_)
-    return;  // the program was shut down while the message was shown
   SetSkypeConnected(0, 0);
   surface_->StartTimer(timer::kRediscovery, timer::kRediscoveryMs);
   link_->userStatus.clear();
   UpdateLoginDisplay();
+  Speak(kLoggedOutText);
+  surface_->MessageBox(kLoggedOutText, kLoggedOutCaption, mb::kIconInformation);
 }
 
 void CMainDlg::OnSentEcho(std::intptr_t copyData) {

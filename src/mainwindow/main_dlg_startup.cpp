@@ -11,6 +11,7 @@ namespace parlino {
 using namespace main_window;
 
 bool CMainDlg::OnInit(DialogSurface& surface) {
+  const HandlerScope scope(*this);
   surface_ = &surface;
   if (RefuseStart())
     return false;

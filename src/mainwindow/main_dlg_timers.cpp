@@ -8,6 +8,7 @@ namespace parlino {
 using namespace main_window;
 
 void CMainDlg::OnTimer(int timerId) {
+  const HandlerScope scope(*this);
   if (ready == 0 || surface_ == nullptr || !link_)
     return;
   switch (timerId) {

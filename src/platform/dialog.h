@@ -38,7 +38,11 @@ class Dialog {
   // WM_SYSCOMMAND, before the default handling. Return true to consume it.
   virtual bool OnSysCommand(unsigned /*command*/) { return false; }
 
-  // WM_COPYDATA: bytes is exactly cbData bytes of lpData (untrusted). Return true when handled.
+  // WM_COPYDATA: whether texts from sender are taken. The host answers the sender with this
+  // before it calls OnCopyData, so that the sender never waits while a text is handled.
+  virtual bool AcceptsCopyDataFrom(WindowHandle /*sender*/) const { return false; }
+  // A copy of exactly cbData bytes of lpData (untrusted), from a sender that is accepted.
+  // Returns whether the text was taken.
   virtual bool OnCopyData(WindowHandle /*sender*/, std::string_view /*bytes*/) { return false; }
 
   // WM_SIZE after the default handling; minimized is true for SIZE_MINIMIZED.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "platform/window_handle.h"
@@ -17,10 +18,16 @@ class SkypeTransport {
   // Broadcasts "SkypeControlAPIDiscover" to every top-level window, wParam = owner.
   virtual void BroadcastDiscover(WindowHandle owner) = 0;
 
+  // How long a send waits for the target's answer. Skype answers at once; a peer that takes
+  // longer is hung and must not freeze the program (its speech included).
+  static constexpr unsigned kAnswerTimeLimitMs = 5000;
+
   // Sends WM_COPYDATA (dwData 0, the bytes as lpData/cbData) to target, wParam = owner, and
-  // waits until the target's window procedure returns. Skype may answer from inside this call.
-  // Returns the target's result; 0 when target is 0 or the message could not be delivered.
-  virtual long SendCopyData(WindowHandle target, WindowHandle owner, std::string_view bytes) = 0;
+  // waits until the target's window procedure returns, at most kAnswerTimeLimitMs. Skype may
+  // answer from inside this call: its texts are handled while the send waits. Returns the
+  // target's result; nothing when target is 0, the window is gone or it did not answer in time.
+  virtual std::optional<long> SendCopyData(WindowHandle target, WindowHandle owner,
+                                           std::string_view bytes) = 0;
 
   // Sends an application message (0x8001, 0x8002, ...) to owner and waits for it to be handled.
   // payload is the command text for 0x8002 (the echo of a sent command) and empty otherwise.

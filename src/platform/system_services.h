@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,14 @@
 #include "platform/window_handle.h"
 
 namespace parlino {
+
+// A file kept open for appending. Each Append is handed to the system at once (nothing is
+// buffered in the program), so a crash of the program loses no line.
+class AppendOnlyFile {
+ public:
+  virtual ~AppendOnlyFile() = default;
+  virtual bool Append(std::string_view bytes) = 0;
+};
 
 // Named objects, the registry, the shell and files. Paths and texts are UTF-8; files hold bytes
 // exactly as given (the callers choose code page 932 and CR LF).
@@ -49,6 +58,8 @@ class SystemServices {
   // return false on failure; WriteFileAtomic writes a temporary file beside path and renames it.
   virtual std::optional<std::string> ReadFile(std::string_view path) = 0;
   virtual bool AppendToFile(std::string_view path, std::string_view bytes) = 0;
+  // Opens path for appending, creating it when missing; nullptr when it cannot be opened.
+  virtual std::unique_ptr<AppendOnlyFile> OpenForAppend(std::string_view path) = 0;
   virtual bool WriteFileAtomic(std::string_view path, std::string_view bytes) = 0;
   virtual bool FileExists(std::string_view path) = 0;
   virtual bool DeleteFile(std::string_view path) = 0;

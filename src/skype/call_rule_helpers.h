@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,14 +13,10 @@ namespace parlino::reply_rules::call {
 
 inline constexpr std::string_view kCall = "CALL ";
 
-inline std::string_view CallIdOf(std::string_view text) {
-  return reply_text::WordAfter(text, kCall);
-}
-
-// The text after "CALL " + id + marker, taken by length.
-inline std::string_view ValueAfter(std::string_view text, std::string_view id,
-                                   std::string_view marker) {
-  return reply_text::RestAfter(text, kCall.size() + id.size() + marker.size());
+// "CALL <id> <property> <value>" read by position, when the property is the given one.
+inline std::optional<reply_text::Notice> ReadCallNotice(std::string_view text,
+                                                        std::string_view property) {
+  return reply_text::ReadNotice(text, kCall, property);
 }
 
 // The record of a call when the link has one; reading never adds a record.

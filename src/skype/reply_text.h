@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -13,31 +14,46 @@ inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.starts_with(prefix);
 }
 
-// The position of the first occurrence of marker, or npos. Candidates are found by the first
-// character of marker that is not a blank (memchr), so that markers like " STATUS " do not stop
-// at every blank of the text.
-inline std::size_t FirstOccurrence(std::string_view text, std::string_view marker) {
-  const std::size_t n = marker.size();
-  if (n == 0)
-    return 0;
-  std::size_t key = marker.find_first_not_of(' ');
-  if (key == std::string_view::npos)
-    key = 0;
-  for (std::size_t at = text.find(marker[key], key); at != std::string_view::npos;
-       at = text.find(marker[key], at + 1)) {
-    const std::size_t start = at - key;
-    if (start + n > text.size())
-      return std::string_view::npos;
-    if (text.compare(start, n, marker) == 0)
-      return start;
-  }
-  return std::string_view::npos;
+// A notice read by position: "<OBJECT> <id> <PROPERTY> <value>". The id and the property are
+// the words after the object word; the value is everything after the property and one blank.
+// Texts that other people write (full names, bodies, display names, topics) only ever stand in
+// the value, which no rule searches, so nothing inside them can be taken for a keyword.
+struct Notice {
+  std::string_view id;
+  std::string_view property;
+  std::string_view value;
+};
+
+// The notice of a text that starts with object (for example "CALL "), or nothing when no blank
+// follows the id. The property ends at the next blank or at the end of the text.
+inline std::optional<Notice> ReadNotice(std::string_view text, std::string_view object) {
+  if (!text.starts_with(object))
+    return std::nullopt;
+  const std::size_t idEnd = text.find(' ', object.size());
+  if (idEnd == std::string_view::npos)
+    return std::nullopt;
+  Notice notice;
+  notice.id = text.substr(object.size(), idEnd - object.size());
+  const std::size_t propertyAt = idEnd + 1;
+  const std::size_t propertyEnd = std::min(text.find(' ', propertyAt), text.size());
+  notice.property = text.substr(propertyAt, propertyEnd - propertyAt);
+  if (propertyEnd < text.size())
+    notice.value = text.substr(propertyEnd + 1);
+  return notice;
 }
 
-// The first occurrence of marker lies after the first character.
-inline bool Contains(std::string_view text, std::string_view marker) {
-  const std::size_t at = FirstOccurrence(text, marker);
-  return at != std::string_view::npos && at > 0;
+// The notice when its property is the given one.
+inline std::optional<Notice> ReadNotice(std::string_view text, std::string_view object,
+                                        std::string_view property) {
+  std::optional<Notice> notice = ReadNotice(text, object);
+  if (notice && notice->property != property)
+    return std::nullopt;
+  return notice;
+}
+
+// The first word of a value (up to a blank or the end): a status word such as "ROUTING".
+inline std::string_view FirstWord(std::string_view value) {
+  return value.substr(0, std::min(value.find(' '), value.size()));
 }
 
 // The text from `from` up to the first blank after it; empty when no blank follows.

@@ -12,19 +12,6 @@ using namespace call;
 
 namespace {
 
-// The call notice "CALL <id><marker><value>", or nothing when the text is not one.
-struct CallNotice {
-  std::string_view id;
-  std::string_view value;
-};
-
-std::optional<CallNotice> MatchCall(std::string_view text, std::string_view marker) {
-  if (!StartsWith(text, kCall) || !Contains(text, marker))
-    return std::nullopt;
-  const std::string_view id = CallIdOf(text);
-  return CallNotice{id, ValueAfter(text, id, marker)};
-}
-
 int CallTypeCode(std::string_view word) {
   if (word == "INCOMING_P2P")
     return call_type::kIncomingP2p;
@@ -40,10 +27,11 @@ int CallTypeCode(std::string_view word) {
 }  // namespace
 
 RuleResult PartnerHandle(SkypeLink& link, std::string_view text) {
-  const auto notice = MatchCall(text, " PARTNER_HANDLE ");
+  const auto notice = ReadCallNotice(text, "PARTNER_HANDLE");
   if (!notice)
     return {};
-  const auto [id, handle] = *notice;
+  const std::string_view id = notice->id;
+  const std::string_view handle = notice->value;
   const CallRecord* known = FindCall(link, id);
   const int handlePurpose = known == nullptr ? 0 : known->handlePurpose;
   int code = skype_event::kPartnerHandleOther;
@@ -73,7 +61,7 @@ RuleResult PartnerHandle(SkypeLink& link, std::string_view text) {
 }
 
 RuleResult PartnerDisplayName(SkypeLink& link, std::string_view text) {
-  const auto notice = MatchCall(text, " PARTNER_DISPNAME ");
+  const auto notice = ReadCallNotice(text, "PARTNER_DISPNAME");
   if (!notice)
     return {};
   int code = 0;
@@ -94,10 +82,11 @@ RuleResult PartnerDisplayName(SkypeLink& link, std::string_view text) {
 }
 
 RuleResult CallType(SkypeLink& link, std::string_view text) {
-  const auto notice = MatchCall(text, " TYPE ");
+  const auto notice = ReadCallNotice(text, "TYPE");
   if (!notice)
     return {};
-  const auto [id, type] = *notice;
+  const std::string_view id = notice->id;
+  const std::string_view type = notice->value;
   const int typeCode = CallTypeCode(type);
   switch (PurposeOf(link, id)) {
     case purpose::kStartType:
@@ -122,10 +111,11 @@ RuleResult CallType(SkypeLink& link, std::string_view text) {
 }
 
 RuleResult ParticipantCount(SkypeLink& link, std::string_view text) {
-  const auto notice = MatchCall(text, " CONF_PARTICIPANTS_COUNT ");
+  const auto notice = ReadCallNotice(text, "CONF_PARTICIPANTS_COUNT");
   if (!notice)
     return {};
-  const auto [id, count] = *notice;
+  const std::string_view id = notice->id;
+  const std::string_view count = notice->value;
   const std::optional<int> number = PlainNumber(count);
   if (!number)
     return {};  // not a count: nothing to act on
@@ -154,13 +144,11 @@ RuleResult ParticipantCount(SkypeLink& link, std::string_view text) {
 }
 
 RuleResult Participant(SkypeLink& link, std::string_view text) {
-  constexpr std::string_view kMarker = " CONF_PARTICIPANT ";
-  const auto notice = MatchCall(text, kMarker);
+  const auto notice = ReadCallNotice(text, "CONF_PARTICIPANT");
   if (!notice)
     return {};
   const std::string_view id = notice->id;
-  const std::size_t indexAt = kCall.size() + id.size() + kMarker.size();
-  const std::string_view index = WordAt(text, indexAt);
+  const std::string_view index = WordAt(notice->value, 0);
   const std::optional<int> slot = PlainNumber(index);
   if (!slot || *slot >= static_cast<int>(SkypeLink::kParticipantSlots))
     return {};
@@ -184,21 +172,23 @@ RuleResult Participant(SkypeLink& link, std::string_view text) {
     default:
       return {};
   }
-  return EventOf(code).CallId(id).Value(RestAfter(text, indexAt + index.size() + 1)).Index(index);
+  return EventOf(code).CallId(id).Value(RestAfter(notice->value, index.size() + 1)).Index(index);
 }
 
 RuleResult ConferenceId(SkypeLink& link, std::string_view text) {
-  const auto notice = MatchCall(text, " CONF_ID ");
+  const auto notice = ReadCallNotice(text, "CONF_ID");
   if (!notice)
     return {};
-  const auto [id, conference] = *notice;
+  const std::string_view id = notice->id;
+  const std::string_view conference = notice->value;
   const CallRecord* known = FindCall(link, id);
   if (known == nullptr || known->status >= 0)
     return {};
   if (known->purpose != purpose::kStartConfId)
     return EventOf(skype_event::kCallStatusOther);
 
-  if (LeadingInt(conference) > 0) {
+  // A leg found again on a later discovery is already registered.
+  if (LeadingInt(conference) > 0 && LegIndexOf(link, id) < 0) {
     const int slot = link.conferenceLegCount <= 0 ? 0 : link.conferenceLegCount;
     if (slot >= static_cast<int>(SkypeLink::kConferenceLegSlots)) {
       return EventOf(skype_event::kCallStatusOther);  // more legs than slots: not registered
@@ -220,7 +210,7 @@ RuleResult ConferenceId(SkypeLink& link, std::string_view text) {
 }
 
 RuleResult VideoStatus(SkypeLink& link, std::string_view text) {
-  const auto notice = MatchCall(text, " VIDEO_STATUS ");
+  const auto notice = ReadCallNotice(text, "VIDEO_STATUS");
   if (!notice)
     return {};
   const int code = PurposeOf(link, notice->id) == purpose::kStartVideoStatus
@@ -230,7 +220,7 @@ RuleResult VideoStatus(SkypeLink& link, std::string_view text) {
 }
 
 RuleResult VideoSendStatus(SkypeLink& link, std::string_view text) {
-  const auto notice = MatchCall(text, " VIDEO_SEND_STATUS ");
+  const auto notice = ReadCallNotice(text, "VIDEO_SEND_STATUS");
   if (!notice)
     return {};
   return CallEvent(link, skype_event::kVideoSendStatus, notice->id).Value(notice->value);

@@ -26,7 +26,12 @@ int LegIndexOf(const SkypeLink& link, std::string_view id) {
 
 namespace {
 
-constexpr std::string_view kStatus = " STATUS ";
+constexpr std::string_view kStatus = "STATUS";
+
+// "CALL <id> STATUS <word>", or nothing.
+std::optional<Notice> ReadStatusNotice(std::string_view text) {
+  return ReadCallNotice(text, kStatus);
+}
 
 // The conference has ended when no examined leg is live any more.
 bool NoLegActive(const SkypeLink& link) {
@@ -41,8 +46,7 @@ bool NoLegActive(const SkypeLink& link) {
   return true;
 }
 
-// The status word of a known call, compared by starts-with as Skype's words never prefix one
-// another.
+// The status word of a known call.
 enum class StatusWord {
   kRinging,
   kFailed,
@@ -54,24 +58,21 @@ enum class StatusWord {
   kOther
 };
 
-StatusWord WordOf(std::string_view text, std::string_view id) {
-  const std::size_t at = kCall.size() + id.size();
-  if (text.compare(at, kStatus.size(), kStatus) != 0)
-    return StatusWord::kOther;
-  const std::string_view word = text.substr(at + kStatus.size());
-  if (word.starts_with("RINGING"))
+StatusWord WordOf(std::string_view status) {
+  const std::string_view word = FirstWord(status);
+  if (word == "RINGING")
     return StatusWord::kRinging;
-  if (word.starts_with("FAILED"))
+  if (word == "FAILED")
     return StatusWord::kFailed;
-  if (word.starts_with("REFUSED"))
+  if (word == "REFUSED")
     return StatusWord::kRefused;
-  if (word.starts_with("MISSED"))
+  if (word == "MISSED")
     return StatusWord::kMissed;
-  if (word.starts_with("FINISHED"))
+  if (word == "FINISHED")
     return StatusWord::kFinished;
-  if (word.starts_with("INPROGRESS"))
+  if (word == "INPROGRESS")
     return StatusWord::kInProgress;
-  if (word.starts_with("ONHOLD"))
+  if (word == "ONHOLD")
     return StatusWord::kOnHold;
   return StatusWord::kOther;
 }
@@ -188,9 +189,10 @@ RuleResult ConferenceLegStatus(SkypeLink& link, CallRecord& record, std::string_
 }  // namespace
 
 RuleResult Routing(SkypeLink& link, std::string_view text) {
-  if (!StartsWith(text, kCall) || !Contains(text, "STATUS ROUTING"))
+  const auto notice = ReadStatusNotice(text);
+  if (!notice || FirstWord(notice->value) != "ROUTING")
     return {};
-  const std::string_view id = CallIdOf(text);
+  const std::string_view id = notice->id;
   const CallRecord* known = FindCall(link, id);
   if (known != nullptr && known->status == call_status::kRouting)
     return {};
@@ -236,16 +238,17 @@ RuleResult Routing(SkypeLink& link, std::string_view text) {
 }
 
 RuleResult KnownCallStatus(SkypeLink& link, std::string_view text) {
-  if (!StartsWith(text, kCall) || !Contains(text, kStatus))
+  const auto notice = ReadStatusNotice(text);
+  if (!notice)
     return {};
-  const std::string_view id = CallIdOf(text);
+  const std::string_view id = notice->id;
   const auto it = link.calls.find(std::string(id));
   if (it == link.calls.end())
     return {};
   CallRecord& record = it->second;
   if (record.callId.empty() || record.status < 0)
     return {};
-  const StatusWord word = WordOf(text, id);
+  const StatusWord word = WordOf(notice->value);
   return record.isConferenceLeg == 0 ? SingleCallStatus(link, record, id, word)
                                      : ConferenceLegStatus(link, record, id, word);
 }
@@ -253,10 +256,11 @@ RuleResult KnownCallStatus(SkypeLink& link, std::string_view text) {
 // Reached only when every earlier rule passed the text, typically for a call the program has
 // not registered: records the status and hands the text to the rule that fits it.
 RuleResult AnyCallStatus(SkypeLink& link, std::string_view text) {
-  if (!StartsWith(text, kCall) || !Contains(text, kStatus))
+  const auto notice = ReadStatusNotice(text);
+  if (!notice)
     return {};
-  const std::string_view id = CallIdOf(text);
-  const std::string_view word = ValueAfter(text, id, kStatus);
+  const std::string_view id = notice->id;
+  const std::string_view word = notice->value;
   CallRecord& record = link.calls[std::string(id)];
   record.status = CallStatusCode(word);
 
@@ -277,9 +281,10 @@ RuleResult AnyCallStatus(SkypeLink& link, std::string_view text) {
 }
 
 RuleResult IncomingRinging(SkypeLink& link, std::string_view text) {
-  if (!StartsWith(text, kCall) || !Contains(text, "STATUS RINGING"))
+  const auto notice = ReadStatusNotice(text);
+  if (!notice || FirstWord(notice->value) != "RINGING")
     return {};
-  const std::string_view id = CallIdOf(text);
+  const std::string_view id = notice->id;
   const auto it = link.incomingCalls.find(std::string(id));
   if (it != link.incomingCalls.end() && it->second.text3 == "-")
     return {};

@@ -1,5 +1,6 @@
 // Chat notices: a chat window opened, message status, and the GET CHATMESSAGE answers.
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "skype/reply_rules.h"
@@ -11,43 +12,54 @@ namespace parlino::reply_rules {
 using namespace reply_text;
 
 namespace {
+
 constexpr std::string_view kMessage = "MESSAGE ";
+
+// The id of "<object> <id> STATUS <word>", or nothing.
+std::optional<std::string_view> IdWithStatus(std::string_view text, std::string_view object,
+                                             std::string_view word) {
+  const auto notice = ReadNotice(text, object, "STATUS");
+  if (!notice || FirstWord(notice->value) != word)
+    return std::nullopt;
+  return notice->id;
+}
+
 }  // namespace
 
 RuleResult ChatWindow(SkypeLink&, std::string_view text) {
-  constexpr std::string_view kChat = "CHAT ";
-  if (!StartsWith(text, kChat) || !Contains(text, " STATUS DIALOG"))
+  const auto chat = IdWithStatus(text, "CHAT ", "DIALOG");
+  if (!chat)
     return {};
-  return EventOf(skype_event::kChatDialog).CallId(WordAfter(text, kChat));
+  return EventOf(skype_event::kChatDialog).CallId(*chat);
 }
 
 RuleResult MessageReceived(SkypeLink&, std::string_view text) {
-  if (!StartsWith(text, kMessage) || !Contains(text, " STATUS RECEIVED"))
+  const auto message = IdWithStatus(text, kMessage, "RECEIVED");
+  if (!message)
     return {};
-  return EventOf(skype_event::kMessageReceived).CallId(WordAfter(text, kMessage));
+  return EventOf(skype_event::kMessageReceived).CallId(*message);
 }
 
 RuleResult MessageSent(SkypeLink&, std::string_view text) {
-  if (!StartsWith(text, kMessage) || !Contains(text, " STATUS SENT"))
+  const auto message = IdWithStatus(text, kMessage, "SENT");
+  if (!message)
     return {};
-  return EventOf(skype_event::kMessageSent).CallId(WordAfter(text, kMessage));
+  return EventOf(skype_event::kMessageSent).CallId(*message);
 }
 
 RuleResult MessageProperty(SkypeLink&, std::string_view text) {
   static constexpr std::array<std::pair<std::string_view, int>, 4> kProperties{{
-      {" CHATNAME ", skype_event::kMessageChatName},
-      {" FROM_HANDLE ", skype_event::kMessageFrom},
-      {" TIMESTAMP ", skype_event::kMessageTimestamp},
-      {" BODY ", skype_event::kMessageBody},
+      {"CHATNAME", skype_event::kMessageChatName},
+      {"FROM_HANDLE", skype_event::kMessageFrom},
+      {"TIMESTAMP", skype_event::kMessageTimestamp},
+      {"BODY", skype_event::kMessageBody},
   }};
-  if (!StartsWith(text, kMessage))
+  const auto notice = ReadNotice(text, kMessage);
+  if (!notice)
     return {};
-  const std::string_view id = WordAfter(text, kMessage);
   for (const auto& [property, code] : kProperties) {
-    if (!Contains(text, property))
-      continue;
-    const std::size_t prefix = kMessage.size() + id.size() + property.size();
-    return EventOf(code).CallId(id).Value(RestAfter(text, prefix));
+    if (notice->property == property)
+      return EventOf(code).CallId(notice->id).Value(notice->value);
   }
   return {};
 }

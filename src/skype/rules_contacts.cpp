@@ -1,5 +1,8 @@
 // Contact and user search replies: the friend list, search results, contacts added or removed,
 // presence notices, and the USER detail replies of friends and search results.
+#include <initializer_list>
+#include <optional>
+
 #include "skype/reply_rules.h"
 #include "skype/reply_text.h"
 #include "skype/skype_link.h"
@@ -14,16 +17,27 @@ constexpr std::string_view kUsers = "USERS ";
 constexpr std::string_view kUser = "USER ";
 
 // "USER <handle> <property> <value>" replies about a search result's details.
-RuleResult SearchDetail(SkypeLink& link, std::string_view text, std::string_view marker,
+RuleResult SearchDetail(SkypeLink& link, std::string_view text, std::string_view property,
                         std::string UserInfo::*field, int code) {
-  if (!StartsWith(text, kUser) || !Contains(text, marker))
+  const auto notice = ReadNotice(text, kUser, property);
+  if (!notice || link.userSearchPending != 0)
     return {};
-  if (link.userSearchPending != 0)
-    return {};
-  const std::string_view handle = WordAfter(text, kUser);
-  link.searchDetails[std::string(handle)].*field =
-      TrimmedOrNotSet(RestAfter(text, kUser.size() + handle.size() + marker.size()));
-  return EventOf(code).Subject(handle);
+  link.searchDetails[std::string(notice->id)].*field = TrimmedOrNotSet(notice->value);
+  return EventOf(code).Subject(notice->id);
+}
+
+// The handle of "USER <handle> BUDDYSTATUS <status>" when the status is one of the given ones.
+std::optional<std::string_view> BuddyStatusChange(std::string_view text,
+                                                  std::initializer_list<std::string_view> statuses) {
+  const auto notice = ReadNotice(text, kUser, "BUDDYSTATUS");
+  if (!notice)
+    return std::nullopt;
+  const std::string_view status = FirstWord(notice->value);
+  for (const std::string_view wanted : statuses) {
+    if (status == wanted)
+      return notice->id;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -47,17 +61,17 @@ RuleResult SearchResults(SkypeLink& link, std::string_view text) {
 }
 
 RuleResult ContactAdded(SkypeLink&, std::string_view text) {
-  if (!StartsWith(text, kUser))
+  const auto handle = BuddyStatusChange(text, {"2", "3"});
+  if (!handle)
     return {};
-  if (!Contains(text, "BUDDYSTATUS 2") && !Contains(text, "BUDDYSTATUS 3"))
-    return {};
-  return EventOf(skype_event::kBuddyAdded).Subject(WordAfter(text, kUser));
+  return EventOf(skype_event::kBuddyAdded).Subject(*handle);
 }
 
 RuleResult ContactRemoved(SkypeLink&, std::string_view text) {
-  if (!StartsWith(text, kUser) || !Contains(text, "BUDDYSTATUS 1"))
+  const auto handle = BuddyStatusChange(text, {"1"});
+  if (!handle)
     return {};
-  return EventOf(skype_event::kBuddyRemoved).Subject(WordAfter(text, kUser));
+  return EventOf(skype_event::kBuddyRemoved).Subject(*handle);
 }
 
 // Skype names contain no blanks, so the handle that a presence notice names is found with one
@@ -78,11 +92,11 @@ RuleResult FriendPresence(SkypeLink& link, std::string_view text) {
 }
 
 RuleResult FullName(SkypeLink& link, std::string_view text) {
-  constexpr std::string_view kMarker = " FULLNAME ";
-  if (!StartsWith(text, kUser) || !Contains(text, kMarker))
+  const auto notice = ReadNotice(text, kUser, "FULLNAME");
+  if (!notice)
     return {};
-  const std::string_view handle = WordAfter(text, kUser);
-  const std::string_view name = RestAfter(text, kUser.size() + handle.size() + kMarker.size());
+  const std::string_view handle = notice->id;
+  const std::string_view name = notice->value;
   if (link.searchDetailPending == 0) {
     const std::string_view trimmed = Trimmed(name);
     link.friends[std::string(handle)].fullName = trimmed.empty() ? handle : trimmed;
@@ -96,15 +110,15 @@ RuleResult FullName(SkypeLink& link, std::string_view text) {
 }
 
 RuleResult Country(SkypeLink& link, std::string_view text) {
-  return SearchDetail(link, text, " COUNTRY ", &UserInfo::country, skype_event::kSearchCountry);
+  return SearchDetail(link, text, "COUNTRY", &UserInfo::country, skype_event::kSearchCountry);
 }
 
 RuleResult City(SkypeLink& link, std::string_view text) {
-  return SearchDetail(link, text, " CITY ", &UserInfo::city, skype_event::kSearchCity);
+  return SearchDetail(link, text, "CITY", &UserInfo::city, skype_event::kSearchCity);
 }
 
 RuleResult Language(SkypeLink& link, std::string_view text) {
-  return SearchDetail(link, text, " LANGUAGE ", &UserInfo::language, skype_event::kSearchLanguage);
+  return SearchDetail(link, text, "LANGUAGE", &UserInfo::language, skype_event::kSearchLanguage);
 }
 
 }  // namespace parlino::reply_rules

@@ -95,11 +95,24 @@ int SkypeLink::Send(std::string_view command) {
   std::string wire(command);
   wire += '\0';  // Skype reads a zero-terminated text; cbData counts the zero
   AppendDebugLog(std::string(command) + " \n");
-  const long delivered = transport_.SendCopyData(skypeWindow, ownerWindow, wire);
-  if (delivered != 0 && echoOutgoing != 0) {
+  const WindowHandle target = skypeWindow;
+  const std::optional<long> answer = transport_.SendCopyData(target, ownerWindow, wire);
+  if (!answer) {
+    // Skype's window is gone or hung. Unless a text handled inside the send detached or
+    // attached anew already, Skype is treated as gone, as after its logout notice.
+    if (target != 0 && skypeWindow == target)
+      SkypeGone();
+    return 1;
+  }
+  if (*answer != 0 && echoOutgoing != 0) {
     transport_.NotifyOwner(ownerWindow, kSentEchoMessage, command);
   }
   return 1;
+}
+
+void SkypeLink::SkypeGone() {
+  skypeWindow = 0;
+  transport_.NotifyOwner(ownerWindow, kLoggedOutMessage, {});
 }
 
 SkypeEvent SkypeLink::Decode(std::string_view bytes) {
@@ -122,8 +135,7 @@ SkypeEvent SkypeLink::Decode(std::string_view bytes) {
     return event;
 
   if (text.starts_with("CONNSTATUS LOGGEDOUT")) {
-    skypeWindow = 0;
-    transport_.NotifyOwner(ownerWindow, kLoggedOutMessage, {});
+    SkypeGone();
   } else if (text.starts_with("Error ")) {
     RecordErrorReply(*this, text);
   }
@@ -168,7 +180,12 @@ void SkypeLink::AppendDebugLog(std::string_view text) {
   line += std::to_string(tick);
   line += "] ";
   line += text;
-  system_.AppendToFile(kDebugLogPath, text::Utf8ToCp932(WithCrLf(line)));
+  // Kept open for the whole run: a presence poll of thousands of contacts writes as many lines.
+  // A failed write closes it; the next line opens it again.
+  if (!debugLog_)
+    debugLog_ = system_.OpenForAppend(kDebugLogPath);
+  if (debugLog_ && !debugLog_->Append(text::Utf8ToCp932(WithCrLf(line))))
+    debugLog_.reset();
 }
 
 }  // namespace parlino

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,7 +53,9 @@ class SkypeLink {
   // available, 0 anything else.
   int OnAttachStatus(std::intptr_t status, WindowHandle window);
   // Sends one command (UTF-8, up to its first zero byte). 0 when it is empty or longer than
-  // kMaxCommandBytes (nothing is sent or logged); otherwise 1, also when detached.
+  // kMaxCommandBytes (nothing is sent or logged); otherwise 1, also when detached. When Skype's
+  // window does not answer (gone, or hung past the transport's time limit) the link detaches
+  // and tells the owner as for a logout (kLoggedOutMessage).
   int Send(std::string_view command);
   // Decodes the exactly cbData bytes of an inbound WM_COPYDATA and runs the reply rules.
   SkypeEvent Decode(std::string_view bytes);
@@ -163,8 +166,12 @@ class SkypeLink {
   std::map<std::string, UserInfo> searchDetails;  // fullName, country, city, language
 
  private:
+  // Skype ended, logged out or stopped answering: detach and tell the owner.
+  void SkypeGone();
+
   SkypeTransport& transport_;
   SystemServices& system_;
+  std::unique_ptr<AppendOnlyFile> debugLog_;  // "debug.log", opened at the first line
   MessageBoxFn messageBox_;
 };
 

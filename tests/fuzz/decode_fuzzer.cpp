@@ -23,8 +23,11 @@ class NullTransport : public parlino::SkypeTransport {
  public:
   unsigned AttachMessage() const override { return 0xC000; }
   void BroadcastDiscover(WindowHandle) override {}
-  long SendCopyData(WindowHandle target, WindowHandle, std::string_view) override {
-    return target != 0 ? 1 : 0;
+  std::optional<long> SendCopyData(WindowHandle target, WindowHandle,
+                                   std::string_view) override {
+    if (target == 0)
+      return std::nullopt;
+    return 1;
   }
   void NotifyOwner(WindowHandle, unsigned, std::string_view) override {}
 };

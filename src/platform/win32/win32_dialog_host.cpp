@@ -158,13 +158,20 @@ INT_PTR HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       dialog.OnSize(wParam == SIZE_MINIMIZED);
       return FALSE;
     case WM_COPYDATA: {
-      // Untrusted: exactly cbData bytes, nothing when there is no data.
+      // Untrusted: exactly cbData bytes, nothing when there is no data. The sender's thread
+      // waits in SendMessage until it is answered, and handling may open a message box: copy
+      // the bytes, answer, then handle. Texts the sender sends meanwhile arrive in order.
+      const auto sender = static_cast<WindowHandle>(wParam);
       const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-      std::string_view bytes;
+      std::string bytes;
       if (data != nullptr && data->lpData != nullptr && data->cbData != 0)
-        bytes = std::string_view(static_cast<const char*>(data->lpData), data->cbData);
-      bool handled = dialog.OnCopyData(static_cast<WindowHandle>(wParam), bytes);
-      return Answer(hwnd, handled ? TRUE : FALSE);
+        bytes.assign(static_cast<const char*>(data->lpData), data->cbData);
+      const bool accepted = dialog.AcceptsCopyDataFrom(sender);
+      if (::InSendMessage())
+        ::ReplyMessage(accepted ? TRUE : FALSE);
+      if (accepted)
+        dialog.OnCopyData(sender, bytes);
+      return Answer(hwnd, accepted ? TRUE : FALSE);
     }
     case WM_CTLCOLORSTATIC:
       if (!dialog.WhiteStaticBackground())

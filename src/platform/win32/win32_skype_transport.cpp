@@ -28,17 +28,24 @@ void Win32SkypeTransport::BroadcastDiscover(WindowHandle owner) {
                         SMTO_ABORTIFHUNG | SMTO_NORMAL, kDiscoverTimeoutMs, &ignored);
 }
 
-long Win32SkypeTransport::SendCopyData(WindowHandle target, WindowHandle owner,
-                                       std::string_view bytes) {
+std::optional<long> Win32SkypeTransport::SendCopyData(WindowHandle target, WindowHandle owner,
+                                                      std::string_view bytes) {
   if (target == 0)
-    return 0;
+    return std::nullopt;
   std::string buffer(bytes);  // the receiver gets a pointer it may not write through
   COPYDATASTRUCT data{};
   data.dwData = 0;
   data.cbData = static_cast<DWORD>(buffer.size());
   data.lpData = buffer.empty() ? nullptr : buffer.data();
-  return static_cast<long>(::SendMessageW(ToHwnd(target), WM_COPYDATA, static_cast<WPARAM>(owner),
-                                          reinterpret_cast<LPARAM>(&data)));
+  // SMTO_NORMAL (not SMTO_BLOCK): the texts Skype sends back from inside its window procedure
+  // are handled while this call waits.
+  DWORD_PTR result = 0;
+  if (::SendMessageTimeoutW(ToHwnd(target), WM_COPYDATA, static_cast<WPARAM>(owner),
+                            reinterpret_cast<LPARAM>(&data), SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                            kAnswerTimeLimitMs, &result) == 0) {
+    return std::nullopt;  // gone, hung, or no answer in time
+  }
+  return static_cast<long>(result);
 }
 
 void Win32SkypeTransport::NotifyOwner(WindowHandle owner, unsigned message,

@@ -11,7 +11,8 @@ class Win32SkypeTransport : public SkypeTransport {
 
   unsigned AttachMessage() const override { return attachMessage_; }
   void BroadcastDiscover(WindowHandle owner) override;
-  long SendCopyData(WindowHandle target, WindowHandle owner, std::string_view bytes) override;
+  std::optional<long> SendCopyData(WindowHandle target, WindowHandle owner,
+                                   std::string_view bytes) override;
   // For a non-empty payload lParam points at a COPYDATASTRUCT (dwData 0) holding the payload and
   // a terminating zero, like the command that was sent; otherwise lParam is 0.
   void NotifyOwner(WindowHandle owner, unsigned message, std::string_view payload) override;

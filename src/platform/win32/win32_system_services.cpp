@@ -283,6 +283,28 @@ bool Win32SystemServices::AppendToFile(std::string_view path, std::string_view b
   return file.Close() && written;
 }
 
+namespace {
+
+class Win32AppendOnlyFile : public AppendOnlyFile {
+ public:
+  explicit Win32AppendOnlyFile(HANDLE file) : file_(file) {}
+  bool Append(std::string_view bytes) override { return WriteAll(file_.Get(), bytes); }
+
+ private:
+  UniqueFile file_;
+};
+
+}  // namespace
+
+std::unique_ptr<AppendOnlyFile> Win32SystemServices::OpenForAppend(std::string_view path) {
+  std::wstring wide = Wide(path);
+  HANDLE file = ::CreateFileW(wide.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return nullptr;
+  return std::make_unique<Win32AppendOnlyFile>(file);
+}
+
 bool Win32SystemServices::WriteFileAtomic(std::string_view path, std::string_view bytes) {
   std::wstring target = Wide(path);
   std::wstring temporary = target + L".tmp";

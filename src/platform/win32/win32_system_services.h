@@ -37,6 +37,7 @@ class Win32SystemServices : public SystemServices {
 
   std::optional<std::string> ReadFile(std::string_view path) override;
   bool AppendToFile(std::string_view path, std::string_view bytes) override;
+  std::unique_ptr<AppendOnlyFile> OpenForAppend(std::string_view path) override;
   bool WriteFileAtomic(std::string_view path, std::string_view bytes) override;
   bool FileExists(std::string_view path) override;
   bool DeleteFile(std::string_view path) override;

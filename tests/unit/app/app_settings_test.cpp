@@ -141,6 +141,47 @@ TEST(AppSettings, MissingSectionIsAppendedAfterALastLineWithoutBreak) {
             "tasktray=0\r\nonlymessage=0\r\n");
 }
 
+// An editor may save the file as UTF-16 or with a UTF-8 byte order mark. It is read as the
+// profile functions read it and written back in the same form, the user's lines kept.
+TEST(AppSettings, FilesWithAByteOrderMarkAreReadAndKeptInTheirEncoding) {
+  const auto utf16 = [](std::u16string_view units, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : units) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += bigEndian ? high : low;
+      bytes += bigEndian ? low : high;
+    }
+    return bytes;
+  };
+  const std::u16string before = u"; 設定\r\n[General]\r\nViewMode=0\r\ntasktray=1\r\n";
+  const std::u16string after =
+      u"; 設定\r\n[General]\r\nViewMode=0\r\ntasktray=0\r\nNoOffline=1\r\n"
+      u"noskypewindow=0\r\nvideoautostart=0\r\nonlymessage=0\r\n";
+  struct Case {
+    std::string name, before, after;
+  };
+  const Case cases[] = {
+      {"UTF-16 LE", utf16(before, false), utf16(after, false)},
+      {"UTF-16 BE", utf16(before, true), utf16(after, true)},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF[General]\r\nViewMode=0\r\ntasktray=1\r\n",
+       "\xEF\xBB\xBF[General]\r\nViewMode=0\r\ntasktray=0\r\nNoOffline=1\r\nnoskypewindow=0\r\n"
+       "videoautostart=0\r\nonlymessage=0\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FakeSystemServices system;
+    system.files[kPath] = c.before;
+    AppSettings s;
+    LoadSettings(s, system, kPath);
+    EXPECT_EQ(s.ViewMode, 0);
+    EXPECT_EQ(s.tasktray, 1);
+    s.tasktray = 0;
+    s.NoOffline = 1;
+    ASSERT_TRUE(SaveSettings(s, system, kPath));
+    EXPECT_EQ(system.files[kPath], c.after);
+  }
+}
+
 TEST(AppSettings, AFileThatCannotBeWrittenOrReadIsLeftAlone) {
   testing::FakeSystemServices system;
   system.unwritable.insert(kPath);

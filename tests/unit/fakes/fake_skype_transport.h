@@ -25,10 +25,12 @@ class FakeSkypeTransport : public SkypeTransport {
 
   unsigned AttachMessage() const override { return kAttachMessage; }
   void BroadcastDiscover(WindowHandle owner) override { discoverBroadcasts.push_back(owner); }
-  long SendCopyData(WindowHandle target, WindowHandle owner, std::string_view bytes) override {
+  std::optional<long> SendCopyData(WindowHandle target, WindowHandle owner,
+                                   std::string_view bytes) override {
     sent.push_back({target, owner, std::string(bytes)});
     if (onSend) onSend(sent.back());
-    return target != 0 ? acceptResult : 0;
+    if (target == 0) return std::nullopt;
+    return acceptResult;
   }
   void NotifyOwner(WindowHandle owner, unsigned message, std::string_view payload) override {
     notices.push_back({owner, message, std::string(payload)});
@@ -43,7 +45,7 @@ class FakeSkypeTransport : public SkypeTransport {
   }
 
   static constexpr unsigned kAttachMessage = 0xC123;
-  long acceptResult = 1;
+  std::optional<long> acceptResult = 1;  // nothing: the peer did not answer in time
   std::vector<WindowHandle> discoverBroadcasts;
   std::vector<Sent> sent;
   std::vector<Notice> notices;

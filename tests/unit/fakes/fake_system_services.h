@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,11 +64,28 @@ class FakeSystemServices : public SystemServices {
     files[std::string(path)] += bytes;
     return true;
   }
+  // Appends go to files[path] while the file is not unwritable; opened counts the openings.
+  class FakeAppendOnlyFile : public AppendOnlyFile {
+   public:
+    FakeAppendOnlyFile(FakeSystemServices& system, std::string path)
+        : system_(system), path_(std::move(path)) {}
+    bool Append(std::string_view bytes) override { return system_.AppendToFile(path_, bytes); }
+
+   private:
+    FakeSystemServices& system_;
+    std::string path_;
+  };
+  std::unique_ptr<AppendOnlyFile> OpenForAppend(std::string_view path) override {
+    if (unwritable.count(std::string(path))) return nullptr;
+    ++appendOpenings[std::string(path)];
+    return std::make_unique<FakeAppendOnlyFile>(*this, std::string(path));
+  }
   bool WriteFileAtomic(std::string_view path, std::string_view bytes) override {
     if (unwritable.count(std::string(path))) return false;
     files[std::string(path)] = bytes;
     return true;
   }
+  std::map<std::string, int> appendOpenings;
   bool FileExists(std::string_view path) override { return files.count(std::string(path)) != 0; }
   bool DeleteFile(std::string_view path) override { return files.erase(std::string(path)) != 0; }
 

@@ -18,7 +18,7 @@ TEST(Fakes, SurfaceAndHostBehaveLikeWindows) {
   surface.ListAddRow(5, {"a", "b"});
   surface.ListSelect(5, 3);
   EXPECT_EQ(surface.ListSelection(5), -1);
-  EXPECT_EQ(fake.transport.SendCopyData(0, 1, std::string_view("PING\0", 5)), 0);
+  EXPECT_EQ(fake.transport.SendCopyData(0, 1, std::string_view("PING\0", 5)), std::nullopt);
   EXPECT_EQ(fake.transport.Commands(), std::vector<std::string>{"PING"});
 }
 

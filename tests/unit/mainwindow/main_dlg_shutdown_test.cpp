@@ -135,5 +135,66 @@ TEST_F(MainDlgTest, CompanionCheckUnderTheExitConfirmationShutsDownOnce) {
   EXPECT_TRUE(surface.closed);
 }
 
+// The companion ends while a message box that an outer handler waits in is open. The program
+// ends only once that handler has returned; until then the link and the dialogs stay.
+TEST_F(MainDlgTest, CompanionEndingInsideTheRefusalBoxEndsTheProgramAfterIt) {
+  ASSERT_TRUE(Start());
+  bool aliveAfterTheCheck = false;
+  surface.duringNextBox = [&] {  // inside the A002 box
+    fake.system.existingMutexes.erase("Mutex:Lumivox");
+    dlg.OnTimer(6);
+    aliveAfterTheCheck = dlg.Link() != nullptr && !surface.closed;
+  };
+  std::intptr_t result = 0;
+  dlg.OnAppMessage(FakeSkypeTransport::kAttachMessage, kSkypeWindow, 2, result);  // refused
+
+  EXPECT_TRUE(aliveAfterTheCheck);
+  // The fake records a box once what ran inside it has run: the inner one first.
+  ASSERT_EQ(surface.messageBoxes.size(), 2u);
+  EXPECT_EQ(surface.messageBoxes[0].text, kGe002);
+  EXPECT_EQ(surface.messageBoxes[1].text.substr(0, 11), "Error:A002 ");
+  EXPECT_EQ(dlg.Link(), nullptr);
+  EXPECT_TRUE(surface.closed);
+  EXPECT_EQ(fake.system.files[kIniPath], kDefaultIni);
+}
+
+// Skype logs out from inside the first full-name request of a friend list; the companion ends
+// while the logout box is open. The friend list handler finishes on a living link.
+TEST_F(MainDlgTest, CompanionEndingInsideALogoutNestedInASendEndsTheProgramAfterIt) {
+  StartAttached();
+  Answer("GET USER hanako FULLNAME", {"CONNSTATUS LOGGEDOUT"});
+  surface.duringNextBox = [&] {  // inside the logout box, inside the send
+    fake.system.existingMutexes.erase("Mutex:Lumivox");
+    dlg.OnTimer(6);
+  };
+  dlg.Link()->SearchFriends();
+  Skype("USERS hanako, alice");
+
+  // The fake records a box once what ran inside it has run: the inner one first.
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kGe002,
+                                                   "Skypeが終了したかユーザがログアウトしました。"}));
+  EXPECT_EQ(dlg.Link(), nullptr);
+  EXPECT_TRUE(surface.closed);
+}
+
+// A secondary window open when the companion ends is closed first, so that its loop returns.
+TEST_F(MainDlgTest, ShutdownInsideASecondaryWindowClosesItThenEnds) {
+  StartAttached();
+  Open(*dlg.Dialogs().contactList);
+  const FakeDialogSurface* contactList = fake.dialogs.FakeSurfaceOf(*dlg.Dialogs().contactList);
+  fake.system.existingMutexes.erase("Mutex:Lumivox");
+  bool listClosedFirst = false;
+  // A handler of the main window is on the stack (as while a modal dialog runs).
+  surface.duringNextBox = [&] {
+    dlg.OnTimer(6);
+    listClosedFirst = contactList->closed && dlg.Link() != nullptr;
+  };
+  dlg.OnCommand(32772, true);  // the exit question: the companion check runs inside it
+
+  EXPECT_TRUE(listClosedFirst);
+  EXPECT_EQ(dlg.Link(), nullptr);
+  EXPECT_TRUE(surface.closed);
+}
+
 }  // namespace
 }  // namespace parlino::testing

@@ -14,7 +14,7 @@
 namespace {
 
 std::string ReadResourceFile(const char* name) {
-  auto path = std::filesystem::path(__FILE__).parent_path() / "../../../resources" / name;
+  auto path = std::filesystem::path(PARLINO_SOURCE_DIR) / "resources" / name;
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();

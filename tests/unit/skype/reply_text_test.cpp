@@ -1,37 +1,42 @@
 // The text tests the reply rules are written with.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "skype/reply_text.h"
 
 namespace parlino::reply_text {
 namespace {
 
-TEST(ReplyText, FirstOccurrenceFindsWhatFindFinds) {
-  // Short texts over a small alphabet hit every overlap, blank-led and all-blank marker.
-  std::mt19937 random(7);
-  const std::string alphabet = " SAT";
-  const auto make = [&](std::size_t maxLength) {
-    std::string s(random() % (maxLength + 1), ' ');
-    for (char& c : s)
-      c = alphabet[random() % alphabet.size()];
-    return s;
+TEST(ReplyText, NoticeIsReadByPosition) {
+  struct Case {
+    std::string_view text;
+    bool read;
+    std::string_view id, property, value;
   };
-  for (int i = 0; i < 20000; ++i) {
-    const std::string text = make(12);
-    const std::string marker = make(4);
-    ASSERT_EQ(FirstOccurrence(text, marker), std::string_view(text).find(marker))
-        << "\"" << text << "\" \"" << marker << "\"";
+  const Case cases[] = {
+      {"CALL 12 STATUS ROUTING", true, "12", "STATUS", "ROUTING"},
+      {"CALL 12 STATUS", true, "12", "STATUS", ""},  // no value
+      {"CALL 12 STATUS ", true, "12", "STATUS", ""},
+      {"CALL 12 PARTNER_DISPNAME Alice STATUS away", true, "12", "PARTNER_DISPNAME",
+       "Alice STATUS away"},
+      {"CALL 12  STATUS X", true, "12", "", "STATUS X"},  // the property is the next word
+      {"CALL 12", false, "", "", ""},                   // no blank after the id
+      {"CALLS 12 STATUS X", false, "", "", ""},
+      {"XCALL 12 STATUS X", false, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    const auto notice = ReadNotice(c.text, "CALL ");
+    ASSERT_EQ(notice.has_value(), c.read) << c.text;
+    if (!notice)
+      continue;
+    EXPECT_EQ(notice->id, c.id) << c.text;
+    EXPECT_EQ(notice->property, c.property) << c.text;
+    EXPECT_EQ(notice->value, c.value) << c.text;
   }
-}
-
-TEST(ReplyText, ContainsMeansFirstFoundAfterTheStart) {
-  EXPECT_TRUE(Contains("CALL 12 STATUS ROUTING", " STATUS "));
-  EXPECT_TRUE(Contains("CALL STATUS STATUS", " STATUS"));
-  EXPECT_FALSE(Contains("STATUS ROUTING", "STATUS ROUTING"));  // found only at 0
-  EXPECT_FALSE(Contains("STATUS x STATUS", "STATUS"));         // the first occurrence counts
-  EXPECT_FALSE(Contains("CALL 12", " STATUS "));
+  EXPECT_FALSE(ReadNotice("USER bob FULLNAME Ann BUDDYSTATUS 2", "USER ", "BUDDYSTATUS"));
+  EXPECT_TRUE(ReadNotice("USER bob BUDDYSTATUS 2", "USER ", "BUDDYSTATUS"));
+  EXPECT_EQ(FirstWord("ROUTING"), "ROUTING");
+  EXPECT_EQ(FirstWord("RINGING now"), "RINGING");
+  EXPECT_EQ(FirstWord(""), "");
 }
 
 TEST(ReplyText, WordsAndRests) {

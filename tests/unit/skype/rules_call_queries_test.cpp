@@ -129,6 +129,17 @@ const std::vector<RuleCase>& CallQueryRuleCases() {
          EXPECT_EQ(l.conferenceLegCount, 3);
          EXPECT_EQ(l.conferenceLegsSeen, 3);
        }},
+      {"a leg found again on a later discovery is not added twice",
+       [](SkypeLink& l) {
+         FoundAtStart(2)(l);
+         l.conferenceLegs[1] = {.active = 1, .partner = "", .callId = "40"};
+       },
+       "CALL 40 CONF_ID 7", Ev(kStartCallConfId, "", "40", "7"), 25,
+       [](const SkypeLink& l) {
+         EXPECT_EQ(l.conferenceLegCount, 2);
+         EXPECT_EQ(l.conferenceLegsSeen, 2);
+         EXPECT_EQ(l.conferenceLegs[2].callId, "");
+       }},
       {"an eleventh leg found at start-up is not registered", FoundAtStart(10), "CALL 40 CONF_ID 7",
        Ev(kCallStatusOther), 25,
        [](const SkypeLink& l) {

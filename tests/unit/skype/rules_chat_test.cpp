@@ -24,8 +24,8 @@ const std::vector<RuleCase>& ChatRuleCases() {
       {"body keeps its blanks", nullptr, "MESSAGE 4711 BODY  こんにちは 世界 ",
        Ev(kMessageBody, "", "4711", " こんにちは 世界 "), 32, nullptr},
       {"empty body", nullptr, "MESSAGE 4711 BODY ", Ev(kMessageBody, "", "4711"), 32, nullptr},
-      {"a body that quotes a status is still a status notice", nullptr,
-       "MESSAGE 4711 BODY see STATUS RECEIVED", Ev(kMessageReceived, "", "4711"), 30, nullptr},
+      {"a body that quotes a status is a body", nullptr, "MESSAGE 4711 BODY see STATUS RECEIVED",
+       Ev(kMessageBody, "", "4711", "see STATUS RECEIVED"), 32, nullptr},
       {"unknown property", nullptr, "MESSAGE 4711 EDITED_BY suzuki", Ev(0), 0, nullptr},
   };
   return cases;

@@ -1,4 +1,5 @@
 // Attach handshake, sending, receiving limits, the traffic log and the install check.
+#include <algorithm>
 #include <string>
 
 #include "skype_link_fixture.h"
@@ -73,6 +74,31 @@ TEST_F(SkypeTransportTest, SendingWhileDetachedIsLostButLoggedAndCounted) {
   EXPECT_EQ(DebugLog(), "[1000] PING \r\n");
 }
 
+// A Skype that does not answer in time (hung, or its window gone) is treated as gone: detached
+// and the owner told as for a logout, once; later commands go nowhere without waiting.
+TEST_F(SkypeTransportTest, APeerThatDoesNotAnswerIsTreatedAsGone) {
+  Attach();
+  transport.acceptResult = std::nullopt;
+  EXPECT_EQ(link.Send("GET USERSTATUS"), 1);
+  EXPECT_EQ(link.skypeWindow, 0u);
+  ASSERT_EQ(transport.notices.size(), 1u);
+  EXPECT_EQ(transport.notices[0].message, SkypeLink::kLoggedOutMessage);
+
+  EXPECT_EQ(link.Send("PING"), 1);
+  EXPECT_EQ(transport.notices.size(), 1u);
+  EXPECT_EQ(transport.sent.back().target, 0u);
+}
+
+// Skype attached anew from inside the send that then failed: the new attach stands.
+TEST_F(SkypeTransportTest, AFailedSendLeavesANewerAttachAlone) {
+  Attach();
+  transport.acceptResult = std::nullopt;
+  transport.onSend = [this](const FakeSkypeTransport::Sent&) { link.OnAttachStatus(0, 0x99); };
+  link.Send("GET USERSTATUS");
+  EXPECT_EQ(link.skypeWindow, 0x99u);
+  EXPECT_TRUE(transport.notices.empty());
+}
+
 TEST_F(SkypeTransportTest, DebugLogTickIsSigned32BitAndJapaneseIsCodePage932) {
   Attach();
   system.tickCount = 0xFFFFFFFEu;
@@ -86,6 +112,27 @@ TEST_F(SkypeTransportTest, UnwritableDebugLogDoesNotStopSending) {
   EXPECT_EQ(link.Send("PING"), 1);
   EXPECT_EQ(transport.sent.size(), 1u);
   EXPECT_EQ(system.files.count("debug.log"), 0u);
+}
+
+// The traffic log stays open across commands; a line that cannot be written is lost, and the
+// next one opens the file again.
+TEST_F(SkypeTransportTest, DebugLogIsOpenedOnceForManyCommands) {
+  Attach();
+  for (int i = 0; i < 100; ++i)
+    link.Send("GET USER u" + std::to_string(i) + " ONLINESTATUS");
+  EXPECT_EQ(system.appendOpenings["debug.log"], 1);
+  const auto lines = [this] {
+    const std::string log = DebugLog();
+    return std::count(log.begin(), log.end(), '\n');
+  };
+  EXPECT_EQ(lines(), 100);
+
+  system.unwritable.insert("debug.log");
+  link.Send("PING");
+  system.unwritable.clear();
+  link.Send("PING");
+  EXPECT_EQ(system.appendOpenings["debug.log"], 2);
+  EXPECT_EQ(lines(), 101);
 }
 
 class SkypeTransportEchoTest : public SkypeLinkTest {

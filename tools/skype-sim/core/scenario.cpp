@@ -18,7 +18,7 @@ struct ActionSyntax {
   ActionKind kind;
 };
 
-constexpr std::array<ActionSyntax, 18> kActions = {{
+constexpr std::array<ActionSyntax, 21> kActions = {{
     {"incoming-call", ActionKind::IncomingCall},
     {"incoming-conference", ActionKind::IncomingConference},
     {"hangup", ActionKind::Hangup},
@@ -35,6 +35,9 @@ constexpr std::array<ActionSyntax, 18> kActions = {{
     {"noise", ActionKind::Noise},
     {"attach-status", ActionKind::AttachStatus},
     {"send", ActionKind::Send},
+    {"send-reporting", ActionKind::SendReporting},
+    {"hang", ActionKind::Hang},
+    {"flood", ActionKind::Flood},
     {"show-main-window", ActionKind::ShowMainWindow},
     {"stop", ActionKind::Stop},
 }};
@@ -490,11 +493,32 @@ std::optional<Action> ParseAction(std::string_view line, const World& world, std
       break;
     }
     case ActionKind::Send:
+    case ActionKind::SendReporting:
       if (words.size() < 2) {
-        return usage("send <text>");
+        return usage(std::string(words[0]) + " <text>");
       }
       action.text = std::string(words.After(0));
       break;
+    case ActionKind::Flood: {
+      std::optional<std::int64_t> count = ParseInteger(words[1]);
+      std::optional<std::int64_t> window =
+          words.size() == 3 ? ParseInteger(words[2]) : std::optional<std::int64_t>(0);
+      if (!count || *count < 1 || *count > 1000000 || !window || *window < 0 ||
+          words.size() > 3) {
+        return usage("flood <count> [<window>]");
+      }
+      action.number = static_cast<int>(*count);
+      action.window = static_cast<std::uint64_t>(*window);
+      break;
+    }
+    case ActionKind::Hang: {
+      std::optional<std::int64_t> ms = ParseDurationMs(words[1]);
+      if (!ms || *ms > 60000 || words.size() != 2) {
+        return usage("hang <time up to 60 s>");
+      }
+      action.ms = *ms;
+      break;
+    }
   }
   return action;
 }

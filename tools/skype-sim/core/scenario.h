@@ -29,6 +29,9 @@ enum class ActionKind {
   Noise,
   AttachStatus,
   Send,
+  SendReporting,
+  Hang,
+  Flood,
   ShowMainWindow,
   Stop,
 };
@@ -38,8 +41,9 @@ struct Action {
   std::vector<std::string> handles;
   std::string word;      // a presence or video status keyword
   std::string text;      // chat text, mood text, raw text
-  std::int64_t ms = -1;  // how long an incoming call rings before the caller gives up
-  int number = 0;        // attach status
+  std::int64_t ms = -1;  // how long an incoming call rings before the caller gives up; a hang
+  int number = 0;        // attach status; flood count
+  std::uint64_t window = 0;  // flood: the window to flood instead of the client
   bool on = false;       // noise
 };
 

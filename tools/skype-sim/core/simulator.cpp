@@ -31,6 +31,18 @@ void Simulator::Emit(std::string text) {
   out_->push_back({SimAction::Kind::SendText, std::move(text), 0});
 }
 
+void Simulator::NoteReturned(std::string_view text, std::int64_t nowMs) {
+  if (log_ != nullptr) {
+    *log_ << nowMs << "\tRETURNED " << EscapeForLog(text) << std::endl;
+  }
+}
+
+void Simulator::NoteFlood(std::size_t count, std::int64_t micros, std::int64_t nowMs) {
+  if (log_ != nullptr) {
+    *log_ << nowMs << "\tFLOOD " << count << ' ' << micros << std::endl;
+  }
+}
+
 void Simulator::Error(int code, std::string_view text) {
   Emit("ERROR " + std::to_string(code) + " " + std::string(text));
 }

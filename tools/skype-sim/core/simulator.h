@@ -7,6 +7,7 @@
 #include <queue>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "skype-sim/core/scenario.h"
@@ -27,11 +28,20 @@ struct SimAction {
                      // status 0 makes that window the client, any other status drops the client
     Detach,          // forget the client without telling it
     ShowMainWindow,  // show Skype's own main window (when the shell has one)
+    HangNextCommand,  // stop answering for status milliseconds when the next command arrives
+    Flood,            // send texts back to back to window (0: the client) and time it
     Stop,            // end the simulator
   };
+  SimAction() = default;
+  SimAction(Kind kind, std::string text, int status)
+      : kind(kind), text(std::move(text)), status(status) {}
+
   Kind kind = Kind::SendText;
   std::string text;
   int status = 0;
+  bool reportReturn = false;  // SendText: log when the client's window procedure returned
+  std::vector<std::string> texts;  // Flood
+  std::uint64_t window = 0;        // Flood
 };
 using SimActions = std::vector<SimAction>;
 
@@ -55,6 +65,10 @@ class Simulator {
   // A control command; false (with error set) when it was refused.
   bool OnControl(std::string_view line, std::int64_t nowMs, SimActions& actions,
                  std::string& error);
+  // The client returned from a text sent with reportReturn: "<ms>\tRETURNED <text>" in the log.
+  void NoteReturned(std::string_view text, std::int64_t nowMs);
+  // A flood of count texts took micros: "<ms>\tFLOOD <count> <micros>" in the log.
+  void NoteFlood(std::size_t count, std::int64_t micros, std::int64_t nowMs);
   // Runs every scheduled step that is due.
   SimActions Tick(std::int64_t nowMs);
   // When the next scheduled step is due, if any.

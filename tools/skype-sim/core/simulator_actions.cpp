@@ -142,6 +142,35 @@ std::string Simulator::RunAction(const Action& action) {
     case ActionKind::Send:
       Emit(action.text);
       return {};
+    case ActionKind::SendReporting: {
+      const std::size_t before = out_->size();
+      Emit(action.text);
+      if (out_->size() > before)
+        out_->back().reportReturn = true;
+      return {};
+    }
+    case ActionKind::Flood: {
+      // Presence notices of the contacts in turn, each alternating between two words; the
+      // world itself does not change (a measure of the client's cost per text).
+      const std::vector<std::string>& contacts = state().contacts();
+      if (contacts.empty()) {
+        return "flood needs contacts";
+      }
+      SimAction flood{SimAction::Kind::Flood, {}, 0};
+      flood.window = action.window;
+      flood.texts.reserve(static_cast<std::size_t>(action.number));
+      for (int i = 0; i < action.number; ++i) {
+        const std::size_t n = static_cast<std::size_t>(i);
+        const bool away = (n / contacts.size()) % 2 == 0;
+        flood.texts.push_back("USER " + contacts[n % contacts.size()] + " ONLINESTATUS " +
+                              (away ? "AWAY" : "ONLINE"));
+      }
+      out_->push_back(std::move(flood));
+      return {};
+    }
+    case ActionKind::Hang:
+      out_->push_back({SimAction::Kind::HangNextCommand, {}, static_cast<int>(action.ms)});
+      return {};
     case ActionKind::ShowMainWindow:
       out_->push_back({SimAction::Kind::ShowMainWindow, {}, 0});
       return {};

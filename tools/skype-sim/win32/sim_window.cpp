@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "skype-sim/core/copydata_text.h"
 
@@ -166,6 +167,9 @@ LRESULT SimWindow::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
   if (client_ == nullptr || sender != client_) {
     return FALSE;  // only the attached client talks to Skype
   }
+  if (DWORD hang = std::exchange(hangNextMs_, 0); hang != 0) {
+    Sleep(hang);  // a hung Skype: the client waits in its SendMessage or gives up
+  }
   Perform(simulator_.OnCommand(text, NowMs()), posted_);
   return TRUE;
 }
@@ -212,6 +216,9 @@ void SimWindow::Execute(const SimAction& action) {
       data.lpData = text.data();
       SendMessageW(client, WM_COPYDATA, reinterpret_cast<WPARAM>(window_),
                    reinterpret_cast<LPARAM>(&data));
+      if (action.reportReturn) {
+        simulator_.NoteReturned(action.text, NowMs());
+      }
       return;
     }
     case SimAction::Kind::SignalAttach: {
@@ -226,6 +233,30 @@ void SimWindow::Execute(const SimAction& action) {
     }
     case SimAction::Kind::Detach:
       client_ = nullptr;
+      return;
+    case SimAction::Kind::Flood: {
+      HWND target = action.window != 0 ? reinterpret_cast<HWND>(action.window) : client_;
+      if (target == nullptr || !IsWindow(target)) {
+        return;
+      }
+      LARGE_INTEGER frequency{}, start{}, end{};
+      QueryPerformanceFrequency(&frequency);
+      QueryPerformanceCounter(&start);
+      for (const std::string& text : action.texts) {
+        std::string bytes = text;
+        COPYDATASTRUCT data{};
+        data.cbData = static_cast<DWORD>(bytes.size() + 1);
+        data.lpData = bytes.data();
+        SendMessageW(target, WM_COPYDATA, reinterpret_cast<WPARAM>(window_),
+                     reinterpret_cast<LPARAM>(&data));
+      }
+      QueryPerformanceCounter(&end);
+      simulator_.NoteFlood(action.texts.size(),
+                           (end.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart, NowMs());
+      return;
+    }
+    case SimAction::Kind::HangNextCommand:
+      hangNextMs_ = static_cast<DWORD>(action.status);
       return;
     case SimAction::Kind::ShowMainWindow:
       if (mainWindow_ != nullptr) {

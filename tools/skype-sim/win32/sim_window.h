@@ -56,6 +56,7 @@ class SimWindow {
   HWND mainWindow_ = nullptr;
   HWND client_ = nullptr;     // the attached client; commands from other windows are ignored
   HWND candidate_ = nullptr;  // the window that discovered last
+  DWORD hangNextMs_ = 0;      // the next client command is answered only after this long
   UINT discoverMessage_ = 0;
   UINT attachMessage_ = 0;
   std::deque<SimAction> pending_;
