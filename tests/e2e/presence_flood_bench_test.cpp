@@ -1,8 +1,11 @@
-// Benchmark (label bench, run by `tests/e2e/run-e2e --mode bench BUILD_DIR`, not by the test run):
-// Parlino's own cost per Skype text. The simulator, with 2,000 contacts, sends 10,000 presence
-// notices back to back with SendMessage to the attached Parlino, then the same to a window of
-// this process that does nothing with them; three rounds. Printed: the time of each flood and
-// the ratio Parlino / idle receiver.
+// Benchmarks (label bench, run by `tests/e2e/run-e2e --mode bench BUILD_DIR`, not by the test run):
+// - Parlino's own cost per Skype text. The simulator, with 2,000 contacts, sends 10,000 presence
+//   notices back to back with SendMessage to the attached Parlino, then the same to a window of
+//   this process that does nothing with them; three rounds. Printed: the time of each flood and
+//   the ratio Parlino / idle receiver.
+// - The first presence poll of 10,000 contacts: the time from the simulator receiving the first
+//   "GET USER x ONLINESTATUS" to the last, every one answered from inside Parlino's send and
+//   written to debug.log.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -110,6 +113,34 @@ class PresenceFloodBench : public E2eTest {
     }));
   }
 };
+
+TEST_F(PresenceFloodBench, FirstPresencePollOfTenThousandContacts) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  constexpr std::size_t kPolled = 10000;
+  StartCompanion();
+  ASSERT_TRUE(WriteFileBytes(InFolder(L"world.txt"), "me taro.yamada 山田 太郎\ncontacts 10000\n"));
+  StartSimulator({L"--scenario", InFolder(L"world.txt")});
+  StartedProcess parlino = StartParlino();
+  ASSERT_NE(WaitForWindow(parlino, "Parlino"), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return PresenceRequests() >= kPolled; },
+                        std::chrono::milliseconds(300000)))
+      << "Parlino did not ask every contact's presence";
+  std::vector<long long> times;  // milliseconds of the simulator's clock
+  for (const std::string& line : ReadLines(SimLogPath())) {
+    long long ms = 0;
+    char command[64] = {};
+    if (std::sscanf(line.c_str(), "%lld\tGET USER %63s", &ms, command) == 2 &&
+        line.ends_with(" ONLINESTATUS"))
+      times.push_back(ms);
+  }
+  ASSERT_GE(times.size(), kPolled);
+  const long long elapsed = times[kPolled - 1] - times[0];
+  std::printf("first presence poll of %zu contacts: %lld ms (%.1f us per request)\n", kPolled,
+              elapsed, elapsed * 1000.0 / kPolled);
+  std::fflush(stdout);
+  EXPECT_TRUE(ProcessGroup::IsRunning(parlino));
+}
 
 TEST_F(PresenceFloodBench, ParlinosOwnCostPerPresenceNotice) {
   PARLINO_E2E_REQUIRE_PARLINO();
