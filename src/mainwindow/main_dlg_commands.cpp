@@ -1,4 +1,3 @@
-#include "mainwindow/about_dlg.h"
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
 
@@ -24,10 +23,8 @@ void CMainDlg::OnCommand(int commandId, bool /*fromMenu*/) {
       // The same request as the title bar's close button.
       OnSysCommand(kScClose);
       break;
-    case ID_HELP_MANUAL:
-      OpenManual();
-      break;
     default:
+      OnMenuCommand(commandId);
       break;
   }
 }
@@ -43,8 +40,7 @@ bool CMainDlg::OnSysCommand(unsigned command) {
     return true;  // consumed either way: only Shutdown closes the window
   }
   if (id == IDM_ABOUTBOX) {
-    CAboutDlg about;
-    platform_.dialogs.RunModal(about, surface_->Handle());
+    ShowAbout();
     return true;
   }
   return false;
