@@ -23,6 +23,9 @@ void CMainDlg::OnCommand(int commandId, bool /*fromMenu*/) {
       // The same request as the title bar's close button.
       OnSysCommand(kScClose);
       break;
+    case ID_HELP_MANUAL:
+      OpenManual();
+      break;
     default:
       OnMenuCommand(commandId);
       break;

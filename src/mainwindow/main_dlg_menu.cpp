@@ -1,6 +1,6 @@
-// The main window's menu commands other than the call controls and the call history: the own
-// presence, the option switches, the start-up shortcut, starting Skype and the windows of the
-// contacts, the calls and the chat.
+// The main window's menu commands other than the call controls, the call history and the chat:
+// the own presence, the option switches, the start-up shortcut, starting Skype, the windows of
+// the contacts and the calls, the tray menu's "開く" and the Help menu.
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
 #include "mainwindow/product_info.h"
@@ -92,14 +92,8 @@ bool CMainDlg::OnMenuCommand(int commandId) {
       else
         dialogs_.incomingCalls->Present();
       return true;
-    case ID_CHAT_OPEN:
-      windows.RunModal(*dialogs_.chat, owner);
-      return true;
     case ID_TRAY_OPEN:
       RestoreFromTray();
-      return true;
-    case ID_HELP_MANUAL:
-      OpenManual();
       return true;
     case ID_HELP_HOMEPAGE:
       ShowHomePage(product::kHomePageAddress);

@@ -3,8 +3,9 @@
 // included). Skipped in the normal run; run it with
 //   PARLINO_E2E_MEASURE=1 tests/e2e/run-e2e --mode null build/win64 -R IdleUsage -V
 // It prints the figures; it asserts only that the program stayed up and attached.
-#include <psapi.h>
 #include <windows.h>
+// psapi.h needs the types of windows.h first.
+#include <psapi.h>
 
 #include <cstdio>
 #include <string>
@@ -76,8 +77,7 @@ TEST_F(IdleUsageTest, IdleCpuAndWorkingSetWithTenThousandContacts) {
   const double elapsed = (GetTickCount() - started) / 1000.0;
   const double cpuSeconds = (CpuTime100ns(parlino.handle) - before) / 1e7;
   std::printf("Parlino after start-up with %d contacts: working set %.1f MB (peak %.1f MB)\n",
-              kContacts, memory.WorkingSetSize / 1048576.0,
-              memory.PeakWorkingSetSize / 1048576.0);
+              kContacts, memory.WorkingSetSize / 1048576.0, memory.PeakWorkingSetSize / 1048576.0);
   std::printf("Parlino idle over %.1f s: %.3f s of CPU = %.2f %% of one core\n", elapsed,
               cpuSeconds, 100.0 * cpuSeconds / elapsed);
   RecordProperty("working_set_mb", std::to_string(memory.WorkingSetSize / 1048576.0));

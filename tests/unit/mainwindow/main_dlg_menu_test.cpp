@@ -182,7 +182,7 @@ TEST_F(MenuTest, StartSkypeOpensOnlyAnExistingProgram) {
 TEST_F(MenuTest, WindowCommandsShowTheirDialogsModallyOverTheMainWindow) {
   const std::pair<int, const Dialog*> commands[] = {
       {32771, factory.profile},        {32780, factory.addContact}, {32804, factory.contactList},
-      {32841, factory.callStatusList}, {32918, factory.chat},
+      {32841, factory.callStatusList},
   };
   for (const auto& [command, dialog] : commands) {
     fake.dialogs.modalRuns.clear();
