@@ -50,7 +50,7 @@ bool UninstallEntryExists() {
       DWORD bytes = sizeof value - sizeof(wchar_t);
       if (RegGetValueW(list, name, L"DisplayName", RRF_RT_REG_SZ, nullptr, value, &bytes) ==
           ERROR_SUCCESS)
-        found = std::wstring(value) == L"Parlino";
+        found = wcscmp(value, L"Parlino") == 0;
     }
     RegCloseKey(list);
     if (found)
