@@ -19,6 +19,7 @@
 #include "driver/files.h"
 #include "driver/process_group.h"
 #include "driver/wait.h"
+#include "driver/wide_text.h"
 #include "driver/windows.h"
 
 namespace parlino::e2e {
@@ -27,14 +28,76 @@ namespace {
 constexpr int kContacts = 10000;
 constexpr DWORD kIdleSeconds = 60;
 
-std::uint64_t CpuTime100ns(HANDLE process) {
-  FILETIME created{}, ended{}, kernel{}, user{};
-  if (!GetProcessTimes(process, &created, &ended, &kernel, &user))
-    return 0;
-  auto value = [](const FILETIME& t) {
-    return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-  };
-  return value(kernel) + value(user);
+// Wine reports no CPU times of another process, so they are read where Linux keeps them: the
+// /proc entry (reached through Wine's drive Z:) of the process whose command line is exe.
+std::string ReadWholeFile(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return {};
+  std::string bytes;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    bytes.append(buffer, read);
+  CloseHandle(file);
+  return bytes;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// User plus system CPU seconds of the Linux process running exe; a negative value when none.
+double LinuxCpuSeconds(const std::wstring& exe) {
+  const std::string wanted = Lower(Utf8(exe));
+  WIN32_FIND_DATAW entry{};
+  HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &entry);
+  if (search == INVALID_HANDLE_VALUE)
+    return -1;
+  double seconds = -1;
+  do {
+    const std::wstring pid = entry.cFileName;
+    if (pid.empty() || pid.find_first_not_of(L"0123456789") != std::wstring::npos)
+      continue;
+    std::string commandLine = ReadWholeFile(L"Z:\\proc\\" + pid + L"\\cmdline");
+    commandLine = commandLine.substr(0, commandLine.find('\0'));
+    if (Lower(commandLine).find(wanted) == std::string::npos)
+      continue;
+    // Fields after the command name in parentheses: state is the 3rd, utime the 14th, stime the
+    // 15th, counted in ticks of 1/100 s.
+    const std::string stat = ReadWholeFile(L"Z:\\proc\\" + pid + L"\\stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+      continue;
+    std::vector<std::string> fields;
+    std::string field;
+    for (char c : stat.substr(close + 2)) {
+      if (c == ' ') {
+        fields.push_back(field);
+        field.clear();
+      } else {
+        field += c;
+      }
+    }
+    if (fields.size() > 12)
+      seconds = (std::stod(fields[11]) + std::stod(fields[12])) / 100.0;
+  } while (seconds < 0 && FindNextFileW(search, &entry));
+  FindClose(search);
+  return seconds;
+}
+
+std::string WorkingSet(HANDLE process) {
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof memory;
+  if (!GetProcessMemoryInfo(process, &memory, sizeof memory))
+    return "(unknown)";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f MB (peak %.1f MB)", memory.WorkingSetSize / 1048576.0,
+                memory.PeakWorkingSetSize / 1048576.0);
+  return text;
 }
 
 class IdleUsageTest : public E2eTest {
@@ -52,7 +115,7 @@ class IdleUsageTest : public E2eTest {
                         "[General]\r\nViewMode=1\r\nNoOffline=1\r\nnoskypewindow=1\r\n"
                         "videoautostart=1\r\ntasktray=1\r\nonlymessage=1\r\n"))
       return std::nullopt;
-    StartCompanion();
+    companion_ = StartCompanion();
     StartSimulator({L"--scenario", InFolder(L"world.txt"), L"--main-window"});
     StartedProcess parlino = StartParlino();
     if (WaitForWindow(parlino, "Parlino: taro.yamada") == nullptr)
@@ -79,20 +142,23 @@ class IdleUsageTest : public E2eTest {
 
   // Prints the working set now and the CPU used over the next minute.
   void Measure(const StartedProcess& parlino, int contacts) {
-    PROCESS_MEMORY_COUNTERS memory{};
-    memory.cb = sizeof memory;
-    ASSERT_TRUE(GetProcessMemoryInfo(parlino.handle, &memory, sizeof memory));
-    const std::uint64_t before = CpuTime100ns(parlino.handle);
+    const std::string workingSet = WorkingSet(parlino.handle);
+    const double before = LinuxCpuSeconds(ParlinoExe());
+    ASSERT_GE(before, 0) << "Parlino's process was not found under /proc";
     const DWORD started = GetTickCount();
     Sleep(kIdleSeconds * 1000);
     const double elapsed = (GetTickCount() - started) / 1000.0;
-    const double cpuSeconds = (CpuTime100ns(parlino.handle) - before) / 1e7;
-    std::printf("%d contacts: working set after start-up %.1f MB (peak %.1f MB)\n", contacts,
-                memory.WorkingSetSize / 1048576.0, memory.PeakWorkingSetSize / 1048576.0);
-    std::printf("%d contacts: idle over %.1f s, %.3f s of CPU = %.2f %% of one core\n", contacts,
+    const double cpuSeconds = LinuxCpuSeconds(ParlinoExe()) - before;
+    std::printf(
+        "%d contacts: working set after start-up %s; the speech companion's, for "
+        "Wine's own share: %s\n",
+        contacts, workingSet.c_str(), WorkingSet(companion_.handle).c_str());
+    std::printf("%d contacts: idle over %.1f s, %.2f s of CPU = %.2f %% of one core\n", contacts,
                 elapsed, cpuSeconds, 100.0 * cpuSeconds / elapsed);
     EXPECT_TRUE(ProcessGroup::IsRunning(parlino));
   }
+
+  StartedProcess companion_;
 
   static bool Wanted() {
     wchar_t value[8] = {};
