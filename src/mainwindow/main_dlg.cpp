@@ -14,6 +14,8 @@ void CMainDlg::OnDestroy() {
   // The window can end without Shutdown only when the start was refused or the session ends;
   // nothing is saved then.
   ready = 0;
+  if (surface_ != nullptr)
+    RemoveTrayIcon();  // an icon would outlive its window until the mouse passed over it
   surface_ = nullptr;
 }
 

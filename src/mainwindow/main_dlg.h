@@ -42,8 +42,11 @@ inline constexpr std::size_t kActiveCallSlots = 100;
 //   main_dlg_chat.cpp         the chat message chain
 //   main_dlg_timers.cpp       the timer ticks
 //   main_dlg_display.cpp      caption, fields, pictures, buttons and menu state, announcements
-//   main_dlg_keys.cpp         the read-out keys and the online manual
+//   main_dlg_keys.cpp         the read-out keys
 //   main_dlg_commands.cpp     buttons, menu and system menu commands
+//   main_dlg_menu.cpp         presence, option switches, start-up shortcut, Skype, windows
+//   main_dlg_help.cpp         the online manual, the web pages and the about box
+//   main_dlg_tray.cpp         minimising into the notification area and back
 //   main_dlg_calls.cpp        call-table operations
 //   main_dlg_dialogs.cpp      the secondary dialogs' construction and destruction
 class CMainDlg : public Dialog {
@@ -63,6 +66,7 @@ class CMainDlg : public Dialog {
   bool OnKeyUp(int virtualKey) override;
   bool OnSysCommand(unsigned command) override;
   bool AcceptsCopyDataFrom(WindowHandle sender) const override;
+  void OnSize(bool minimized) override;
   bool OnCopyData(WindowHandle sender, std::string_view bytes) override;
   bool OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                     std::intptr_t& result) override;
@@ -232,6 +236,22 @@ class CMainDlg : public Dialog {
   // Exit.
   void ConfirmExit();
 
+  // Menu commands (main_dlg_menu.cpp, main_dlg_help.cpp). OnMenuCommand returns false for a
+  // command that is not its own.
+  bool OnMenuCommand(int commandId);
+  void SwitchOption(int commandId);
+  void SwitchStartupShortcut();
+  void StartSkype();
+  void ShowHomePage(const char* address);
+  void ShowAbout();
+
+  // The notification area (main_dlg_tray.cpp).
+  bool OnShellMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+  void AddTrayIcon();
+  void RemoveTrayIcon();
+  void RestoreFromTray();
+  void OnTaskbarCreated();
+
   // Timers.
   void OnCallTimeTick();
   void OnRediscoveryTick();
@@ -259,6 +279,7 @@ class CMainDlg : public Dialog {
   std::unique_ptr<SkypeLink> link_;
   SecondaryDialogs dialogs_;
   bool instanceMutexHeld_ = false;
+  bool hiddenInTray_ = false;  // hidden by minimising, with the tray icon to bring it back
   bool shutDown_ = false;
   int handlerDepth_ = 0;
   bool shutdownDeferred_ = false;

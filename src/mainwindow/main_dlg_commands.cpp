@@ -1,4 +1,3 @@
-#include "mainwindow/about_dlg.h"
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
 
@@ -29,6 +28,7 @@ void CMainDlg::OnCommand(int commandId, bool /*fromMenu*/) {
       OpenManual();
       break;
     default:
+      OnMenuCommand(commandId);
       break;
   }
 }
@@ -45,8 +45,7 @@ bool CMainDlg::OnSysCommand(unsigned command) {
     return true;  // consumed either way: only Shutdown closes the window
   }
   if (id == IDM_ABOUTBOX) {
-    CAboutDlg about;
-    platform_.dialogs.RunModal(about, surface_->Handle());
+    ShowAbout();
     return true;
   }
   return false;

@@ -81,14 +81,4 @@ bool CMainDlg::OnKeyUp(int virtualKey) {
   return false;
 }
 
-// "Manual.txt" beside the executable, opened with the shell.
-void CMainDlg::OpenManual() {
-  std::string path = platform_.system.ExeDirectory();
-  if (!path.empty() && path.back() != '\\')
-    path += '\\';
-  path += kManualFileName;
-  if (platform_.system.ShellOpen(path, "open") <= 32)
-    surface_->MessageBox(kManualFailedText, kErrorCaption, mb::kOk);
-}
-
 }  // namespace parlino

@@ -42,6 +42,10 @@ bool CMainDlg::OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr
   const HandlerScope scope(*this);
   if (ready == 0 || !link_)
     return false;
+  if (OnShellMessage(message, wParam, lParam)) {
+    result = 0;
+    return true;
+  }
   if (message == link_->attachMessage) {
     if (link_->OnAttachStatus(lParam, wParam) == kAttached)
       SetSkypeConnected(1, 0);

@@ -21,6 +21,13 @@ inline constexpr const char* kLoggedOutText = "Skypeが終了したかユーザ�
 inline constexpr const char* kLoggedOutCaption = "Skype終了";
 inline constexpr const char* kManualFileName = "Manual.txt";
 inline constexpr const char* kManualFailedText = "オンラインマニュアルを表示できません。";
+inline constexpr const char* kSkypeStartFailedText = "Skypeを起動できません。";
+inline constexpr const char* kWebPageFailedText =
+    "ホームページを表示できません。アドレスが正しくありません。";
+inline constexpr const char* kStartupShortcutFailedText =
+    "スタートアップに登録できませんでした。スタートアップフォルダに書き込めるか確認してください。";
+inline constexpr const char* kStartupShortcutRemoveFailedText =
+    "スタートアップの登録を解除できませんでした。";
 inline constexpr const char* kSkypeMainWindowClass = "tSkMainForm.UnicodeClass";
 
 // WM_SYSCOMMAND: the low four bits of the command are the system's own.

@@ -16,4 +16,14 @@ bool StartupShortcutExists(SystemServices& system) {
   return !path.empty() && system.FileExists(path);
 }
 
+bool SetStartupShortcut(SystemServices& system, bool create) {
+  const std::string path = StartupShortcutPath(system);
+  if (path.empty())
+    return false;
+  if (!create)
+    return system.DeleteFile(path);
+  const std::string target = system.ExecutablePath();
+  return !target.empty() && system.CreateShortcut(path, target);
+}
+
 }  // namespace parlino

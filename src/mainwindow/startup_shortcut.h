@@ -12,4 +12,8 @@ std::string StartupShortcutPath(SystemServices& system);
 // Whether the program's shortcut is in the start-up folder.
 bool StartupShortcutExists(SystemServices& system);
 
+// Creates (create true) the shortcut to the running executable, or deletes it. False when the
+// start-up folder is unavailable or the shell or the file system refused.
+bool SetStartupShortcut(SystemServices& system, bool create);
+
 }  // namespace parlino

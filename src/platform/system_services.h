@@ -67,6 +67,7 @@ class SystemServices {
   // Shell: open a file or address with a verb ("" for the default); result as ShellExecute's
   // (32 or less is a failure).
   virtual std::intptr_t ShellOpen(std::string_view target, std::string_view verb) = 0;
+  // A shell link at shortcutPath to targetPath, starting in the target's own folder.
   virtual bool CreateShortcut(std::string_view shortcutPath, std::string_view targetPath) = 0;
   virtual std::string ExecutablePath() = 0;
 
@@ -78,6 +79,9 @@ class SystemServices {
   virtual unsigned TrayCallbackMessage() { return 0; }
   // Shows the tray menu (menu 172) at the cursor; its commands reach owner as menu commands.
   virtual void ShowTrayMenu(WindowHandle /*owner*/) {}
+  // The registered message "TaskbarCreated" that the shell broadcasts when the taskbar is
+  // created again (after the shell restarted) and every icon must be added anew; 0 when none.
+  virtual unsigned TaskbarCreatedMessage() { return 0; }
 
   // The Save As dialog; nullopt when the user cancelled.
   virtual std::optional<std::string> AskSavePath(WindowHandle owner, std::string_view initialFolder,

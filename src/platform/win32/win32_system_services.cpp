@@ -132,7 +132,9 @@ BOOL CALLBACK FindByClass(HWND window, LPARAM context) {
 }  // namespace
 
 Win32SystemServices::Win32SystemServices(HINSTANCE instance)
-    : instance_(instance), trayMessage_(::RegisterWindowMessageW(L"WM_PL_TASK_TRAY")) {}
+    : instance_(instance),
+      trayMessage_(::RegisterWindowMessageW(L"WM_PL_TASK_TRAY")),
+      taskbarCreatedMessage_(::RegisterWindowMessageW(L"TaskbarCreated")) {}
 
 SystemServices::MutexResult Win32SystemServices::CreateOwnedMutex(std::string_view name) {
   std::wstring wide = Wide(name);
@@ -358,6 +360,15 @@ bool Win32SystemServices::CreateShortcut(std::string_view shortcutPath,
   std::wstring target = Wide(targetPath);
   if (FAILED(link->SetPath(target.c_str())))
     return false;
+  // Started at log-on, the program runs in its own folder, so that what it writes into the
+  // current directory (debug.log) lands beside it.
+  if (size_t slash = target.find_last_of(L"\\/"); slash != std::wstring::npos) {
+    // A drive root keeps its backslash; any other folder is named without one.
+    std::wstring folder = target.substr(0, slash == 2 && target[1] == L':' ? slash + 1 : slash);
+    if (FAILED(link->SetWorkingDirectory(folder.c_str())))
+      return false;
+  }
+  link->SetDescription(L"Parlino");
   ComPtr<IPersistFile> file;
   if (FAILED(link->QueryInterface(IID_IPersistFile, file.ReceiveVoid())))
     return false;

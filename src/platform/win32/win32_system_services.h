@@ -50,6 +50,7 @@ class Win32SystemServices : public SystemServices {
   bool RemoveTrayIcon(WindowHandle owner) override;
   unsigned TrayCallbackMessage() override { return trayMessage_; }
   void ShowTrayMenu(WindowHandle owner) override;
+  unsigned TaskbarCreatedMessage() override { return taskbarCreatedMessage_; }
 
   std::optional<std::string> AskSavePath(WindowHandle owner, std::string_view initialFolder,
                                          std::string_view defaultName,
@@ -64,6 +65,7 @@ class Win32SystemServices : public SystemServices {
  private:
   HINSTANCE instance_;
   unsigned trayMessage_;
+  unsigned taskbarCreatedMessage_;
   std::map<std::string, UniqueHandle> ownedMutexes_;
 };
 

@@ -100,11 +100,19 @@ class FakeSystemServices : public SystemServices {
   }
   std::string ExecutablePath() override { return exeDirectory + "Parlino.exe"; }
 
-  bool AddTrayIcon(WindowHandle) override { return trayIconShown = trayWorks; }
+  bool AddTrayIcon(WindowHandle) override {
+    ++trayIconsAdded;
+    if (trayWorks) trayIconShown = true;
+    return trayWorks;
+  }
   bool RemoveTrayIcon(WindowHandle) override {
+    if (!trayIconShown) return false;
     trayIconShown = false;
     return true;
   }
+  unsigned TrayCallbackMessage() override { return kTrayMessage; }
+  void ShowTrayMenu(WindowHandle owner) override { trayMenusShown.push_back(owner); }
+  unsigned TaskbarCreatedMessage() override { return kTaskbarCreatedMessage; }
 
   std::optional<std::string> AskSavePath(WindowHandle, std::string_view, std::string_view,
                                          std::string_view) override {
@@ -135,6 +143,10 @@ class FakeSystemServices : public SystemServices {
   bool shortcutsWork = true;
   bool trayWorks = true;
   bool trayIconShown = false;
+  int trayIconsAdded = 0;
+  std::vector<WindowHandle> trayMenusShown;
+  static constexpr unsigned kTrayMessage = 0xC101;
+  static constexpr unsigned kTaskbarCreatedMessage = 0xC102;
   std::optional<std::string> savePathAnswer;
   FocusedField focusedField;
   std::uint32_t tickCount = 1000;

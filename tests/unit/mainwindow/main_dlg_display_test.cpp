@@ -210,6 +210,8 @@ TEST_F(DisplayTest, KeyOCountsTheContactsOnline) {
 }
 
 TEST_F(DisplayTest, F1OpensTheManualBesideTheProgram) {
+  fake.system.files["C:\\Parlino\\Manual.txt"] = "manual";
+  fake.system.files["D:\\Tools\\Parlino\\Manual.txt"] = "manual";
   EXPECT_TRUE(dlg.OnKeyDown(0x70));
   dlg.OnCommand(32826, true);
   fake.system.exeDirectory = "D:\\Tools\\Parlino";  // without the trailing separator
@@ -225,7 +227,16 @@ TEST_F(DisplayTest, F1OpensTheManualBesideTheProgram) {
   ASSERT_EQ(surface.messageBoxes.size(), 1u);
   EXPECT_EQ(surface.messageBoxes[0].text, "オンラインマニュアルを表示できません。");
   EXPECT_EQ(surface.messageBoxes[0].caption, "エラー");
-  EXPECT_EQ(surface.messageBoxes[0].flags, mb::kOk);
+  EXPECT_EQ(surface.messageBoxes[0].flags, mb::kIconError);
+
+  // A manual that is not there is never handed to the shell.
+  fake.system.files.erase("D:\\Tools\\Parlino\\Manual.txt");
+  fake.system.shellOpens.clear();
+  fake.system.shellOpenResult = 42;
+  dlg.OnKeyDown(0x70);
+  EXPECT_TRUE(fake.system.shellOpens.empty());
+  ASSERT_EQ(surface.messageBoxes.size(), 2u);
+  EXPECT_EQ(surface.messageBoxes[1].text, "オンラインマニュアルを表示できません。");
 }
 
 TEST_F(DisplayTest, TabReadsOutTheFocusedFieldByItsLabel) {

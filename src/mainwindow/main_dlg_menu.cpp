@@ -1,0 +1,157 @@
+// The main window's menu commands other than the call controls, the call history and the chat:
+// the own presence, the option switches, the start-up shortcut, starting Skype, the windows of
+// the contacts and the calls, the tray menu's "開く" and the Help menu.
+#include "mainwindow/main_dlg.h"
+#include "mainwindow/main_window_constants.h"
+#include "mainwindow/product_info.h"
+#include "mainwindow/startup_shortcut.h"
+#include "skype/skype_link.h"
+
+namespace parlino {
+
+using namespace main_window;
+
+namespace {
+
+// The presence commands and the words they set.
+const char* PresenceWord(int commandId) {
+  switch (commandId) {
+    case ID_STATUS_OFFLINE:
+      return "OFFLINE";
+    case ID_STATUS_ONLINE:
+      return "ONLINE";
+    case ID_STATUS_AWAY:
+      return "AWAY";
+    case ID_STATUS_NA:
+      return "NA";
+    case ID_STATUS_DND:
+      return "DND";
+    case ID_STATUS_INVISIBLE:
+      return "INVISIBLE";
+    default:
+      return nullptr;
+  }
+}
+
+// The option switches and the settings field each one keeps.
+int AppSettings::*OptionField(int commandId) {
+  switch (commandId) {
+    case ID_VIEW_USE_DISPLAY_NAMES:
+      return &AppSettings::ViewMode;
+    case ID_VIEW_HIDE_OFFLINE:
+      return &AppSettings::NoOffline;
+    case ID_OPTION_NO_SKYPE_WINDOW:
+      return &AppSettings::noskypewindow;
+    case ID_OPTION_VIDEO_AUTOSTART:
+      return &AppSettings::videoautostart;
+    case ID_OPTION_TASK_TRAY:
+      return &AppSettings::tasktray;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+bool CMainDlg::OnMenuCommand(int commandId) {
+  if (ready == 0 || surface_ == nullptr || !link_)
+    return false;
+  if (const char* word = PresenceWord(commandId)) {
+    link_->SetUserStatus(word);
+    return true;
+  }
+  if (OptionField(commandId) != nullptr) {
+    SwitchOption(commandId);
+    return true;
+  }
+  const WindowHandle owner = surface_->Handle();
+  DialogHost& windows = platform_.dialogs;
+  switch (commandId) {
+    case ID_OPTION_STARTUP_SHORTCUT:
+      SwitchStartupShortcut();
+      return true;
+    case ID_SKYPE_START:
+      StartSkype();
+      return true;
+    case ID_FILE_PROFILE_SETTINGS:
+      windows.RunModal(*dialogs_.profile, owner);
+      return true;
+    case ID_CONTACT_ADD:
+      windows.RunModal(*dialogs_.addContact, owner);
+      return true;
+    case ID_CONTACT_LIST:
+      windows.RunModal(*dialogs_.contactList, owner);
+      return true;
+    case ID_CALL_STATUS_LIST:
+      windows.RunModal(*dialogs_.callStatusList, owner);
+      return true;
+    case ID_CALL_INCOMING_LIST:
+      // The list runs on a thread of its own; an open one is only brought up to date.
+      if (WindowExists(dialogs_.incomingCalls.get()))
+        dialogs_.incomingCalls->Fill();
+      else
+        dialogs_.incomingCalls->Present();
+      return true;
+    case ID_TRAY_OPEN:
+      RestoreFromTray();
+      return true;
+    case ID_HELP_HOMEPAGE:
+      ShowHomePage(product::kHomePageAddress);
+      return true;
+    case ID_HELP_FEEDBACK:
+      ShowHomePage(product::kFeedbackAddress);
+      return true;
+    case ID_HELP_ABOUT:
+      ShowAbout();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The menu's check mark is the option's value; the file keeps it only at shutdown.
+void CMainDlg::SwitchOption(int commandId) {
+  const bool on = !surface_->IsMenuItemChecked(commandId);
+  surface_->CheckMenuItem(commandId, on);
+  (*settings_).*OptionField(commandId) = on ? 1 : 0;
+  switch (commandId) {
+    case ID_VIEW_USE_DISPLAY_NAMES: {
+      const auto shown = callTable.find(currentPartner);
+      if (shown != callTable.end() && !shown->second.participants[0].empty())
+        ShowPartnerName(currentPartner);
+      break;
+    }
+    case ID_OPTION_NO_SKYPE_WINDOW:
+      if (on)
+        surface_->StartTimer(timer::kSkypeWindow, timer::kSkypeWindowMs);
+      else
+        surface_->StopTimer(timer::kSkypeWindow);
+      break;
+    default:
+      break;  // read where it is next needed
+  }
+}
+
+// The check mark shows whether the shortcut is there after the attempt, not what was asked.
+void CMainDlg::SwitchStartupShortcut() {
+  SystemServices& system = platform_.system;
+  const bool create = !surface_->IsMenuItemChecked(ID_OPTION_STARTUP_SHORTCUT);
+  SetStartupShortcut(system, create);
+  const bool exists = StartupShortcutExists(system);
+  surface_->CheckMenuItem(ID_OPTION_STARTUP_SHORTCUT, exists);
+  if (exists != create) {
+    surface_->MessageBox(create ? kStartupShortcutFailedText : kStartupShortcutRemoveFailedText,
+                         kErrorCaption, mb::kIconError);
+  }
+}
+
+// Skype's program as the registry names it; nothing is handed to the shell that is not an
+// existing file.
+void CMainDlg::StartSkype() {
+  SystemServices& system = platform_.system;
+  const std::string path = link_->skypePath;
+  if (path.empty() || !system.FileExists(path) || system.ShellOpen(path, "") <= 32)
+    surface_->MessageBox(kSkypeStartFailedText, kErrorCaption, mb::kIconError);
+}
+
+}  // namespace parlino
