@@ -50,15 +50,14 @@ class Win32SystemServices : public SystemServices {
   unsigned TrayCallbackMessage() override { return trayMessage_; }
   void ShowTrayMenu(WindowHandle owner) override;
 
-  std::optional<std::string> AskSavePath(WindowHandle owner, std::string_view initialFolder,
-                                         std::string_view defaultName,
-                                         std::string_view filter) override;
+  std::optional<std::string> AskSavePath(WindowHandle owner, const SaveDialog& request) override;
 
   FocusedField ReadFocusedField() override;
 
   std::uint32_t TickCount() override;
   std::int64_t UnixTime() override;
   LocalTime Now() override;
+  LocalTime ToLocalTime(std::int64_t unixSeconds) override;
 
  private:
   HINSTANCE instance_;
