@@ -106,7 +106,7 @@ TEST_F(ChatDlgTest, MessagesWithTheWindowClosedAreKeptAndAnnouncedBySenderAndWin
   EXPECT_TRUE(window.IsEnabled(kInput));
   EXPECT_TRUE(window.IsEnabled(kSend));
   EXPECT_EQ(window.focus, kInput);
-  EXPECT_EQ(window.horizontalExtents[kLog], window.TextWidth(kLog, Rows(kLog)[1]) + 3);
+  EXPECT_EQ(window.horizontalExtents[kLog], window.TextWidth(kLog, Rows(kLog)[0]) + 3);  // widest
 
   // Another day shows the date.
   dlg.OnCommand(kWindowItem1 + 1, true);
