@@ -4,6 +4,7 @@
 #include "platform/win32/windows_api.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <cstdio>
 #include <string>
@@ -52,7 +53,7 @@ void Measure(parlino::Platform& platform, parlino::SkypeLink& link, int entries)
   Feed(dlg, kChat, entries, false);
   const LARGE_INTEGER beforeOpen = Now();
   if (!platform.dialogs.CreateModeless(dlg, 0, true)) {
-    std::printf("the chat window could not be created\n");
+    std::printf("the chat window could not be created (error %lu)\n", ::GetLastError());
     return;
   }
   const LARGE_INTEGER opened = Now();
@@ -66,15 +67,16 @@ void Measure(parlino::Platform& platform, parlino::SkypeLink& link, int entries)
 
 }  // namespace
 
-int wmain() {
-  HINSTANCE instance = ::GetModuleHandleW(nullptr);
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_WIN95_CLASSES;
   ::InitCommonControlsEx(&controls);
-  parlino::win32::UniqueModule richEdit(
-      ::LoadLibraryExW(L"riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+  parlino::win32::UniqueModule richEdit(::LoadLibraryW(L"riched20.dll"));
+  if (!richEdit)
+    std::printf("riched20.dll could not be loaded (error %lu)\n", ::GetLastError());
 
+  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   parlino::win32::Win32SkypeTransport transport;
   parlino::win32::Win32DialogHost dialogs(instance);
   parlino::win32::Win32SpeechLibrary speech;  // not loaded: speaking does nothing
@@ -86,5 +88,7 @@ int wmain() {
   Measure(platform, link, 1);
   Measure(platform, link, kEntries);
   std::fflush(stdout);
+  if (SUCCEEDED(com))
+    ::CoUninitialize();
   return 0;
 }
