@@ -95,3 +95,33 @@
 #define ID_OPTION_TASK_TRAY 32925
 #define ID_TRAY_OPEN 32929
 #define ID_OPTION_STARTUP_SHORTCUT 32938
+
+// The chat window (dialog 171), its menu (161) and its background picture.
+#define IDD_CHAT 171
+#define IDR_CHAT_MENU 161
+#define IDB_CHAT_BACKGROUND 185
+#define IDC_CHAT_SEND 1001
+#define IDC_CHAT_INPUT 1127
+#define IDC_CHAT_LOG 1128
+#define IDC_CHAT_MEMBERS 1130
+#define IDC_CHAT_LOG_LABEL 1146
+#define IDC_CHAT_MEMBERS_LABEL 1147
+#define IDC_CHAT_INPUT_LABEL 1148
+#define IDC_CHAT_ENTRY_LABEL 1149
+#define IDC_CHAT_ENTRY 1150
+#define ID_CHAT_WINDOW_PLACEHOLDER 32922
+#define ID_CHAT_SAVE_LOG 32933
+#define ID_CHAT_MESSAGES_ONLY 32935
+#define ID_DIALOG_CLOSE 32836
+// Window item k (1..20) of the chat window's "チャット画面(&R)" popup is ID_CHAT_WINDOW_BASE + k.
+#define ID_CHAT_WINDOW_BASE 33001
+
+// The debug window (dialog 167).
+#define IDD_DEBUG 167
+#define IDC_DEBUG_RECEIVED 1004
+#define IDC_DEBUG_SENT 1005
+#define IDC_DEBUG_OTHER 1007
+#define IDC_DEBUG_SAVE 1008
+#define IDC_DEBUG_COMMAND 1009
+#define IDC_DEBUG_SEND 1010
+#define IDC_DEBUG_CLEAR 1011

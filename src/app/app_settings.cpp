@@ -92,6 +92,11 @@ void LoadSettings(AppSettings& settings, SystemServices& system, const std::stri
   settings = ParseSettings(DecodeIni(system.ReadFile(path).value_or(std::string())).text);
 }
 
+int ReadDebugSwitch(SystemServices& system, const std::string& path) {
+  return profile::ReadInt(system.ReadFile(path).value_or(std::string()), kSettingsSection,
+                          kDebugModeKey, 0);
+}
+
 bool SaveSettings(const AppSettings& settings, SystemServices& system, const std::string& path) {
   const auto current = system.ReadFile(path);
   // A file that exists but cannot be read is left alone rather than replaced by our six keys.

@@ -48,6 +48,12 @@ void LoadSettings(AppSettings& settings, SystemServices& system, const std::stri
 // as a whole (temporary file and rename). Returns false when it could not be written.
 bool SaveSettings(const AppSettings& settings, SystemServices& system, const std::string& path);
 
+// The debug switch: "debugMode" in the section "General", 0 when missing. Only read, never
+// written: a user turns it on by adding "debugMode=1" to the file while the program is not
+// running.
+inline constexpr const char* kDebugModeKey = "debugMode";
+int ReadDebugSwitch(SystemServices& system, const std::string& path);
+
 // The same on file contents (code page 932 text), for callers that hold the text already.
 AppSettings ParseSettings(std::string_view fileText);
 std::string UpdateSettingsText(std::string_view fileText, const AppSettings& settings);

@@ -1,24 +1,211 @@
+// The chat windows: arriving messages, new windows and the showing of one window.
 #include "chat/chat_dlg.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "app/app_settings.h"
+#include "app/font_set.h"
+#include "chat/chat_texts.h"
+#include "platform/platform.h"
+#include "resource.h"
+#include "skype/skype_link.h"
+#include "speech/speech.h"
 
 namespace parlino {
 
 CChatDlg::CChatDlg(Platform& platform, SkypeLink& link, AppSettings& settings)
     : platform_(platform), link_(link), settings_(settings) {}
 
-// Not built yet: the window and every entry point below do nothing so far.
-bool CChatDlg::OnInit(DialogSurface& /*surface*/) {
+bool CChatDlg::OnInit(DialogSurface& surface) {
+  surface_ = &surface;
+  for (int label :
+       {IDC_CHAT_LOG_LABEL, IDC_CHAT_ENTRY_LABEL, IDC_CHAT_MEMBERS_LABEL, IDC_CHAT_INPUT_LABEL})
+    surface.SetFont(label, font::kLabel);
+  surface.SetFont(IDC_CHAT_LOG, font::kLarge);
+  surface.SetFont(IDC_CHAT_MEMBERS, font::kLarge);
+  surface.SetFont(IDC_CHAT_ENTRY, font::kField);
+  surface.SetFont(IDC_CHAT_INPUT, font::kField);
+  surface.SetFont(IDC_CHAT_SEND, font::kButton);
+  surface.SetFont(mb::kIdCancel, font::kButton);
+  surface.SetTextLimit(IDC_CHAT_INPUT, chat_text::kInputLimit);
+  surface.Enable(IDC_CHAT_INPUT, false);
+  surface.Enable(IDC_CHAT_SEND, false);
+  widestLog_ = 0;
+  widestMember_ = 0;
+  surface.CheckMenuItem(ID_VIEW_USE_DISPLAY_NAMES, settings_.ViewMode == 1);
+  surface.CheckMenuItem(ID_CHAT_MESSAGES_ONLY, settings_.onlymessage == 1);
+  currentWindow_ = 1;
+  currentChat_.clear();
+
+  // Skype may answer inside the send: its chat notice then adds and shows the new window
+  // before the lines below run.
+  const bool partnerChosen = !pendingPartner.empty();
+  if (partnerChosen)
+    link_.CreateChat(pendingPartner);
+  if (surface_ == nullptr)
+    return false;
+  if (sessions_.WindowCount() > 0 && currentChat_.empty()) {
+    RefreshWindowMenu(0);
+    surface.Enable(IDC_CHAT_INPUT, true);
+    surface.Enable(IDC_CHAT_SEND, true);
+    if (!partnerChosen)
+      ShowChatWindow(1);
+  }
   return true;
 }
 
-void CChatDlg::OnCommand(int /*commandId*/, bool /*fromMenu*/) {}
-
-void CChatDlg::ChatMessageArrived(const ChatMessage& /*message*/, bool /*windowOpen*/) {}
-
-void CChatDlg::AddChatWindow(std::string_view /*chatName*/, std::string_view /*partner*/,
-                             bool /*announce*/, bool /*switchTo*/) {}
+void CChatDlg::OnDestroy() {
+  surface_ = nullptr;
+  currentChat_.clear();
+}
 
 int CChatDlg::WindowCount() const {
-  return 0;
+  return sessions_.WindowCount();
+}
+
+void CChatDlg::Speak(std::string_view text) const {
+  SpeakText(platform_.speech, text);
+}
+
+// The name that stands for a Skype name: its full name when display names are used and one is
+// known, the test-call account's own name, else the Skype name.
+std::string CChatDlg::DisplayName(std::string_view handle, int useDisplayNames) const {
+  if (useDisplayNames != 1)
+    return std::string(handle);
+  if (handle == chat_text::kEchoTestName)
+    return chat_text::kEchoTestDisplayName;
+  const auto it = link_.friends.find(std::string(handle));
+  if (it != link_.friends.end() && !it->second.fullName.empty())
+    return it->second.fullName;
+  return std::string(handle);
+}
+
+void CChatDlg::ChatMessageArrived(const ChatMessage& message, bool windowOpen) {
+  if (message.body.empty())
+    return;
+  SystemServices& system = platform_.system;
+  const std::string speaker = AnnouncedName(message.sender);
+  ChatEntry entry{
+      ChatEntryHeader(speaker, ChatTimeText(system.ToLocalTime(message.timestamp), system.Now())),
+      message.body};
+  const std::string shown = entry.Text();
+  const bool newMember = sessions_.AppendMessage(message.chatName, std::move(entry), message.sender,
+                                                 link_.currentUserHandle);
+  const bool open = windowOpen && surface_ != nullptr;
+
+  listsRebuilt_ = false;
+  if (sessions_.WindowOf(message.chatName) == 0)
+    AddChatWindow(message.chatName, message.sender, open, false);
+
+  if (open && surface_ != nullptr && !currentChat_.empty() && message.chatName == currentChat_) {
+    if (!listsRebuilt_) {
+      AddLogRow(shown);
+      if (newMember)
+        AddMemberRow(DisplayName(message.sender, settings_.ViewMode));
+    }
+    surface_->ListBoxSelect(IDC_CHAT_LOG, surface_->ListBoxCount(IDC_CHAT_LOG) - 1);
+    Speak(settings_.onlymessage == 1 ? message.body : shown);
+    return;
+  }
+  const int window = sessions_.Record(message.chatName).windowNumber;
+  Speak(window != 0 ? chat_text::MessageInWindow(speaker, window)
+                    : chat_text::MessageWithoutWindow(speaker));
+}
+
+void CChatDlg::AddChatWindow(std::string_view chatName, std::string_view partner, bool announce,
+                             bool switchTo) {
+  // A chat the user created has no partner in Skype's notice: it is the one the user chose.
+  std::string member(partner);
+  if (member.empty())
+    member = std::exchange(pendingPartner, {});
+  const bool open = surface_ != nullptr;
+
+  const ChatSessions::Allocation allocation = sessions_.AllocateWindow(chatName);
+  if (allocation.window == 0) {
+    // Twenty windows exist: the chat keeps its record, and the user hears so once.
+    ChatRecord& record = sessions_.Record(chatName);
+    if (!record.refusalSpoken) {
+      record.refusalSpoken = true;
+      Speak(chat_text::WindowLimit(ChatSessions::kMaxWindows));
+    }
+    return;
+  }
+  if (!allocation.created) {
+    if (open)
+      ShowChatWindow(allocation.window);
+    return;
+  }
+  sessions_.AddMember(chatName, member, link_.currentUserHandle);
+  if (announce) {
+    Speak(member.empty() ? chat_text::WindowAddedWithoutName(allocation.window)
+                         : chat_text::WindowAdded(AnnouncedName(member), allocation.window));
+  }
+  if (!announce || !open)
+    return;
+  if (switchTo || currentChat_.empty()) {
+    ShowChatWindow(switchTo ? allocation.window : currentWindow_);
+  } else {
+    RefreshWindowMenu(currentWindow_);
+  }
+}
+
+void CChatDlg::ShowChatWindow(int window) {
+  if (surface_ == nullptr || window < 1 || window > sessions_.WindowCount())
+    return;
+  DialogSurface& surface = *surface_;
+  currentWindow_ = window;
+  surface.Enable(IDC_CHAT_INPUT, true);
+  surface.Enable(IDC_CHAT_SEND, true);
+  surface.SetCaption(chat_text::WindowCaption(window));
+  RefreshWindowMenu(window);
+  currentChat_ = sessions_.ChatNameOf(window);
+  const ChatRecord& record = sessions_.Record(currentChat_);
+
+  surface.ListBoxClear(IDC_CHAT_LOG);
+  widestLog_ = 0;
+  for (const ChatEntry& entry : record.entries)
+    AddLogRow(entry.Text());
+  surface.SetText(IDC_CHAT_ENTRY, "");
+
+  surface.ListBoxClear(IDC_CHAT_MEMBERS);
+  widestMember_ = 0;
+  for (const std::string& name : record.chatMembers)
+    AddMemberRow(DisplayName(name, settings_.ViewMode));
+
+  surface.SetFocus(IDC_CHAT_INPUT);
+  listsRebuilt_ = true;
+}
+
+// One item per window, all enabled but the one on show (grayedWindow; 0 for none).
+void CChatDlg::RefreshWindowMenu(int grayedWindow) {
+  if (surface_ == nullptr)
+    return;
+  std::vector<DialogSurface::MenuCommand> items;
+  for (int k = 1; k <= sessions_.WindowCount(); ++k)
+    items.push_back({ID_CHAT_WINDOW_BASE + k, chat_text::WindowMenuItem(k)});
+  surface_->SetPopupItems(chat_text::kWindowPopupIndex, items);
+  if (grayedWindow != 0)
+    surface_->EnableMenuItem(ID_CHAT_WINDOW_BASE + grayedWindow, false);
+}
+
+// The lists scroll sideways as far as their widest row, plus a small margin.
+void CChatDlg::AddLogRow(const std::string& text) {
+  surface_->ListBoxAdd(IDC_CHAT_LOG, text);
+  const int width = surface_->TextWidth(IDC_CHAT_LOG, text);
+  if (width > widestLog_) {
+    widestLog_ = width;
+    surface_->ListBoxSetHorizontalExtent(IDC_CHAT_LOG, width + 3);
+  }
+}
+
+void CChatDlg::AddMemberRow(const std::string& name) {
+  surface_->ListBoxAdd(IDC_CHAT_MEMBERS, name);
+  const int width = surface_->TextWidth(IDC_CHAT_MEMBERS, name);
+  if (width > widestMember_) {
+    widestMember_ = width;
+    surface_->ListBoxSetHorizontalExtent(IDC_CHAT_MEMBERS, width + 3);
+  }
 }
 
 }  // namespace parlino

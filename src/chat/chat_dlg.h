@@ -1,8 +1,10 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "chat/chat_message_sink.h"
+#include "chat/chat_sessions.h"
 #include "platform/dialog.h"
 
 namespace parlino {
@@ -11,7 +13,9 @@ struct AppSettings;
 class SkypeLink;
 struct Platform;
 
-// The chat windows (dialog 171): up to twenty chats, their messages and their read-out.
+// The chat windows (dialog 171): up to twenty chats, their messages and their read-out. The
+// records live in ChatSessions for the whole run; this class only shows them, and keeps them
+// whether or not its window is open.
 class CChatDlg : public Dialog, public ChatMessageSink {
  public:
   static constexpr int kTemplateId = 171;
@@ -22,7 +26,11 @@ class CChatDlg : public Dialog, public ChatMessageSink {
 
   int TemplateId() const override { return kTemplateId; }
   bool OnInit(DialogSurface& surface) override;
+  void OnDestroy() override;
   void OnCommand(int commandId, bool fromMenu) override;
+  void OnListEvent(int controlId, ListEvent event, int row) override;
+  bool OnKeyDown(int virtualKey) override;
+  bool OnKeyUp(int virtualKey) override;
 
   // Called by the main window.
   // A complete chat message, sent or received.
@@ -33,10 +41,45 @@ class CChatDlg : public Dialog, public ChatMessageSink {
   // How many chat windows the dialog holds.
   int WindowCount() const override;
 
+  // Set by the main window before each showing: the partner the user chose (a Skype name), for
+  // whom the dialog creates a chat, or empty.
+  std::string pendingPartner;
+
+  // For the main window and tests.
+  const ChatSessions& Sessions() const { return sessions_; }
+  int CurrentWindow() const { return currentWindow_; }
+  const std::string& CurrentChat() const { return currentChat_; }
+
  protected:
   Platform& platform_;
   SkypeLink& link_;
   AppSettings& settings_;
+
+ private:
+  void ShowChatWindow(int window);
+  void RefreshWindowMenu(int grayedWindow);
+  void AddLogRow(const std::string& text);
+  void AddMemberRow(const std::string& name);
+  void ReadOutSelectedEntry();
+  const ChatEntry* SelectedEntry() const;
+  bool MoveSelection(int step);
+  void SendInput();
+  void SaveLog();
+  void ToggleDisplayNames();
+  void ToggleMessagesOnly();
+  void Close();
+
+  std::string DisplayName(std::string_view handle, int useDisplayNames) const;
+  std::string AnnouncedName(std::string_view handle) const { return DisplayName(handle, 1); }
+  void Speak(std::string_view text) const;
+
+  ChatSessions sessions_;
+  DialogSurface* surface_ = nullptr;  // while the window exists
+  int currentWindow_ = 1;
+  std::string currentChat_;
+  int widestLog_ = 0;
+  int widestMember_ = 0;
+  bool listsRebuilt_ = false;  // ShowChatWindow ran during the current message
 };
 
 }  // namespace parlino

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/dialog.h"
@@ -9,10 +10,12 @@ namespace parlino {
 class SkypeLink;
 struct Platform;
 
-// The debug window (dialog 167): the API traffic while the debug switch is on.
+// The debug window (dialog 167): the API traffic while the debug switch is on. Each list holds
+// the newest texts first and at most kMaxRows of them (the oldest go).
 class CDebugDlg : public Dialog {
  public:
   static constexpr int kTemplateId = 167;
+  static constexpr int kMaxRows = 5000;
 
   CDebugDlg(Platform& platform, SkypeLink& link);
   CDebugDlg(const CDebugDlg&) = delete;
@@ -20,6 +23,7 @@ class CDebugDlg : public Dialog {
 
   int TemplateId() const override { return kTemplateId; }
   bool OnInit(DialogSurface& surface) override;
+  void OnDestroy() override;
   void OnCommand(int commandId, bool fromMenu) override;
 
   // Called by the main window.
@@ -27,10 +31,21 @@ class CDebugDlg : public Dialog {
   virtual void LogSentText(std::string_view text);
   // A text received from Skype, before it is decoded.
   virtual void LogReceivedText(std::string_view text);
+  // A received text that no reply rule turned into an event.
+  virtual void LogOtherText(std::string_view text);
 
  protected:
   Platform& platform_;
   SkypeLink& link_;
+
+ private:
+  void Log(int listId, std::string_view text);
+  void Send();
+  void Clear();
+  void Save();
+  std::string ListFileBytes(int listId) const;
+
+  DialogSurface* surface_ = nullptr;  // while the window exists
 };
 
 }  // namespace parlino

@@ -113,7 +113,7 @@ class CMainDlg : public Dialog {
 
   // State, read by the secondary dialogs and the event handlers.
   int ready = 0;      // while 0 the window handles nothing of its own
-  int debugMode = 0;  // copies API traffic to the debug window when non-zero; never set
+  int debugMode = 0;  // copies API traffic to the debug window when non-zero ("debugMode=1")
   int connected = 0;
   int trayIconShown = 0;
   int callButtonStarts = 1;
@@ -123,7 +123,7 @@ class CMainDlg : public Dialog {
   GroupTable groupTable;
   std::map<std::string, std::string> incomingCaller;      // call id -> caller's Skype name
   std::map<std::string, std::string> incomingCallerName;  // call id -> caller's display name
-  std::map<std::string, ChatMessageInfo> chatMessages;    // chat message id -> its parts
+  std::map<std::string, ChatMessageInfo> chatMessages;    // chat message id -> its parts so far
   std::array<std::string, kActiveCallSlots> activeCallIds;
 
  private:
@@ -232,6 +232,9 @@ class CMainDlg : public Dialog {
   void OnMessageFrom(const SkypeEvent& event);
   void OnMessageTimestamp(const SkypeEvent& event);
   void OnMessageBody(const SkypeEvent& event);
+  void ChooseChatPartner();
+  std::optional<std::string> PickChatPartner();
+  void OpenChatWindow(const std::string& partner);
 
   // Exit.
   void ConfirmExit();

@@ -27,6 +27,12 @@ void CMainDlg::OnCommand(int commandId, bool /*fromMenu*/) {
     case ID_HELP_MANUAL:
       OpenManual();
       break;
+    case ID_CHAT_CHOOSE_PARTNER:
+      ChooseChatPartner();
+      break;
+    case ID_CHAT_OPEN:
+      OpenChatWindow("");
+      break;
     default:
       OnMenuCommand(commandId);
       break;

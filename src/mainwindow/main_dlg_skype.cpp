@@ -17,14 +17,6 @@ namespace {
 constexpr int kAttached = 4;                // OnAttachStatus: Skype accepted us
 constexpr int kActiveCallsAfterAttach = 0;  // the reply becomes event 1101
 
-// The layout of the COPYDATASTRUCT whose address the link's echo message carries in lParam
-// (ULONG_PTR dwData, DWORD cbData, PVOID lpData).
-struct CopyDataView {
-  std::uintptr_t dwData;
-  std::uint32_t cbData;
-  const void* lpData;
-};
-
 // Menu items that need Skype.
 constexpr int kPresenceItems[] = {ID_STATUS_OFFLINE, ID_STATUS_ONLINE, ID_STATUS_AWAY,
                                   ID_STATUS_NA,      ID_STATUS_DND,    ID_STATUS_INVISIBLE};
@@ -76,6 +68,8 @@ bool CMainDlg::OnCopyData(WindowHandle sender, std::string_view bytes) {
   if (debugMode != 0 && WindowExists(dialogs_.debug.get()))
     dialogs_.debug->LogReceivedText(SkypeLink::ToDisplayText(bytes));
   const SkypeEvent event = link_->Decode(bytes);
+  if (event.code == 0 && debugMode != 0 && WindowExists(dialogs_.debug.get()))
+    dialogs_.debug->LogOtherText(SkypeLink::ToDisplayText(bytes));
   DispatchEvent(event);
   return event.code != skype_event::kPong;
 }
@@ -93,14 +87,14 @@ void CMainDlg::OnLoggedOut() {
   surface_->MessageBox(kLoggedOutText, kLoggedOutCaption, mb::kIconInformation);
 }
 
+// The echo's lParam points into the sender's memory: only the link's own echo, sent from this
+// thread while the command goes out, is read; the same message number from anywhere else is not.
 void CMainDlg::OnSentEcho(std::intptr_t copyData) {
-  if (debugMode == 0 || copyData == 0 || !WindowExists(dialogs_.debug.get()))
+  if (debugMode == 0 || !WindowExists(dialogs_.debug.get()))
     return;
-  const auto* data = reinterpret_cast<const CopyDataView*>(copyData);
-  if (data->lpData == nullptr)
-    return;
-  const std::string_view bytes(static_cast<const char*>(data->lpData), data->cbData);
-  dialogs_.debug->LogSentText(SkypeLink::ToDisplayText(bytes));
+  const std::optional<std::string_view> command = platform_.transport.PayloadInFlight(copyData);
+  if (command)
+    dialogs_.debug->LogSentText(SkypeLink::ToDisplayText(*command));
 }
 
 // Every code the main window acts on, once. Codes without a main window action (0, 1, 1005,

@@ -26,7 +26,7 @@ bool CMainDlg::OnInit(DialogSurface& surface) {
   callButtonStarts = 1;
   LoadOptionsAndMenuMarks();
   ready = 1;
-  debugMode = 0;
+  debugMode = ReadDebugSwitch(platform_.system, SettingsFilePath(platform_.system));
   CreateLink();
   CreateSecondaryDialogs();
   SetSkypeConnected(0, 0);

@@ -9,7 +9,8 @@
 namespace parlino {
 
 // List view and list box notifications that the dialog host forwards.
-enum class ListEvent { kSelectionChanged, kHeaderClicked, kDoubleClicked, kActivated };
+// kFocused: a list box got the keyboard focus (row: its selection or -1).
+enum class ListEvent { kSelectionChanged, kHeaderClicked, kDoubleClicked, kActivated, kFocused };
 
 // The logic of one dialog, written against DialogSurface. The host creates the window from the
 // dialog's template, calls OnInit once the controls exist, forwards what happens to it, and

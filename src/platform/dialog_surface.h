@@ -46,6 +46,8 @@ class DialogSurface {
   virtual void Show(int controlId, bool visible) = 0;
   virtual void SetFocus(int controlId) = 0;
   virtual int FocusedControl() const = 0;  // 0 when the focus is elsewhere
+  // Whether a key (virtual-key code) was held when the message being handled was sent.
+  virtual bool IsKeyHeld(int virtualKey) const = 0;
   virtual void SetCheck(int controlId, int state) = 0;
   virtual int Check(int controlId) const = 0;
   virtual void SetFont(int controlId, int fontIndex) = 0;  // an index of the shared FontSet
@@ -58,6 +60,13 @@ class DialogSurface {
   virtual bool IsMenuItemEnabled(int commandId) const = 0;
   virtual void CheckMenuItem(int commandId, bool checked) = 0;
   virtual bool IsMenuItemChecked(int commandId) const = 0;
+  // Replaces every item of the menu bar's popup at popupIndex (0 = the first) with items, all
+  // enabled, and redraws the menu bar.
+  struct MenuCommand {
+    int commandId;
+    std::string caption;
+  };
+  virtual void SetPopupItems(int popupIndex, const std::vector<MenuCommand>& items) = 0;
 
   // List view controls (report view). Rows and columns count from 0; -1 means none.
   virtual void ListAddColumn(int controlId, int column, std::string_view title, int width) = 0;
@@ -76,6 +85,14 @@ class DialogSurface {
   virtual int ListBoxCount(int controlId) const = 0;
   virtual int ListBoxSelection(int controlId) const = 0;
   virtual void ListBoxSelect(int controlId, int row) = 0;
+  // Inserts a row at index (0 = the top) without sorting; removes one row.
+  virtual void ListBoxInsert(int controlId, int index, std::string_view text) = 0;
+  virtual void ListBoxDelete(int controlId, int row) = 0;
+  // The width the list box scrolls horizontally, in pixels.
+  virtual void ListBoxSetHorizontalExtent(int controlId, int pixels) = 0;
+  // The width in pixels of text drawn in the control's font (one line; line breaks count as
+  // the list box draws them).
+  virtual int TextWidth(int controlId, std::string_view text) const = 0;
 
   // Progress bar controls.
   virtual void SetProgress(int controlId, int position, int maximum) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -32,6 +33,11 @@ class SkypeTransport {
   // Sends an application message (0x8001, 0x8002, ...) to owner and waits for it to be handled.
   // payload is the command text for 0x8002 (the echo of a sent command) and empty otherwise.
   virtual void NotifyOwner(WindowHandle owner, unsigned message, std::string_view payload) = 0;
+
+  // The payload of the message NotifyOwner is delivering on the calling thread right now, when
+  // messageParam (the message's lParam) is that message's; nullopt for anything else, such as the
+  // same message number sent from another thread or process, or posted.
+  virtual std::optional<std::string_view> PayloadInFlight(std::intptr_t messageParam) const = 0;
 };
 
 }  // namespace parlino

@@ -83,10 +83,16 @@ class SystemServices {
   // created again (after the shell restarted) and every icon must be added anew; 0 when none.
   virtual unsigned TaskbarCreatedMessage() { return 0; }
 
-  // The Save As dialog; nullopt when the user cancelled.
-  virtual std::optional<std::string> AskSavePath(WindowHandle owner, std::string_view initialFolder,
-                                                 std::string_view defaultName,
-                                                 std::string_view filter) = 0;
+  // The Save As dialog (asks before overwriting, no read-only box, leaves the current directory
+  // as it was); nullopt when the user cancelled. filter is "Name|*.ext|...".
+  struct SaveDialog {
+    std::string initialFolder;
+    std::string defaultName;
+    std::string defaultExtension;  // without the dot, added to a name typed without one
+    std::string filter;
+    std::string title;
+  };
+  virtual std::optional<std::string> AskSavePath(WindowHandle owner, const SaveDialog& request) = 0;
 
   // The focused window: its class name, and the accessible name and value of a labelled field
   // (the label's caption without "&" and its access key, and the field's text).
@@ -106,6 +112,8 @@ class SystemServices {
     int weekday = 0;  // 0 = Sunday
   };
   virtual LocalTime Now() = 0;
+  // The local date and time of a moment in seconds since 1970 UTC.
+  virtual LocalTime ToLocalTime(std::int64_t unixSeconds) = 0;
 };
 
 }  // namespace parlino

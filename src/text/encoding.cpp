@@ -234,4 +234,14 @@ std::size_t Cp932ByteCount(std::string_view utf8) {
   return count;
 }
 
+std::size_t Cp932UnmappableCount(std::string_view utf8) {
+  const Cp932Maps& maps = Maps();
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const char32_t cp = NormaliseForCp932(NextCodePoint(utf8, pos));
+    if (cp != 0 && (cp >= 0x10000 || maps.encode[cp] == 0)) ++count;
+  }
+  return count;
+}
+
 }  // namespace parlino::text

@@ -32,6 +32,10 @@ std::string Cp932ToUtf8(std::string_view cp932);
 // The length in code page 932 bytes of UTF-8 text (what Utf8ToCp932 would produce).
 std::size_t Cp932ByteCount(std::string_view utf8);
 
+// How many characters of UTF-8 text have no code in code page 932, not even a twin (each
+// becomes "?" in Utf8ToCp932); invalid bytes count as such characters.
+std::size_t Cp932UnmappableCount(std::string_view utf8);
+
 // The twin in code page 932 of a character that has none of its own, or the character itself.
 char32_t NormaliseForCp932(char32_t codePoint);
 

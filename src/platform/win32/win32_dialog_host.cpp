@@ -82,11 +82,12 @@ INT_PTR OnCommandMessage(Dialog& dialog, WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (HasClass(control, WC_LISTBOXW)) {
-    if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
+    if (code == LBN_SELCHANGE || code == LBN_DBLCLK || code == LBN_SETFOCUS) {
       int row = static_cast<int>(::SendMessageW(control, LB_GETCURSEL, 0, 0));
-      dialog.OnListEvent(
-          id, code == LBN_SELCHANGE ? ListEvent::kSelectionChanged : ListEvent::kDoubleClicked,
-          row < 0 ? -1 : row);
+      ListEvent event = code == LBN_SELCHANGE ? ListEvent::kSelectionChanged
+                        : code == LBN_DBLCLK  ? ListEvent::kDoubleClicked
+                                              : ListEvent::kFocused;
+      dialog.OnListEvent(id, event, row < 0 ? -1 : row);
       return TRUE;
     }
     return FALSE;

@@ -115,6 +115,10 @@ void Win32DialogSurface::SetFocus(int controlId) {
   });
 }
 
+bool Win32DialogSurface::IsKeyHeld(int virtualKey) const {
+  return (::GetKeyState(virtualKey) & 0x8000) != 0;
+}
+
 int Win32DialogSurface::FocusedControl() const {
   return OnWindowThread([&](HWND hwnd) {
     HWND focus = ::GetFocus();
@@ -212,6 +216,23 @@ void Win32DialogSurface::CheckMenuItem(int commandId, bool checked) {
     if (HMENU menu = ::GetMenu(hwnd))
       ::CheckMenuItem(menu, static_cast<UINT>(commandId),
                       MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+  });
+}
+
+void Win32DialogSurface::SetPopupItems(int popupIndex, const std::vector<MenuCommand>& items) {
+  std::vector<std::wstring> captions;
+  for (const MenuCommand& item : items)
+    captions.push_back(Wide(item.caption));
+  OnWindowThread([&](HWND hwnd) {
+    HMENU popup = ::GetSubMenu(::GetMenu(hwnd), popupIndex);
+    if (popup == nullptr)
+      return;
+    while (::GetMenuItemCount(popup) > 0)
+      ::DeleteMenu(popup, 0, MF_BYPOSITION);
+    for (size_t i = 0; i < items.size(); ++i)
+      ::AppendMenuW(popup, MF_STRING | MF_ENABLED, static_cast<UINT_PTR>(items[i].commandId),
+                    captions[i].c_str());
+    ::DrawMenuBar(hwnd);
   });
 }
 
@@ -403,6 +424,46 @@ int Win32DialogSurface::ListBoxSelection(int controlId) const {
 void Win32DialogSurface::ListBoxSelect(int controlId, int row) {
   OnWindowThread([&](HWND hwnd) {
     ::SendDlgItemMessageW(hwnd, controlId, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+  });
+}
+
+void Win32DialogSurface::ListBoxInsert(int controlId, int index, std::string_view text) {
+  std::wstring wide = Wide(text);
+  OnWindowThread([&](HWND hwnd) {
+    ::SendDlgItemMessageW(hwnd, controlId, LB_INSERTSTRING, static_cast<WPARAM>(index),
+                          reinterpret_cast<LPARAM>(wide.c_str()));
+  });
+}
+
+void Win32DialogSurface::ListBoxDelete(int controlId, int row) {
+  OnWindowThread([&](HWND hwnd) {
+    if (row >= 0)
+      ::SendDlgItemMessageW(hwnd, controlId, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
+  });
+}
+
+void Win32DialogSurface::ListBoxSetHorizontalExtent(int controlId, int pixels) {
+  OnWindowThread([&](HWND hwnd) {
+    ::SendDlgItemMessageW(hwnd, controlId, LB_SETHORIZONTALEXTENT,
+                          static_cast<WPARAM>(pixels < 0 ? 0 : pixels), 0);
+  });
+}
+
+int Win32DialogSurface::TextWidth(int controlId, std::string_view text) const {
+  std::wstring wide = Wide(text);
+  return OnWindowThread([&](HWND hwnd) {
+    HWND control = Item(hwnd, controlId);
+    HDC dc = control != nullptr ? ::GetDC(control) : nullptr;
+    if (dc == nullptr)
+      return 0;
+    auto font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+    HGDIOBJ previous = font != nullptr ? ::SelectObject(dc, font) : nullptr;
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    if (previous != nullptr)
+      ::SelectObject(dc, previous);
+    ::ReleaseDC(control, dc);
+    return static_cast<int>(size.cx);
   });
 }
 

@@ -41,6 +41,7 @@ class Win32DialogSurface : public DialogSurface {
   void Show(int controlId, bool visible) override;
   void SetFocus(int controlId) override;
   int FocusedControl() const override;
+  bool IsKeyHeld(int virtualKey) const override;
   void SetCheck(int controlId, int state) override;
   int Check(int controlId) const override;
   void SetFont(int controlId, int fontIndex) override;
@@ -52,6 +53,7 @@ class Win32DialogSurface : public DialogSurface {
   bool IsMenuItemEnabled(int commandId) const override;
   void CheckMenuItem(int commandId, bool checked) override;
   bool IsMenuItemChecked(int commandId) const override;
+  void SetPopupItems(int popupIndex, const std::vector<MenuCommand>& items) override;
 
   void ListAddColumn(int controlId, int column, std::string_view title, int width) override;
   void ListClear(int controlId) override;
@@ -68,6 +70,10 @@ class Win32DialogSurface : public DialogSurface {
   int ListBoxCount(int controlId) const override;
   int ListBoxSelection(int controlId) const override;
   void ListBoxSelect(int controlId, int row) override;
+  void ListBoxInsert(int controlId, int index, std::string_view text) override;
+  void ListBoxDelete(int controlId, int row) override;
+  void ListBoxSetHorizontalExtent(int controlId, int pixels) override;
+  int TextWidth(int controlId, std::string_view text) const override;
 
   void SetProgress(int controlId, int position, int maximum) override;
 

@@ -12,6 +12,10 @@ namespace {
 // with its attach message at once.
 constexpr UINT kDiscoverTimeoutMs = 1000;
 
+// The data NotifyOwner is sending from this thread, innermost first; a message that Windows
+// delivers from any other thread never finds its pointer here.
+thread_local const COPYDATASTRUCT* payloadInFlight = nullptr;
+
 HWND ToHwnd(WindowHandle handle) {
   return reinterpret_cast<HWND>(handle);
 }
@@ -59,8 +63,19 @@ void Win32SkypeTransport::NotifyOwner(WindowHandle owner, unsigned message,
   data.dwData = 0;
   data.cbData = static_cast<DWORD>(buffer.size() + 1);  // with the terminating zero
   data.lpData = buffer.data();
+  const COPYDATASTRUCT* outer = payloadInFlight;
+  payloadInFlight = &data;
   ::SendMessageW(ToHwnd(owner), message, static_cast<WPARAM>(owner),
                  reinterpret_cast<LPARAM>(&data));
+  payloadInFlight = outer;
+}
+
+std::optional<std::string_view> Win32SkypeTransport::PayloadInFlight(
+    std::intptr_t messageParam) const {
+  const COPYDATASTRUCT* data = payloadInFlight;
+  if (data == nullptr || messageParam != reinterpret_cast<std::intptr_t>(data))
+    return std::nullopt;
+  return std::string_view(static_cast<const char*>(data->lpData), data->cbData - 1);
 }
 
 }  // namespace parlino::win32

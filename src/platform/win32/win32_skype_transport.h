@@ -16,6 +16,7 @@ class Win32SkypeTransport : public SkypeTransport {
   // For a non-empty payload lParam points at a COPYDATASTRUCT (dwData 0) holding the payload and
   // a terminating zero, like the command that was sent; otherwise lParam is 0.
   void NotifyOwner(WindowHandle owner, unsigned message, std::string_view payload) override;
+  std::optional<std::string_view> PayloadInFlight(std::intptr_t messageParam) const override;
 
  private:
   unsigned attachMessage_;

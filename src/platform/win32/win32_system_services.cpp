@@ -418,33 +418,34 @@ void Win32SystemServices::ShowTrayMenu(WindowHandle owner) {
 }
 
 std::optional<std::string> Win32SystemServices::AskSavePath(WindowHandle owner,
-                                                            std::string_view initialFolder,
-                                                            std::string_view defaultName,
-                                                            std::string_view filter) {
+                                                            const SaveDialog& request) {
   // Filters come as "Text (*.txt)|*.txt|..." (or with zeros in place of the bars).
-  std::wstring wideFilter = Wide(filter);
+  std::wstring wideFilter = Wide(request.filter);
   for (wchar_t& c : wideFilter)
     if (c == L'|')
       c = L'\0';
   wideFilter.append(2, L'\0');
-  std::wstring folder = Wide(initialFolder);
-  std::wstring name = Wide(defaultName);
+  std::wstring folder = Wide(request.initialFolder);
+  std::wstring name = Wide(request.defaultName);
+  std::wstring extension = Wide(request.defaultExtension);
+  std::wstring title = Wide(request.title);
   std::vector<wchar_t> file(32768, L'\0');
   if (name.size() < file.size())
     std::copy(name.begin(), name.end(), file.begin());
-  std::wstring extension;
-  if (size_t dot = name.find_last_of(L'.'); dot != std::wstring::npos && dot + 1 < name.size())
+  if (size_t dot = name.find_last_of(L'.');
+      extension.empty() && dot != std::wstring::npos && dot + 1 < name.size())
     extension = name.substr(dot + 1);
 
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = ToHwnd(owner);
-  dialog.lpstrFilter = filter.empty() ? nullptr : wideFilter.c_str();
+  dialog.lpstrFilter = request.filter.empty() ? nullptr : wideFilter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
   dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+  dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
   // The current directory stays where it is: relative paths elsewhere depend on it.
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
   if (!::GetSaveFileNameW(&dialog))
@@ -501,6 +502,28 @@ SystemServices::LocalTime Win32SystemServices::Now() {
   time.minute = now.wMinute;
   time.second = now.wSecond;
   time.weekday = now.wDayOfWeek;
+  return time;
+}
+
+SystemServices::LocalTime Win32SystemServices::ToLocalTime(std::int64_t unixSeconds) {
+  // FILETIME counts 100 ns steps since 1601-01-01 UTC; moments before 1601 show as 1601.
+  constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600;
+  const std::int64_t since1601 = unixSeconds + kSecondsFrom1601To1970;
+  const std::uint64_t ticks =
+      since1601 <= 0 ? 0 : static_cast<std::uint64_t>(since1601) * 10000000u;
+  FILETIME utc{static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
+  SYSTEMTIME universal{}, local{};
+  LocalTime time;
+  if (!::FileTimeToSystemTime(&utc, &universal) ||
+      !::SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local))
+    return time;
+  time.year = local.wYear;
+  time.month = local.wMonth;
+  time.day = local.wDay;
+  time.hour = local.wHour;
+  time.minute = local.wMinute;
+  time.second = local.wSecond;
+  time.weekday = local.wDayOfWeek;
   return time;
 }
 

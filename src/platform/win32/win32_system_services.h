@@ -52,15 +52,14 @@ class Win32SystemServices : public SystemServices {
   void ShowTrayMenu(WindowHandle owner) override;
   unsigned TaskbarCreatedMessage() override { return taskbarCreatedMessage_; }
 
-  std::optional<std::string> AskSavePath(WindowHandle owner, std::string_view initialFolder,
-                                         std::string_view defaultName,
-                                         std::string_view filter) override;
+  std::optional<std::string> AskSavePath(WindowHandle owner, const SaveDialog& request) override;
 
   FocusedField ReadFocusedField() override;
 
   std::uint32_t TickCount() override;
   std::int64_t UnixTime() override;
   LocalTime Now() override;
+  LocalTime ToLocalTime(std::int64_t unixSeconds) override;
 
  private:
   HINSTANCE instance_;

@@ -140,7 +140,7 @@ StartedProcess E2eTest::StartParlino() {
 HWND E2eTest::WaitForWindow(const StartedProcess& process, const std::string& captionPrefix) {
   HWND window = nullptr;
   WaitUntil([&] {
-    window = FindTopLevelWindow({process.id, "", captionPrefix, false});
+    window = FindTopLevelWindow({process.id, "", captionPrefix, true});
     return window != nullptr;
   });
   return window;

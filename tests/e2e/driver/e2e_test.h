@@ -43,7 +43,8 @@ class E2eTest : public ::testing::Test {
   StartedProcess StartSimulator(const std::vector<std::wstring>& options = {});
   // Starts Parlino.exe with the test's folder as its current directory.
   StartedProcess StartParlino();
-  // Waits for a top-level window of the process whose caption begins with captionPrefix.
+  // Waits for a visible top-level window of the process whose caption begins with captionPrefix
+  // (the debug window exists hidden and begins with "Parlino" too).
   HWND WaitForWindow(const StartedProcess& process, const std::string& captionPrefix);
 
   ProcessGroup processes_;

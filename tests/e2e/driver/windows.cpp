@@ -204,6 +204,26 @@ void PressMessageBoxButton(HWND box, int buttonId) {
   PressButton(box, buttonId);
 }
 
+std::vector<std::string> ListBoxRows(HWND listBox) {
+  std::vector<std::string> rows;
+  const LRESULT count = SendWithTimeout(listBox, LB_GETCOUNT, 0, 0);
+  for (LRESULT row = 0; row < count; ++row) {
+    const LRESULT length = SendWithTimeout(listBox, LB_GETTEXTLEN, row, 0);
+    std::wstring buffer(static_cast<size_t>(length < 0 ? 0 : length) + 1, L'\0');
+    const LRESULT copied =
+        SendWithTimeout(listBox, LB_GETTEXT, row, reinterpret_cast<LPARAM>(buffer.data()));
+    buffer.resize(copied > 0 ? std::min<size_t>(static_cast<size_t>(copied), buffer.size()) : 0);
+    rows.push_back(Utf8(buffer));
+  }
+  return rows;
+}
+
+bool SetControlText(HWND control, const std::string& text) {
+  const std::wstring wide = Wide(text);
+  return control != nullptr &&
+         SendWithTimeout(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str())) != 0;
+}
+
 std::vector<std::vector<std::string>> ListViewRows(HWND listView) {
   std::vector<std::vector<std::string>> rows;
   DWORD processId = 0;

@@ -52,6 +52,11 @@ std::optional<MessageBoxInfo> FindMessageBox(DWORD processId, const std::string&
 // Presses the button with the id (IDOK, IDYES, IDNO, ...) of a message box.
 void PressMessageBoxButton(HWND box, int buttonId);
 
+// The rows of a list box in another process (LB_GETTEXT is marshalled by the system).
+std::vector<std::string> ListBoxRows(HWND listBox);
+// Sets a control's text (WM_SETTEXT, sent and marshalled); false when it did not take it.
+bool SetControlText(HWND control, const std::string& text);
+
 // The rows of a list view in another process, each a list of its column texts (read through
 // memory allocated in the target, as list view messages carry pointers).
 std::vector<std::vector<std::string>> ListViewRows(HWND listView);

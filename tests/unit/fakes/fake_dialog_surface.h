@@ -52,6 +52,7 @@ class FakeDialogSurface : public DialogSurface {
   void Show(int id, bool visible) override { controls[id].visible = visible; }
   void SetFocus(int id) override { focus = id; }
   int FocusedControl() const override { return focus; }
+  bool IsKeyHeld(int virtualKey) const override { return heldKeys.count(virtualKey) != 0; }
   void SetCheck(int id, int state) override { controls[id].check = state; }
   int Check(int id) const override { return Find(id).check; }
   void SetFont(int id, int fontIndex) override { controls[id].font = fontIndex; }
@@ -63,6 +64,12 @@ class FakeDialogSurface : public DialogSurface {
   bool IsMenuItemEnabled(int id) const override { return FindMenu(id).enabled; }
   void CheckMenuItem(int id, bool checked) override { menu[id].checked = checked; }
   bool IsMenuItemChecked(int id) const override { return FindMenu(id).checked; }
+  void SetPopupItems(int popupIndex, const std::vector<MenuCommand>& items) override {
+    for (const MenuCommand& old : popups[popupIndex]) menu.erase(old.commandId);
+    popups[popupIndex] = items;
+    for (const MenuCommand& item : items) menu[item.commandId] = MenuItem{};
+    ++menuBarRedraws;
+  }
 
   void ListAddColumn(int id, int column, std::string_view title, int /*width*/) override {
     auto& cols = lists[id].columns;
@@ -123,6 +130,20 @@ class FakeDialogSurface : public DialogSurface {
   void ListBoxSelect(int id, int row) override {
     listBoxes[id].selection = row >= 0 && row < ListBoxCount(id) ? row : -1;
   }
+  void ListBoxInsert(int id, int index, std::string_view text) override {
+    auto& rows = listBoxes[id].rows;
+    index = index < 0 || index > static_cast<int>(rows.size()) ? static_cast<int>(rows.size()) : index;
+    rows.insert(rows.begin() + index, {std::string(text)});
+  }
+  void ListBoxDelete(int id, int row) override {
+    auto& rows = listBoxes[id].rows;
+    if (row >= 0 && row < static_cast<int>(rows.size())) rows.erase(rows.begin() + row);
+  }
+  void ListBoxSetHorizontalExtent(int id, int pixels) override { horizontalExtents[id] = pixels; }
+  // Every byte is 6 pixels wide.
+  int TextWidth(int /*id*/, std::string_view text) const override {
+    return static_cast<int>(text.size()) * 6;
+  }
 
   void SetProgress(int id, int position, int maximum) override {
     controls[id].progress = position;
@@ -165,6 +186,10 @@ class FakeDialogSurface : public DialogSurface {
   std::map<int, ListView> lists;
   std::map<int, ListView> listBoxes;
   std::map<int, int> listClears;
+  std::map<int, int> horizontalExtents;
+  std::map<int, std::vector<MenuCommand>> popups;  // popups whose items were replaced
+  int menuBarRedraws = 0;
+  std::set<int> heldKeys;
   std::map<int, unsigned> timers;
   std::vector<MessageBoxCall> messageBoxes;
   std::vector<int> messageBoxAnswers;  // answers given in order; then OK / No

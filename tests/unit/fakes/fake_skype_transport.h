@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,17 @@ class FakeSkypeTransport : public SkypeTransport {
   }
   void NotifyOwner(WindowHandle owner, unsigned message, std::string_view payload) override {
     notices.push_back({owner, message, std::string(payload)});
-    if (onNotify) onNotify(notices.back());
+    const Notice notice = notices.back();
+    const Notice* outer = inFlight_;
+    inFlight_ = &notice;
+    if (onNotify) onNotify(notice);
+    inFlight_ = outer;
+  }
+  // The lParam that the message being delivered by NotifyOwner carries (0 when none is).
+  std::intptr_t InFlightParam() const { return reinterpret_cast<std::intptr_t>(inFlight_); }
+  std::optional<std::string_view> PayloadInFlight(std::intptr_t messageParam) const override {
+    if (inFlight_ == nullptr || messageParam != InFlightParam()) return std::nullopt;
+    return std::string_view(inFlight_->payload);
   }
 
   // The commands sent, without their terminating zeros.
@@ -51,6 +63,9 @@ class FakeSkypeTransport : public SkypeTransport {
   std::vector<Notice> notices;
   std::function<void(const Sent&)> onSend;
   std::function<void(const Notice&)> onNotify;
+
+ private:
+  const Notice* inFlight_ = nullptr;
 };
 
 }  // namespace parlino::testing

@@ -114,8 +114,8 @@ class FakeSystemServices : public SystemServices {
   void ShowTrayMenu(WindowHandle owner) override { trayMenusShown.push_back(owner); }
   unsigned TaskbarCreatedMessage() override { return kTaskbarCreatedMessage; }
 
-  std::optional<std::string> AskSavePath(WindowHandle, std::string_view, std::string_view,
-                                         std::string_view) override {
+  std::optional<std::string> AskSavePath(WindowHandle, const SaveDialog& request) override {
+    saveDialogs.push_back(request);
     return savePathAnswer;
   }
 
@@ -124,6 +124,29 @@ class FakeSystemServices : public SystemServices {
   std::uint32_t TickCount() override { return tickCount; }
   std::int64_t UnixTime() override { return unixTime; }
   LocalTime Now() override { return now; }
+  // Local time is UTC + localOffsetSeconds (Japan's nine hours by default).
+  LocalTime ToLocalTime(std::int64_t unixSeconds) override {
+    const std::int64_t local = unixSeconds + localOffsetSeconds;
+    std::int64_t days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+    const std::int64_t secondOfDay = local - days * 86400;
+    LocalTime t;
+    t.weekday = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
+    // Civil date from days since 1970-01-01 (H. Hinnant's algorithm).
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const std::int64_t dayOfEra = days - era * 146097;
+    const std::int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t mp = (5 * dayOfYear + 2) / 153;
+    t.day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
+    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    t.year = static_cast<int>(yearOfEra + era * 400 + (t.month <= 2 ? 1 : 0));
+    t.hour = static_cast<int>(secondOfDay / 3600);
+    t.minute = static_cast<int>(secondOfDay / 60 % 60);
+    t.second = static_cast<int>(secondOfDay % 60);
+    return t;
+  }
 
   std::set<std::string> existingMutexes;
   std::set<std::string> ownedMutexes;
@@ -148,6 +171,8 @@ class FakeSystemServices : public SystemServices {
   static constexpr unsigned kTrayMessage = 0xC101;
   static constexpr unsigned kTaskbarCreatedMessage = 0xC102;
   std::optional<std::string> savePathAnswer;
+  std::vector<SaveDialog> saveDialogs;
+  std::int64_t localOffsetSeconds = 9 * 3600;
   FocusedField focusedField;
   std::uint32_t tickCount = 1000;
   std::int64_t unixTime = 1700000000;

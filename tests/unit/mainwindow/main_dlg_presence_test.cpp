@@ -319,6 +319,30 @@ TEST_F(MainDlgTest, ChatMessageIsHandedOnOnlyWhenComplete) {
   EXPECT_TRUE(surface.IsMenuItemEnabled(32918));
 }
 
+TEST_F(MainDlgTest, ChatMessageChainsWithoutChatOrSenderAreDroppedAndEveryChainIsForgotten) {
+  StartAttached();
+  // A lone body (an edit notice, or a message begun before the attach) starts nothing.
+  Skype({"MESSAGE 777 BODY edited text", "MESSAGE 778 CHATNAME #x/$y;1",
+         "MESSAGE 779 FROM_HANDLE bob", "MESSAGE 780 TIMESTAMP 1"});
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_TRUE(factory.TakeCalls().empty());
+  EXPECT_TRUE(dlg.chatMessages.empty());
+
+  // A chain whose chat name and sender came back empty is not passed on.
+  Skype({"MESSAGE 801 STATUS RECEIVED", "MESSAGE 801 CHATNAME ", "MESSAGE 801 FROM_HANDLE ",
+         "MESSAGE 801 TIMESTAMP 1700000000", "MESSAGE 801 BODY text"});
+  EXPECT_TRUE(factory.TakeCalls().empty());
+  EXPECT_TRUE(dlg.chatMessages.empty());
+
+  // A complete chain is passed on once; a later edit of the same message is not.
+  Skype({"MESSAGE 802 STATUS RECEIVED", "MESSAGE 802 CHATNAME #bob/$taro;1",
+         "MESSAGE 802 FROM_HANDLE bob", "MESSAGE 802 TIMESTAMP garbage", "MESSAGE 802 BODY one"});
+  EXPECT_EQ(factory.TakeCalls(), Names{"chat.ChatMessageArrived(#bob/$taro;1,bob,0,one,0)"});
+  EXPECT_TRUE(dlg.chatMessages.empty());
+  Skype("MESSAGE 802 BODY one, edited");
+  EXPECT_TRUE(factory.TakeCalls().empty());
+}
+
 TEST_F(MainDlgTest, ChatDialogNoticeAddsAWindowOnlyWhileTheChatWindowIsShown) {
   StartAttached();
   Skype("CHAT #taro/$bob;9f STATUS DIALOG");
@@ -329,25 +353,47 @@ TEST_F(MainDlgTest, ChatDialogNoticeAddsAWindowOnlyWhileTheChatWindowIsShown) {
   EXPECT_EQ(factory.TakeCalls(), Names{"chat.AddChatWindow(#taro/$bob;9f,,1,1)"});
 }
 
-TEST_F(MainDlgTest, DebugModeCopiesTheTrafficToTheDebugWindow) {
+TEST_F(MainDlgTest, DebugModeIsOffUnlessTheSettingsFileTurnsItOn) {
   ASSERT_TRUE(Start());
   Attach();
-  // With the switch off (always, in this program) nothing is copied.
+  EXPECT_EQ(dlg.debugMode, 0);
+  EXPECT_EQ(dlg.Link()->echoOutgoing, 0);
   Skype("USERSTATUS ONLINE");
+  dlg.Link()->Ping();
   EXPECT_TRUE(factory.TakeCalls().empty());
+}
 
-  dlg.debugMode = 1;
+TEST_F(MainDlgTest, DebugModeCopiesTheTrafficToTheDebugWindow) {
+  fake.system.files[kIniPath] = "[General]\r\ndebugMode=1\r\n";
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(dlg.debugMode, 1);
+  EXPECT_EQ(dlg.Link()->echoOutgoing, 1);
+  Attach();
+  factory.log.clear();
+
   Skype("USERSTATUS AWAY");
-  EXPECT_EQ(factory.TakeCalls(), Names{"debug.LogReceivedText(USERSTATUS AWAY)"});
+  Skype("SOMETHING NOBODY KNOWS");
+  EXPECT_EQ(factory.TakeCalls(), (Names{"debug.LogReceivedText(USERSTATUS AWAY)",
+                                        "debug.LogReceivedText(SOMETHING NOBODY KNOWS)",
+                                        "debug.LogOtherText(SOMETHING NOBODY KNOWS)"}));
+  // The link's own echo of a sent command is taken.
+  dlg.Link()->Ping();
+  EXPECT_EQ(factory.TakeCalls(), Names{"debug.LogSentText(PING)"});
+
+  // The same message number with a pointer from anywhere else is not read.
   struct {
     std::uintptr_t dwData;
     std::uint32_t cbData;
     const void* lpData;
-  } sent{0, 5, "PING"};
+  } forged{0, 5, "PING"};
   std::intptr_t result = 0;
   EXPECT_FALSE(
-      dlg.OnAppMessage(0x8002, kMainWindow, reinterpret_cast<std::intptr_t>(&sent), result));
-  EXPECT_EQ(factory.TakeCalls(), Names{"debug.LogSentText(PING)"});
+      dlg.OnAppMessage(0x8002, kMainWindow, reinterpret_cast<std::intptr_t>(&forged), result));
+  EXPECT_FALSE(dlg.OnAppMessage(0x8002, kMainWindow, 0x10, result));
+  EXPECT_TRUE(factory.TakeCalls().empty());
+  // The settings file keeps the switch as the user wrote it.
+  dlg.Shutdown();
+  EXPECT_NE(fake.system.files[kIniPath].find("debugMode=1"), std::string::npos);
 }
 
 TEST_F(MainDlgTest, SecondaryDialogsAreMadeAndDestroyedInTheirOrder) {

@@ -43,7 +43,7 @@ class MainDlgTest : public ::testing::Test {
     // The link's own messages (logout 0x8001, echo 0x8002) reach the window at once.
     fake.transport.onNotify = [this](const FakeSkypeTransport::Notice& notice) {
       std::intptr_t result = 0;
-      dlg.OnAppMessage(notice.message, notice.owner, 0, result);
+      dlg.OnAppMessage(notice.message, notice.owner, fake.transport.InFlightParam(), result);
     };
     fake.transport.onSend = [this](const FakeSkypeTransport::Sent& sent) {
       const std::string command = sent.bytes.substr(0, sent.bytes.find('\0'));

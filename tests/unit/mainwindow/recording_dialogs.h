@@ -36,6 +36,9 @@ class RecordingDebug : public CDebugDlg {
   void LogReceivedText(std::string_view text) override {
     Note("LogReceivedText(" + std::string(text) + ")");
   }
+  void LogOtherText(std::string_view text) override {
+    Note("LogOtherText(" + std::string(text) + ")");
+  }
 };
 
 class RecordingAddContact : public CAddContactDlg {

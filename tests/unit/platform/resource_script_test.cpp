@@ -117,7 +117,8 @@ TEST(ResourceScript, AccessKeysAreUniqueInEveryDialogAndMenuLevel) {
                             << "\" share the access key " << key;
     }
   }
-  EXPECT_EQ(menusAndDialogs, 4);  // dialogs 102 and 100, menus 129 and 172
+  // At least dialogs 102 and 100 and menus 129 and 172; every secondary dialog adds its own.
+  EXPECT_GE(menusAndDialogs, 4);
 }
 
 TEST(ResourceScript, AccessKeyOfCaption) {

@@ -1,0 +1,94 @@
+// chat-window-timing.exe: the real chat window (template 171, real list boxes) opened on a chat
+// of 5,000 entries and messages appended to it, timed with QueryPerformanceCounter. Run under
+// Wine (tests/e2e/wine-run) or on Windows; prints the figures, asserts nothing.
+#include "platform/win32/windows_api.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/app_settings.h"
+#include "chat/chat_dlg.h"
+#include "platform/platform.h"
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/win32_dialog_host.h"
+#include "platform/win32/win32_skype_transport.h"
+#include "platform/win32/win32_speech_library.h"
+#include "platform/win32/win32_system_services.h"
+#include "skype/skype_link.h"
+
+namespace {
+
+constexpr int kEntries = 5000;
+constexpr int kAppends = 200;
+constexpr int kToday = 1797296707;
+const std::string kChat = "#hanako.sato/$taro.yamada;5f1c2a9e";
+
+double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
+  LARGE_INTEGER frequency;
+  ::QueryPerformanceFrequency(&frequency);
+  return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) /
+         static_cast<double>(frequency.QuadPart);
+}
+
+LARGE_INTEGER Now() {
+  LARGE_INTEGER now;
+  ::QueryPerformanceCounter(&now);
+  return now;
+}
+
+void Feed(parlino::CChatDlg& dlg, const std::string& chat, int count, bool open) {
+  for (int i = 0; i < count; ++i)
+    dlg.ChatMessageArrived({chat, i % 2 ? "hanako.sato" : "taro.yamada", kToday + i,
+                            "メッセージ番号 " + std::to_string(i) + " です。"},
+                           open);
+}
+
+// Opens the window on a chat of `entries` entries, then appends kAppends messages; prints both.
+void Measure(parlino::Platform& platform, parlino::SkypeLink& link, int entries) {
+  parlino::AppSettings settings;
+  parlino::CChatDlg dlg(platform, link, settings);
+  Feed(dlg, kChat, entries, false);
+  const LARGE_INTEGER beforeOpen = Now();
+  if (!platform.dialogs.CreateModeless(dlg, 0, true)) {
+    std::printf("the chat window could not be created (error %lu)\n", ::GetLastError());
+    return;
+  }
+  const LARGE_INTEGER opened = Now();
+  Feed(dlg, kChat, kAppends, true);
+  const LARGE_INTEGER appended = Now();
+  std::printf("chat window with %d entries: opened in %.1f ms; %.3f ms per appended message\n",
+              entries, Milliseconds(beforeOpen, opened), Milliseconds(opened, appended) / kAppends);
+  if (parlino::DialogSurface* surface = platform.dialogs.SurfaceOf(dlg))
+    surface->Close(2);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_WIN95_CLASSES;
+  ::InitCommonControlsEx(&controls);
+  parlino::win32::UniqueModule richEdit(::LoadLibraryW(L"riched20.dll"));
+  if (!richEdit)
+    std::printf("riched20.dll could not be loaded (error %lu)\n", ::GetLastError());
+
+  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  parlino::win32::Win32SkypeTransport transport;
+  parlino::win32::Win32DialogHost dialogs(instance);
+  parlino::win32::Win32SpeechLibrary speech;  // not loaded: speaking does nothing
+  parlino::win32::Win32SystemServices system(instance);
+  parlino::Platform platform{transport, dialogs, speech, system};
+  parlino::SkypeLink link(
+      transport, system, [](std::string_view, std::string_view, unsigned) {}, 0, 0);
+  link.currentUserHandle = "taro.yamada";
+  Measure(platform, link, 1);
+  Measure(platform, link, kEntries);
+  std::fflush(stdout);
+  if (SUCCEEDED(com))
+    ::CoUninitialize();
+  return 0;
+}

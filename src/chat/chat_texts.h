@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The chat window's own texts and the few numbers its texts and menu depend on.
+namespace parlino::chat_text {
+
+inline constexpr int kInputLimit = 256;      // characters of the message input
+inline constexpr int kWindowPopupIndex = 1;  // "チャット画面(&R)" in the menu bar
+inline constexpr const char* kAppTitle = "Parlino";
+inline constexpr const char* kEchoTestName = "echo123";
+inline constexpr const char* kEchoTestDisplayName = "Skype通話音声テスト";
+
+inline constexpr const char* kNoLog = "チャットログがありません";
+inline constexpr const char* kSaveFailed = "チャットログの保存に失敗しました";
+inline constexpr const char* kSaveTitle = "チャットログファイル名の指定";
+inline constexpr const char* kSaveFilter = "テキストファイル(*.txt)|*.txt|All Files (*.*)|*.*||";
+inline constexpr const char* kSaveExtension = "txt";
+inline constexpr const char* kNotAttached =
+    "Skypeに接続していないため、メッセージを送信できません。入力した内容はそのまま残っています。";
+inline constexpr const char* kNoChat =
+    "チャットがまだ開かれていないため、メッセージを送信できません。入力した内容はそのまま残っていま"
+    "す。";
+
+inline std::string Format(const char* pattern, std::string_view name, int number) {
+  std::string out;
+  for (const char* p = pattern; *p != '\0'; ++p) {
+    if (p[0] == '%' && p[1] == 's') {
+      out += name;
+      ++p;
+    } else if (p[0] == '%' && p[1] == 'd') {
+      out += std::to_string(number);
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+inline std::string WindowCaption(int window) {
+  return Format("Parlino - チャット画面%d", {}, window);
+}
+inline std::string WindowMenuItem(int window) {
+  return Format("チャット%d ", {}, window);
+}
+inline std::string MessageInWindow(std::string_view sender, int window) {
+  return Format("%s さんから、チャット画面%dに、メッセージが送られてきました", sender, window);
+}
+// A chat that got no window (twenty exist) is announced without a number.
+inline std::string MessageWithoutWindow(std::string_view sender) {
+  return Format("%s さんから、メッセージが送られてきました", sender, 0);
+}
+inline std::string WindowAdded(std::string_view partner, int window) {
+  return Format("%s さんからチャットメッセージがあり、チャット画面%dを追加しました", partner,
+                window);
+}
+// Skype opened a chat that nobody is known for.
+inline std::string WindowAddedWithoutName(int window) {
+  return Format("チャット画面%dを追加しました", {}, window);
+}
+inline std::string WindowLimit(int windows) {
+  return Format("チャット画面は最大%d個までです。", {}, windows);
+}
+inline std::string CharactersReplaced(std::size_t count) {
+  return Format("シフトJISで保存できない文字が%d個あったため、「?」に置き換えて保存しました。", {},
+                static_cast<int>(count));
+}
+
+}  // namespace parlino::chat_text

@@ -1,0 +1,218 @@
+// The chat window and the debug window under Wine with the Skype simulator: messages announced
+// with the window closed, shown and read out with it open, an answer sent, a second chat, the log
+// saved through the Save As dialog; the debug window turned on by the settings file.
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "driver/e2e_test.h"
+#include "driver/files.h"
+#include "driver/process_group.h"
+#include "driver/sim_control.h"
+#include "driver/wait.h"
+#include "driver/wide_text.h"
+#include "driver/windows.h"
+#include "text/encoding.h"
+
+namespace parlino::e2e {
+namespace {
+
+constexpr char kWorld[] =
+    "me taro.yamada 山田 太郎\n"
+    "status ONLINE\n"
+    "contact hanako.sato ONLINE 佐藤 花子\n"
+    "contact ichiro.suzuki ONLINE 鈴木 一郎\n"
+    "on-chat hanako.sato reply 1 はい、読みました。\n";
+
+constexpr int kChatOpen = 32918;
+constexpr int kSaveLog = 32933;
+constexpr int kInput = 1127, kLog = 1128, kMembers = 1130, kSend = 1001;
+
+class ChatWindowTest : public E2eTest {
+ protected:
+  HWND StartAttached(const StartedProcess& parlino) {
+    HWND main = WaitForWindow(parlino, "Parlino: taro.yamada (オンライン)");
+    // The contacts' full names come with the contact list.
+    WaitUntil([&] { return SimAsked("GET USER ichiro.suzuki FULLNAME"); });
+    return main;
+  }
+  void StartSkype() {
+    ASSERT_TRUE(WriteFileBytes(InFolder(L"world.txt"), kWorld));
+    StartSimulator({L"--scenario", InFolder(L"world.txt")});
+  }
+  bool SimAsked(const std::string& command) {
+    const std::vector<std::string> lines = ReadSimLog(SimLogPath());
+    return std::find(lines.begin(), lines.end(), command) != lines.end();
+  }
+  bool SimAskedPrefix(const std::string& prefix, const std::string& suffix) {
+    for (const std::string& line : ReadSimLog(SimLogPath())) {
+      if (line.rfind(prefix, 0) == 0 && line.size() >= suffix.size() &&
+          line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return true;
+    }
+    return false;
+  }
+  bool Heard(const std::string& text) {
+    const std::vector<std::string> lines = ReadTranscript(TranscriptPath());
+    return std::find(lines.begin(), lines.end(), "SPEAK " + text) != lines.end();
+  }
+  // A spoken line that begins with prefix and ends with suffix.
+  bool HeardAround(const std::string& prefix, const std::string& suffix) {
+    for (const std::string& line : ReadTranscript(TranscriptPath())) {
+      const std::string full = "SPEAK " + prefix;
+      if (line.rfind(full, 0) == 0 && line.size() >= full.size() + suffix.size() &&
+          line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return true;
+    }
+    return false;
+  }
+  std::string HeardSoFar() { return ::testing::PrintToString(ReadTranscript(TranscriptPath())); }
+};
+
+TEST_F(ChatWindowTest, MessagesAreAnnouncedShownAnsweredAndSaved) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  StartCompanion();
+  StartSkype();
+  StartedProcess parlino = StartParlino();
+  HWND main = StartAttached(parlino);
+  ASSERT_NE(main, nullptr) << "Parlino did not attach";
+
+  // With the chat window closed: announced by sender and window number.
+  ASSERT_TRUE(SendSimControl("chat-message hanako.sato こんにちは"));
+  ASSERT_TRUE(WaitUntil([&] {
+    return Heard("佐藤 花子 さんから、チャット画面1に、メッセージが送られてきました");
+  })) << "heard: "
+      << HeardSoFar();
+
+  // Opened: window 1 shows the entry and the member.
+  SendMenuCommand(main, kChatOpen);
+  HWND chat = WaitForWindow(parlino, "Parlino - チャット画面1");
+  ASSERT_NE(chat, nullptr) << "the chat window did not open on window 1";
+  std::vector<std::string> rows = ListBoxRows(Control(chat, kLog));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].rfind("[佐藤 花子の発言:", 0), 0u) << rows[0];
+  EXPECT_NE(rows[0].find("] \r\nこんにちは"), std::string::npos) << rows[0];
+  EXPECT_EQ(ListBoxRows(Control(chat, kMembers)), std::vector<std::string>{"佐藤 花子"});
+
+  // A second message of the chat on show is read out whole.
+  ASSERT_TRUE(SendSimControl("chat-message hanako.sato 二通目です"));
+  EXPECT_TRUE(WaitUntil([&] { return HeardAround("[佐藤 花子の発言:", "] \\r\\n二通目です"); }))
+      << "heard: " << HeardSoFar();
+  EXPECT_TRUE(WaitUntil([&] { return ListBoxRows(Control(chat, kLog)).size() == 2; }));
+
+  // An answer: sent to the chat, taken back as our own message, and Hanako replies.
+  ASSERT_TRUE(SetControlText(Control(chat, kInput), "よろしくお願いします"));
+  PressButton(chat, kSend);
+  EXPECT_TRUE(WaitUntil([&] { return SimAskedPrefix("CHATMESSAGE #", " よろしくお願いします"); }))
+      << "sent: " << ::testing::PrintToString(ReadSimLog(SimLogPath()));
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(chat, kInput).empty(); }));
+  EXPECT_TRUE(WaitUntil([&] {
+    return HeardAround("[taro.yamadaの発言:", "] \\r\\nよろしくお願いします");
+  })) << "heard: "
+      << HeardSoFar();
+  EXPECT_TRUE(WaitUntil([&] {
+    return HeardAround("[佐藤 花子の発言:", "] \\r\\nはい、読みました。");
+  })) << "heard: "
+      << HeardSoFar();
+  EXPECT_EQ(ListBoxRows(Control(chat, kMembers)), std::vector<std::string>{"佐藤 花子"});
+
+  // A second chat arriving while the first is shown gets window 2; window 1 stays on show.
+  ASSERT_TRUE(SendSimControl("chat-message ichiro.suzuki 別件です"));
+  EXPECT_TRUE(WaitUntil([&] {
+    return Heard("鈴木 一郎 さんからチャットメッセージがあり、チャット画面2を追加しました") &&
+           Heard("鈴木 一郎 さんから、チャット画面2に、メッセージが送られてきました");
+  })) << "heard: "
+      << HeardSoFar();
+  EXPECT_EQ(WindowText(chat), "Parlino - チャット画面1");
+
+  // Save the log of window 1 through the Save As dialog.
+  ASSERT_TRUE(WaitUntil([&] { return ListBoxRows(Control(chat, kLog)).size() == 4; }));
+  SendMenuCommand(chat, kSaveLog);
+  HWND saveAs = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    saveAs = FindTopLevelWindow({parlino.id, "#32770", "チャットログファイル名の指定", true});
+    return saveAs != nullptr;
+  })) << "no Save As dialog";
+  HWND nameField = nullptr;
+  for (HWND child : ChildWindows(saveAs)) {
+    if (ClassName(child) == "Edit" && IsWindowVisible(child)) {
+      nameField = child;
+      break;
+    }
+  }
+  ASSERT_NE(nameField, nullptr);
+  const std::wstring logPath = InFolder(L"chatlog.txt");
+  ASSERT_TRUE(SetControlText(nameField, Utf8(logPath)));
+  PressButton(saveAs, IDOK);
+  std::optional<std::string> saved;
+  ASSERT_TRUE(WaitUntil([&] {
+    saved = ReadFileBytes(logPath);
+    return saved.has_value() && !saved->empty();
+  })) << "no chat log written";
+  const std::string text = text::Cp932ToUtf8(*saved);
+  EXPECT_EQ(text.rfind("[佐藤 花子の発言:", 0), 0u) << text;
+  for (const char* line : {"] \r\nこんにちは\r\n", "] \r\n二通目です\r\n",
+                           "] \r\nよろしくお願いします\r\n", "] \r\nはい、読みました。\r\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
+  EXPECT_EQ(text.find("別件です"), std::string::npos);  // only the window on show
+  std::size_t lineEnds = 0;
+  for (std::size_t i = 0; i < saved->size(); ++i) {
+    if ((*saved)[i] == '\n') {
+      ++lineEnds;
+      EXPECT_TRUE(i > 0 && (*saved)[i - 1] == '\r') << "a line end without CR at " << i;
+    }
+  }
+  EXPECT_EQ(lineEnds, 8u);
+  EXPECT_TRUE(FindMessageBoxes(parlino.id).empty());
+}
+
+TEST_F(ChatWindowTest, DebugWindowShowsTheTrafficWhenTheSettingsFileTurnsItOnAndSavesIt) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  ASSERT_TRUE(WriteFileBytes(InFolder(L"Parlino.ini"), "[General]\r\ndebugMode=1\r\n"));
+  StartCompanion();
+  StartSkype();
+  StartedProcess parlino = StartParlino();
+  HWND main = StartAttached(parlino);
+  ASSERT_NE(main, nullptr) << "Parlino did not attach";
+  HWND debug = FindTopLevelWindow({parlino.id, "", "Parlino - デバッグウィンドウ", true});
+  ASSERT_NE(debug, nullptr) << "the debug window is not shown";
+
+  constexpr int kCommand = 1009, kSendButton = 1010, kSent = 1005, kReceived = 1004, kSave = 1008;
+  auto has = [](const std::vector<std::string>& rows, const std::string& text) {
+    return std::find(rows.begin(), rows.end(), text) != rows.end();
+  };
+  EXPECT_TRUE(WaitUntil([&] { return has(ListBoxRows(Control(debug, kSent)), "GET USERSTATUS"); }));
+  EXPECT_TRUE(
+      WaitUntil([&] { return has(ListBoxRows(Control(debug, kReceived)), "USERSTATUS ONLINE"); }));
+
+  // A typed command goes to Skype unchanged.
+  ASSERT_TRUE(SetControlText(Control(debug, kCommand), "GET USER hanako.sato CITY"));
+  PressButton(debug, kSendButton);
+  EXPECT_TRUE(WaitUntil([&] { return SimAsked("GET USER hanako.sato CITY"); }));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return ListBoxRows(Control(debug, kSent)).front() == "GET USER hanako.sato CITY"; }));
+
+  PressButton(debug, kSave);
+  std::optional<MessageBoxInfo> box;
+  ASSERT_TRUE(WaitUntil([&] { return (box = FindMessageBox(parlino.id, "保存")).has_value(); }));
+  EXPECT_EQ(box->text, "保存しました。");
+  PressMessageBoxButton(box->window, IDOK);
+  const std::optional<std::string> sent = ReadFileBytes(InFolder(L"Debug_OutMsg.txt"));
+  ASSERT_TRUE(sent.has_value());
+  EXPECT_EQ(sent->rfind("GET USER hanako.sato CITY\r\n", 0), 0u) << *sent;
+  EXPECT_NE(sent->find("\r\nGET USERSTATUS\r\n"), std::string::npos) << *sent;
+  const std::optional<std::string> received = ReadFileBytes(InFolder(L"Debug_InMsg.txt"));
+  ASSERT_TRUE(received.has_value());
+  EXPECT_NE(received->find("USERSTATUS ONLINE\r\n"), std::string::npos);
+  EXPECT_TRUE(ReadFileBytes(InFolder(L"Debug_OtherMsg.txt")).has_value());
+}
+
+}  // namespace
+}  // namespace parlino::e2e

@@ -1,0 +1,427 @@
+// The chat window through the fake surface: arriving messages with the window closed and open,
+// new windows and their announcements, sending, the read-out keys, the options and saving.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/app_settings.h"
+#include "chat/chat_dlg.h"
+#include "fakes/fake_platform.h"
+#include "skype/skype_link.h"
+
+namespace parlino::testing {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr WindowHandle kOwner = 0x4000;
+constexpr WindowHandle kSkype = 0x7777;
+constexpr int kToday = 1797296707;      // 2026-12-15 10:05:07 in Japan, the fake's today
+constexpr int kYesterday = 1797260399;  // 2026-12-14 23:59:59
+
+// Control ids and commands of the chat window.
+constexpr int kSend = 1001, kInput = 1127, kLog = 1128, kMembers = 1130, kEntry = 1150;
+constexpr int kUseDisplayNames = 32803, kMessagesOnly = 32935, kSaveLog = 32933, kClose = 32836;
+constexpr int kWindowItem1 = 33002;
+// Keys.
+constexpr int kEnter = 0x0D, kShift = 0x10, kControl = 0x11, kLeft = 0x25, kUp = 0x26,
+              kRight = 0x27, kDown = 0x28, kTab = 0x09;
+
+class ChatDlgTest : public ::testing::Test {
+ protected:
+  ChatDlgTest()
+      : link(
+            fake.transport, fake.system, [](std::string_view, std::string_view, unsigned) {},
+            kOwner, 0),
+        dlg(fake.platform, link, settings) {
+    link.currentUserHandle = "taro";
+    link.skypeWindow = kSkype;
+    link.friends["bob"].fullName = "Bob Smith";
+    settings.ViewMode = 1;
+  }
+
+  FakeDialogSurface& Open(const std::string& partner = "") {
+    dlg.pendingPartner = partner;
+    EXPECT_TRUE(fake.dialogs.CreateModeless(dlg, kOwner, true));
+    return *fake.dialogs.FakeSurfaceOf(dlg);
+  }
+  FakeDialogSurface& Window() { return *fake.dialogs.FakeSurfaceOf(dlg); }
+  void CloseWindow() {
+    dlg.OnCommand(2, false);
+    fake.dialogs.Destroy(dlg);
+  }
+  void Message(const std::string& chat, const std::string& sender, const std::string& body,
+               int timestamp = kToday) {
+    dlg.ChatMessageArrived({chat, sender, timestamp, body}, fake.dialogs.WindowExists(dlg));
+  }
+  Texts Spoken() { return std::exchange(fake.speech.spoken, {}); }
+  Texts Sent() {
+    Texts commands = fake.transport.Commands();
+    fake.transport.sent.clear();
+    return commands;
+  }
+  Texts Rows(int id) {
+    Texts rows;
+    for (int row = 0; row < Window().ListBoxCount(id); ++row)
+      rows.push_back(Window().ListBoxText(id, row));
+    return rows;
+  }
+  Texts MenuItems() {
+    Texts items;
+    for (const auto& item : Window().popups[1])
+      items.push_back(std::to_string(item.commandId) + " " + item.caption +
+                      (Window().IsMenuItemEnabled(item.commandId) ? "" : " (grayed)"));
+    return items;
+  }
+  bool Key(int key, std::initializer_list<int> held = {}) {
+    Window().heldKeys = held;
+    return dlg.OnKeyDown(key);
+  }
+
+  FakePlatform fake;
+  AppSettings settings;
+  SkypeLink link;
+  CChatDlg dlg;
+};
+
+TEST_F(ChatDlgTest, MessagesWithTheWindowClosedAreKeptAndAnnouncedBySenderAndWindow) {
+  Message("#bob/$taro;1", "bob", "こんにちは");
+  Message("#carol/$taro;2", "carol", "やあ", kYesterday);
+  Message("#bob/$taro;1", "bob", "元気？");
+  EXPECT_EQ(Spoken(), (Texts{"Bob Smith さんから、チャット画面1に、メッセージが送られてきました",
+                             "carol さんから、チャット画面2に、メッセージが送られてきました",
+                             "Bob Smith さんから、チャット画面1に、メッセージが送られてきました"}));
+  EXPECT_EQ(dlg.WindowCount(), 2);
+
+  // Opening shows window 1 with its log (arrival order) and members.
+  FakeDialogSurface& window = Open();
+  EXPECT_EQ(window.Caption(), "Parlino - チャット画面1");
+  EXPECT_EQ(Rows(kLog), (Texts{"[Bob Smithの発言:10:05:07] \r\nこんにちは",
+                               "[Bob Smithの発言:10:05:07] \r\n元気？"}));
+  EXPECT_EQ(Rows(kMembers), Texts{"Bob Smith"});
+  EXPECT_EQ(window.ListBoxSelection(kLog), -1);
+  EXPECT_EQ(MenuItems(), (Texts{"33002 チャット1  (grayed)", "33003 チャット2 "}));
+  EXPECT_TRUE(window.IsEnabled(kInput));
+  EXPECT_TRUE(window.IsEnabled(kSend));
+  EXPECT_EQ(window.focus, kInput);
+  EXPECT_EQ(window.horizontalExtents[kLog], window.TextWidth(kLog, Rows(kLog)[0]) + 3);  // widest
+
+  // Another day shows the date.
+  dlg.OnCommand(kWindowItem1 + 1, true);
+  EXPECT_EQ(window.Caption(), "Parlino - チャット画面2");
+  EXPECT_EQ(Rows(kLog), Texts{"[carolの発言:2026/12/14 23:59:59] \r\nやあ"});
+  EXPECT_EQ(MenuItems(), (Texts{"33002 チャット1 ", "33003 チャット2  (grayed)"}));
+}
+
+TEST_F(ChatDlgTest, OpeningWithoutAnyChatLeavesInputAndSendDisabled) {
+  FakeDialogSurface& window = Open();
+  EXPECT_FALSE(window.IsEnabled(kInput));
+  EXPECT_FALSE(window.IsEnabled(kSend));
+  EXPECT_TRUE(window.popups.empty());  // the placeholder item stays
+  EXPECT_EQ(window.controls[kInput].textLimit, 256);
+  EXPECT_TRUE(window.IsMenuItemChecked(kUseDisplayNames));
+  EXPECT_FALSE(window.IsMenuItemChecked(kMessagesOnly));
+}
+
+TEST_F(ChatDlgTest, AMessageOfTheChatOnShowIsAppendedSelectedAndReadOut) {
+  Message("#bob/$taro;1", "bob", "一通目");
+  FakeDialogSurface& window = Open();
+  Spoken();
+  Message("#bob/$taro;1", "bob", "二通目");
+  EXPECT_EQ(Rows(kLog).size(), 2u);
+  EXPECT_EQ(window.ListBoxSelection(kLog), 1);
+  EXPECT_EQ(Spoken(), Texts{"[Bob Smithの発言:10:05:07] \r\n二通目"});
+
+  // With the messages-only option, only the message; a new sender joins the member list.
+  dlg.OnCommand(kMessagesOnly, true);
+  EXPECT_EQ(settings.onlymessage, 1);
+  EXPECT_TRUE(window.IsMenuItemChecked(kMessagesOnly));
+  Message("#bob/$taro;1", "dave", "三通目");
+  EXPECT_EQ(Spoken(), Texts{"三通目"});
+  EXPECT_EQ(Rows(kMembers), (Texts{"Bob Smith", "dave"}));
+  EXPECT_EQ(window.ListBoxSelection(kLog), 2);
+}
+
+TEST_F(ChatDlgTest, OwnMessagesAreLoggedAndSpokenButTheUserIsNoMember) {
+  Message("#bob/$taro;1", "bob", "質問です");
+  Open();
+  Spoken();
+  Message("#bob/$taro;1", "taro", "はい");
+  EXPECT_EQ(Spoken(), Texts{"[taroの発言:10:05:07] \r\nはい"});
+  EXPECT_EQ(Rows(kMembers), Texts{"Bob Smith"});
+}
+
+TEST_F(ChatDlgTest, FirstMessageOfAnotherChatAddsAWindowWithoutLeavingTheOneOnShow) {
+  Message("#bob/$taro;1", "bob", "一");
+  FakeDialogSurface& window = Open();
+  Spoken();
+  Message("#carol/$taro;2", "carol", "二");
+  EXPECT_EQ(Spoken(), (Texts{"carol さんからチャットメッセージがあり、チャット画面2を追加しました",
+                             "carol さんから、チャット画面2に、メッセージが送られてきました"}));
+  EXPECT_EQ(window.Caption(), "Parlino - チャット画面1");
+  EXPECT_EQ(dlg.CurrentChat(), "#bob/$taro;1");
+  EXPECT_EQ(Rows(kLog).size(), 1u);
+  EXPECT_EQ(MenuItems(), (Texts{"33002 チャット1  (grayed)", "33003 チャット2 "}));
+}
+
+TEST_F(ChatDlgTest, FirstMessageWithTheWindowOpenAndEmptyShowsItsNewWindowOnce) {
+  FakeDialogSurface& window = Open();
+  Message("#bob/$taro;1", "bob", "はじめまして");
+  EXPECT_EQ(Spoken(),
+            (Texts{"Bob Smith さんからチャットメッセージがあり、チャット画面1を追加しました",
+                   "[Bob Smithの発言:10:05:07] \r\nはじめまして"}));
+  EXPECT_EQ(window.Caption(), "Parlino - チャット画面1");
+  EXPECT_EQ(Rows(kLog).size(), 1u);  // built from the record, not added a second time
+  EXPECT_EQ(Rows(kMembers), Texts{"Bob Smith"});
+  EXPECT_EQ(window.ListBoxSelection(kLog), 0);
+  EXPECT_TRUE(window.IsEnabled(kInput));
+}
+
+TEST_F(ChatDlgTest, ATwentyFirstChatIsKeptAndAnnouncedOnceWithoutAnyBox) {
+  for (int k = 1; k <= 20; ++k)
+    Message("#chat" + std::to_string(k), "bob", "m");
+  FakeDialogSurface& window = Open();
+  Spoken();
+  Message("#chat21", "carol", "一");
+  Message("#chat21", "carol", "二");
+  EXPECT_EQ(Spoken(), (Texts{"チャット画面は最大20個までです。",
+                             "carol さんから、メッセージが送られてきました",
+                             "carol さんから、メッセージが送られてきました"}));
+  EXPECT_TRUE(window.messageBoxes.empty());
+  EXPECT_EQ(dlg.Sessions().FindRecord("#chat21")->entries.size(), 2u);
+  EXPECT_EQ(dlg.WindowCount(), 20);
+  // A chat with a window is still found.
+  Message("#chat7", "bob", "七");
+  EXPECT_EQ(Spoken(), Texts{"Bob Smith さんから、チャット画面7に、メッセージが送られてきました"});
+  // Skype opening the refused chat again shows nothing and says nothing more.
+  dlg.AddChatWindow("#chat21", "", true, true);
+  EXPECT_TRUE(Spoken().empty());
+  EXPECT_EQ(window.Caption(), "Parlino - チャット画面1");
+}
+
+TEST_F(ChatDlgTest, AChatWithAChosenPartnerIsCreatedAndShownWhenSkypeOpensIt) {
+  Message("#alice/$taro;0", "alice", "前から");
+  Spoken();
+  // Skype answers the create command from inside the send, as it does.
+  fake.transport.onSend = [this](const FakeSkypeTransport::Sent&) {
+    dlg.AddChatWindow("#taro/$bob;9f", "", true, true);
+  };
+  FakeDialogSurface& window = Open("bob");
+  EXPECT_EQ(Sent(), Texts{"CHAT CREATE bob"});
+  EXPECT_EQ(Spoken(),
+            Texts{"Bob Smith さんからチャットメッセージがあり、チャット画面2を追加しました"});
+  EXPECT_EQ(window.Caption(), "Parlino - チャット画面2");
+  EXPECT_EQ(dlg.CurrentChat(), "#taro/$bob;9f");
+  EXPECT_EQ(Rows(kMembers), Texts{"Bob Smith"});
+  EXPECT_EQ(MenuItems(), (Texts{"33002 チャット1 ", "33003 チャット2  (grayed)"}));
+  EXPECT_EQ(dlg.pendingPartner, "");
+  fake.transport.onSend = nullptr;
+
+  // The chosen partner is used once: a chat Skype opens later gets no such member.
+  dlg.AddChatWindow("#eve/$taro;3", "", true, false);
+  EXPECT_EQ(Spoken(), Texts{"チャット画面3を追加しました"});
+  EXPECT_TRUE(dlg.Sessions().FindRecord("#eve/$taro;3")->chatMembers.empty());
+  EXPECT_EQ(window.Caption(), "Parlino - チャット画面2");
+  // A chat that has a window is shown.
+  dlg.AddChatWindow("#ALICE/$taro;0", "", true, true);
+  EXPECT_EQ(window.Caption(), "Parlino - チャット画面1");
+  EXPECT_TRUE(Spoken().empty());
+}
+
+TEST_F(ChatDlgTest, EnterSendsTheInputShiftEnterAndAnEmptyInputMakeANewLine) {
+  Message("#bob/$taro;1", "bob", "やあ");
+  FakeDialogSurface& window = Open();
+  window.SetText(kInput, "こんにちは\r\n二行目");
+  EXPECT_FALSE(Key(kEnter, {kShift}));
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_TRUE(Key(kEnter));
+  EXPECT_EQ(Sent(), Texts{"CHATMESSAGE #bob/$taro;1 こんにちは\r\n二行目"});
+  EXPECT_EQ(window.Text(kInput), "");
+  EXPECT_FALSE(Key(kEnter));  // empty: a new line
+  EXPECT_TRUE(Sent().empty());
+  // Enter elsewhere sends nothing; the button does.
+  window.SetText(kInput, "ボタン");
+  window.focus = kLog;
+  EXPECT_FALSE(Key(kEnter));
+  dlg.OnCommand(1, false);
+  EXPECT_TRUE(Sent().empty());
+  dlg.OnCommand(kSend, false);
+  EXPECT_EQ(Sent(), Texts{"CHATMESSAGE #bob/$taro;1 ボタン"});
+}
+
+TEST_F(ChatDlgTest, TextIsKeptAndTheReasonSpokenWhenItCannotBeSent) {
+  Message("#bob/$taro;1", "bob", "やあ");
+  FakeDialogSurface& window = Open();
+  Spoken();
+  link.skypeWindow = 0;
+  window.SetText(kInput, "送りたい");
+  window.focus = kInput;
+  EXPECT_TRUE(Key(kEnter));
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(window.Text(kInput), "送りたい");
+  EXPECT_EQ(Spoken(), Texts{"Skypeに接続していないため、メッセージを送信できません。"
+                            "入力した内容はそのまま残っています。"});
+  CloseWindow();
+
+  // A chosen partner whose chat Skype has not opened yet: no chat to send to.
+  link.skypeWindow = kSkype;
+  FakeDialogSurface& again = Open("carol");
+  Sent();
+  ASSERT_TRUE(again.IsEnabled(kInput));
+  again.SetText(kInput, "まだ");
+  dlg.OnCommand(kSend, false);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(again.Text(kInput), "まだ");
+  EXPECT_EQ(Spoken(), Texts{"チャットがまだ開かれていないため、メッセージを送信できません。"
+                            "入力した内容はそのまま残っています。"});
+}
+
+TEST_F(ChatDlgTest, ReviewKeysMoveThroughTheLogAndReadHeaderAndMessageApart) {
+  link.friends["mallory"].fullName = "M] [allory";  // a chosen name holding "] "
+  Message("#m/$taro;1", "mallory", "一行目] です");
+  Message("#m/$taro;1", "mallory", "二");
+  FakeDialogSurface& window = Open();
+  Spoken();
+  // Without a selection: Up and Down are swallowed, Left and Right pass on.
+  EXPECT_TRUE(Key(kUp, {kShift, kControl}));
+  EXPECT_FALSE(Key(kLeft, {kShift, kControl}));
+  EXPECT_FALSE(Key(kRight, {kShift, kControl}));
+  EXPECT_FALSE(Key(kUp, {kControl}));  // not without Shift
+  EXPECT_TRUE(Spoken().empty());
+
+  window.ListBoxSelect(kLog, 1);
+  settings.onlymessage = 1;
+  EXPECT_TRUE(Key(kUp, {kShift, kControl}));
+  EXPECT_EQ(window.ListBoxSelection(kLog), 0);
+  EXPECT_EQ(window.Text(kEntry), "[M] [alloryの発言:10:05:07] \r\n一行目] です");
+  EXPECT_TRUE(Key(kUp, {kShift, kControl}));  // the first row stays and is read again
+  EXPECT_EQ(window.ListBoxSelection(kLog), 0);
+  EXPECT_EQ(Spoken(), (Texts{"一行目] です", "一行目] です"}));
+  EXPECT_TRUE(Key(kLeft, {kShift, kControl}));
+  EXPECT_TRUE(Key(kRight, {kShift, kControl}));
+  EXPECT_EQ(Spoken(), (Texts{"M] [alloryの発言:10:05:07", "\r\n一行目] です"}));
+  EXPECT_TRUE(Key(kDown, {kShift, kControl}));
+  EXPECT_TRUE(Key(kDown, {kShift, kControl}));
+  EXPECT_EQ(window.ListBoxSelection(kLog), 1);
+  EXPECT_EQ(Spoken(), (Texts{"二", "二"}));
+
+  // Without the option a selection change only shows the entry.
+  settings.onlymessage = 0;
+  window.ListBoxSelect(kLog, 0);
+  dlg.OnListEvent(kLog, ListEvent::kFocused, 0);
+  EXPECT_TRUE(Spoken().empty());
+  EXPECT_EQ(window.Text(kEntry), "[M] [alloryの発言:10:05:07] \r\n一行目] です");
+}
+
+TEST_F(ChatDlgTest, TabReleasedOnARichEditReadsItsLabelAndText) {
+  Message("#bob/$taro;1", "bob", "やあ");
+  FakeDialogSurface& window = Open();
+  Spoken();
+  fake.system.focusedField = {"RichEdit20W", "発言内容(C)", "下書き"};
+  window.focus = kInput;
+  EXPECT_FALSE(dlg.OnKeyUp(kTab));
+  EXPECT_EQ(Spoken(), (Texts{"<stop>", "発言内容(C)　下書き"}));
+  window.focus = kLog;
+  dlg.OnKeyUp(kTab);
+  EXPECT_TRUE(Spoken().empty());
+}
+
+TEST_F(ChatDlgTest, WindowItemsAndTheDisplayNameOption) {
+  Message("#bob/$taro;1", "bob", "一");
+  Message("#x/$taro;2", "bob", "二");
+  FakeDialogSurface& window = Open();
+  dlg.OnCommand(kWindowItem1, true);      // the window on show: nothing
+  dlg.OnCommand(kWindowItem1 + 5, true);  // no such window
+  EXPECT_EQ(window.Caption(), "Parlino - チャット画面1");
+
+  dlg.OnCommand(kUseDisplayNames, true);
+  EXPECT_EQ(settings.ViewMode, 0);
+  EXPECT_FALSE(window.IsMenuItemChecked(kUseDisplayNames));
+  EXPECT_EQ(Rows(kMembers), Texts{"bob"});
+  // The log keeps the name it was written with.
+  EXPECT_EQ(Rows(kLog), Texts{"[Bob Smithの発言:10:05:07] \r\n一"});
+  dlg.OnCommand(kUseDisplayNames, true);
+  EXPECT_EQ(settings.ViewMode, 1);
+  EXPECT_EQ(Rows(kMembers), Texts{"Bob Smith"});
+}
+
+TEST_F(ChatDlgTest, CloseForgetsTheChatOnShowAndLaterMessagesAreAnnounced) {
+  Message("#bob/$taro;1", "bob", "一");
+  FakeDialogSurface& window = Open();
+  dlg.OnCommand(kClose, true);
+  EXPECT_TRUE(window.closed);
+  EXPECT_EQ(window.closeResult, 2);
+  EXPECT_EQ(dlg.CurrentChat(), "");
+  fake.dialogs.Destroy(dlg);
+  Spoken();
+  Message("#bob/$taro;1", "bob", "二");
+  EXPECT_EQ(Spoken(), Texts{"Bob Smith さんから、チャット画面1に、メッセージが送られてきました"});
+}
+
+TEST_F(ChatDlgTest, SavingWritesTheLogOfTheWindowOnShow) {
+  FakeDialogSurface& window = Open();
+  dlg.OnCommand(kSaveLog, true);
+  ASSERT_EQ(window.messageBoxes.size(), 1u);
+  EXPECT_EQ(window.messageBoxes[0].text, "チャットログがありません");
+  EXPECT_EQ(window.messageBoxes[0].caption, "Parlino");
+  EXPECT_TRUE(fake.system.saveDialogs.empty());
+  window.messageBoxes.clear();
+
+  Message("#bob/$taro;1", "bob", "一行\n二行");
+  Message("#bob/$taro;1", "taro", "絵文字\xF0\x9F\x98\x80");
+  // Cancelled: nothing written.
+  dlg.OnCommand(kSaveLog, true);
+  ASSERT_EQ(fake.system.saveDialogs.size(), 1u);
+  const SystemServices::SaveDialog& asked = fake.system.saveDialogs[0];
+  EXPECT_EQ(asked.initialFolder, "C:\\Documents");
+  EXPECT_EQ(asked.defaultName, "");
+  EXPECT_EQ(asked.defaultExtension, "txt");
+  EXPECT_EQ(asked.title, "チャットログファイル名の指定");
+  EXPECT_EQ(asked.filter, "テキストファイル(*.txt)|*.txt|All Files (*.*)|*.*||");
+  EXPECT_TRUE(window.messageBoxes.empty());
+
+  fake.system.savePathAnswer = "C:\\Documents\\log.txt";
+  dlg.OnCommand(kSaveLog, true);
+  EXPECT_EQ(
+      fake.system.files["C:\\Documents\\log.txt"],
+      "[Bob Smith\x82\xcc\x94\xad\x8c\xbe:10:05:07] \r\n\x88\xea\x8d\x73\r\n\x93\xf1\x8d\x73\r\n"
+      "[taro\x82\xcc\x94\xad\x8c\xbe:10:05:07] \r\n\x8a\x47\x95\xb6\x8e\x9a?\r\n");
+  ASSERT_EQ(window.messageBoxes.size(), 1u);  // the emoji could not be kept
+  EXPECT_EQ(window.messageBoxes[0].text,
+            "シフトJISで保存できない文字が1個あったため、「?」に置き換えて保存しました。");
+  window.messageBoxes.clear();
+
+  // A file that cannot be written: the failure box, and the old file stays as it was.
+  fake.system.unwritable.insert("C:\\Documents\\log.txt");
+  Message("#bob/$taro;1", "bob", "三");
+  const std::string before = fake.system.files["C:\\Documents\\log.txt"];
+  dlg.OnCommand(kSaveLog, true);
+  ASSERT_EQ(window.messageBoxes.size(), 1u);
+  EXPECT_EQ(window.messageBoxes[0].text, "チャットログの保存に失敗しました");
+  EXPECT_EQ(fake.system.files["C:\\Documents\\log.txt"], before);
+}
+
+TEST_F(ChatDlgTest, BadInputIsKeptWithoutHarm) {
+  std::string huge = "CALL 1 STATUS RINGING MESSAGE 2 BODY USERS a,b \xFF\xFE\r\n";
+  while (huge.size() < 100 * 1024)
+    huge += huge;
+  Message("# odd chat !$%&'()", "bob", huge, 0);
+  Message("# odd chat !$%&'()", "bob", "過去", -86400 * 365);
+  Message("# odd chat !$%&'()", "", "送り主なし");
+  Message("# odd chat !$%&'()", "bob", "");  // an empty body is ignored
+  const ChatRecord* record = dlg.Sessions().FindRecord("# odd chat !$%&'()");
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->entries.size(), 3u);
+  EXPECT_EQ(record->entries[0].message, huge);
+  EXPECT_EQ(record->entries[0].header, "Bob Smithの発言:1970/01/01 09:00:00");
+  EXPECT_EQ(record->entries[1].header, "Bob Smithの発言:1969/01/01 09:00:00");
+  EXPECT_EQ(record->chatMembers, Texts{"bob"});
+  FakeDialogSurface& window = Open();
+  EXPECT_EQ(Rows(kLog).size(), 3u);
+  EXPECT_EQ(window.Caption(), "Parlino - チャット画面1");
+}
+
+}  // namespace
+}  // namespace parlino::testing
