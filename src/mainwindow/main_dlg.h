@@ -97,6 +97,12 @@ class CMainDlg : public Dialog {
   // The online manual (menu 32826 and F1).
   void OpenManual();
 
+  // The call history (32893 outgoing, 32894 incoming); a partner chosen there becomes current.
+  void OpenCallHistory(bool outgoing);
+  // Makes partner the one shown and controlled: its own call when it has one (ringing, under
+  // way or held), else a new entry ready to be called.
+  void MakePartnerCurrent(const std::string& partner);
+
   // Null before start-up created them and after Shutdown released them.
   SkypeLink* Link() const { return link_.get(); }
   AppSettings* Settings() const { return settings_.get(); }
@@ -209,6 +215,9 @@ class CMainDlg : public Dialog {
   void OnMessageFrom(const SkypeEvent& event);
   void OnMessageTimestamp(const SkypeEvent& event);
   void OnMessageBody(const SkypeEvent& event);
+
+  // A new entry and group for partner, ready to be called.
+  void PrepareCallEntry(const std::string& partner);
 
   // Exit.
   void ConfirmExit();

@@ -27,6 +27,13 @@ void CMainDlg::OnCommand(int commandId, bool /*fromMenu*/) {
     case ID_HELP_MANUAL:
       OpenManual();
       break;
+    case ID_HISTORY_OUTGOING:
+    case ID_HISTORY_INCOMING:
+      OpenCallHistory(commandId == ID_HISTORY_OUTGOING);
+      break;
+    case ID_CALL_INCOMING_LIST:
+      PresentIncomingCall();
+      break;
     default:
       break;
   }

@@ -20,6 +20,8 @@ void CMainDlg::Shutdown() {
   if (shutDown_ || surface_ == nullptr)
     return;
   shutDown_ = true;
+  if (dialogs_.incomingCalls)
+    dialogs_.incomingCalls->CloseAndJoin();  // its thread may use the link until joined
 
   SystemServices& system = platform_.system;
   if (settings_)

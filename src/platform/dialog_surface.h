@@ -58,6 +58,8 @@ class DialogSurface {
   virtual bool IsMenuItemEnabled(int commandId) const = 0;
   virtual void CheckMenuItem(int commandId, bool checked) = 0;
   virtual bool IsMenuItemChecked(int commandId) const = 0;
+  // The same command's check mark in the menu of the window that owns this one.
+  virtual void CheckOwnerMenuItem(int /*commandId*/, bool /*checked*/) {}
 
   // List view controls (report view). Rows and columns count from 0; -1 means none.
   virtual void ListAddColumn(int controlId, int column, std::string_view title, int width) = 0;

@@ -52,6 +52,7 @@ class Win32DialogSurface : public DialogSurface {
   bool IsMenuItemEnabled(int commandId) const override;
   void CheckMenuItem(int commandId, bool checked) override;
   bool IsMenuItemChecked(int commandId) const override;
+  void CheckOwnerMenuItem(int commandId, bool checked) override;
 
   void ListAddColumn(int controlId, int column, std::string_view title, int width) override;
   void ListClear(int controlId) override;
