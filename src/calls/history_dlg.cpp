@@ -134,7 +134,8 @@ void CHistoryDlg::EnableSkypeFunctions(bool connected) {
 
 void CHistoryDlg::Load() {
   list_.Clear();
-  if (const std::optional<std::string> bytes = platform_.system.ReadFile(path_))
+  if (const std::optional<std::string> bytes =
+          platform_.system.ReadFileTail(path_, HistoryList::kReadBytes))
     list_.Load(*bytes);
 }
 

@@ -7,9 +7,13 @@
 
 namespace parlino {
 
-void HistoryList::Load(std::string_view fileBytes) {
+void HistoryList::Load(std::string_view tail) {
   Clear();
-  const std::vector<std::string_view> lines = HistoryLines(fileBytes, kReadLines);
+  if (tail.size() >= kReadBytes) {
+    const std::size_t lf = tail.find('\n');  // the line the tail begins inside is not whole
+    tail.remove_prefix(lf == std::string_view::npos ? tail.size() : lf + 1);
+  }
+  const std::vector<std::string_view> lines = HistoryLines(tail, kReadLines);
   lines_.reserve(lines.size());
   for (std::string_view line : lines) {
     // File order: a later line of the same partner is newer and wins.

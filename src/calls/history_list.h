@@ -15,9 +15,12 @@ class HistoryList {
   // How many lines, counted from the end of the file, are read: the file itself holds at most
   // 100, and one edited by hand to millions of lines must still open at once.
   static constexpr std::size_t kReadLines = 1000;
+  // And at most this many bytes from the end: the line they begin inside is left out.
+  static constexpr std::size_t kReadBytes = 1024 * 1024;
 
-  // Reads the lines, sorts them newest first and keeps the first 100.
-  void Load(std::string_view fileBytes);
+  // Reads the lines, sorts them newest first and keeps the first 100. tail is the end of the
+  // file, as ReadFileTail gives it with kReadBytes.
+  void Load(std::string_view tail);
   void Clear();
   // Sorts the list in byte order (the time comes first, so descending is newest first).
   void SortLines(bool ascending);

@@ -63,8 +63,9 @@ class IncomingCallsTest : public E2eTest {
   // The incoming call list once it shows a row (its window exists a moment before that).
   HWND ShownList() {
     HWND list = WaitForWindow(parlino_, kIncomingList);
-    if (list != nullptr)
+    if (list != nullptr) {
       EXPECT_TRUE(WaitUntil([&] { return !Names(list).empty(); }));
+    }
     return list;
   }
   HWND Ringing(const std::string& caller) {
@@ -253,42 +254,61 @@ TEST_F(IncomingCallsTest, AHandEditedHistoryOfAMillionLinesOpensAndIsCutByTheNex
 
   const DWORD asked = GetTickCount();
   SendMenuCommand(main, kIncomingHistory);
-  HWND history = WaitForWindow(parlino_, kIncomingHistoryCaption);
-  ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return !Windows(kIncomingHistoryCaption).empty(); }));
+  const DWORD visible = GetTickCount() - asked;
+  HWND history = Windows(kIncomingHistoryCaption).at(0);
   ASSERT_TRUE(WaitUntil([&] { return ListViewRows(Control(history, kList)).size() == 100; }));
   const DWORD opened = GetTickCount() - asked;
   RecordProperty("history_open_ms", static_cast<int>(opened));
-  std::printf("history of 1,000,000 lines opened in %lu ms\n", static_cast<unsigned long>(opened));
+  std::printf(
+      "history of 1,000,000 lines: window shown after %lu ms, its 100 rows read after %lu ms\n",
+      static_cast<unsigned long>(visible), static_cast<unsigned long>(opened));
   EXPECT_EQ(ListViewRows(Control(history, kList))[0].at(0), "no comma");
   PressButton(history, IDCANCEL);
   ASSERT_TRUE(WaitUntil([&] { return Windows(kIncomingHistoryCaption).empty(); }));
 
-  // The ringing notice to the list on the screen: from the last question the main window asks
-  // about the call (its display name) to the list's window.
-  ASSERT_TRUE(SendSimControl("incoming-call alice 60"));
-  DWORD lastQuestion = 0;
-  ASSERT_TRUE(WaitUntil([&] {
-    for (const std::string& line : ReadSimLog(SimLogPath())) {
-      if (line.find("PARTNER_DISPNAME") != std::string::npos)
-        return (lastQuestion = GetTickCount()) != 0;
-    }
-    return false;
-  }));
-  HWND list = WaitForWindow(parlino_, kIncomingList);
-  ASSERT_NE(list, nullptr);
-  const DWORD shown = GetTickCount() - lastQuestion;
-  RecordProperty("incoming_list_shown_ms", static_cast<int>(shown));
-  std::printf("incoming call list shown %lu ms after the display name was asked\n",
-              static_cast<unsigned long>(shown));
+  // The ringing notice to the list on the screen, measured from the last question the main
+  // window asks about the call (its display name) to the list's window with the call's row: for
+  // alice, whose ring also cuts the million lines, and for bob, with the history at 100 lines.
+  for (const char* caller : {"alice", "bob"}) {
+    const std::size_t asked = SimCommands("GET CALL").size();
+    ASSERT_TRUE(SendSimControl(std::string("incoming-call ") + caller + " 60"));
+    DWORD lastQuestion = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+      const std::vector<std::string> gets = SimCommands("GET CALL");
+      for (std::size_t i = asked; i < gets.size(); ++i) {
+        if (gets[i].find("PARTNER_DISPNAME") != std::string::npos)
+          return (lastQuestion = GetTickCount()) != 0;
+      }
+      return false;
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return !Windows(kIncomingList).empty(); }));
+    const DWORD visible = GetTickCount() - lastQuestion;
+    ASSERT_TRUE(WaitUntil([&] {
+      const std::vector<HWND> lists = Windows(kIncomingList);
+      return !lists.empty() && Names(lists[0]).size() == (caller[0] == 'a' ? 1u : 2u);
+    }));
+    const DWORD shown = GetTickCount() - lastQuestion;
+    std::printf(
+        "incoming call from %s: list window shown %lu ms after its display name was asked\n",
+        caller, static_cast<unsigned long>(visible));
+    RecordProperty(std::string("incoming_list_shown_ms_") + caller, static_cast<int>(shown));
+    std::printf("incoming call from %s listed %lu ms after its display name was asked\n", caller,
+                static_cast<unsigned long>(shown));
+    // Closed again, so that the next call opens a new window.
+    PressButton(Windows(kIncomingList).at(0), IDCANCEL);
+    ASSERT_TRUE(WaitUntil([&] { return Windows(kIncomingList).empty(); }));
+  }
 
   const std::vector<std::string> lines = ReadLines(InFolder(L"HistoryIn.log"));
   ASSERT_EQ(lines.size(), 100u);
-  EXPECT_EQ(lines[94], "2009/01/31 08:05:09,user999999");
-  EXPECT_EQ(lines[95], "");
-  EXPECT_EQ(lines[96], "no comma");
-  EXPECT_EQ(lines[97], "," + std::string(5000, 'x'));
-  EXPECT_EQ(lines[98], "2009/01/31 08:05:10,\x82\xff");
-  EXPECT_EQ(lines[99].substr(19), ",alice");
+  EXPECT_EQ(lines[93], "2009/01/31 08:05:09,user999999");
+  EXPECT_EQ(lines[94], "");
+  EXPECT_EQ(lines[95], "no comma");
+  EXPECT_EQ(lines[96], "," + std::string(5000, 'x'));
+  EXPECT_EQ(lines[97], "2009/01/31 08:05:10,\x82\xff");
+  EXPECT_EQ(lines[98].substr(19), ",alice");
+  EXPECT_EQ(lines[99].substr(19), ",bob");
   EXPECT_TRUE(ProcessGroup::IsRunning(parlino_));
 }
 

@@ -275,5 +275,13 @@ TEST_F(HistoryDlgTest, AHandEditedFileOfAMillionLinesOpensWithItsNewestLines) {
   });
 }
 
+TEST_F(HistoryDlgTest, OnlyTheEndOfAHugeFileIsReadAndALineCutThereIsLeftOut) {
+  fake.system.files[kOut] = "2009/01/01 00:00:00," + std::string(2 * 1024 * 1024, 'x') +
+                            "\r\n2009/01/02 00:00:00,a\r\n";
+  Show(1, [&](FakeDialogSurface& surface) {
+    EXPECT_EQ(Rows(surface), std::vector<std::string>{"a|2009/01/02 00:00"});
+  });
+}
+
 }  // namespace
 }  // namespace parlino::testing
