@@ -25,6 +25,7 @@
 #include "fakes/fake_skype_transport.h"
 #include "fakes/fake_speech_library.h"
 #include "fakes/fake_system_services.h"
+#include "fakes/fake_thread_services.h"
 #include "mainwindow/main_dlg.h"
 #include "skype/skype_link.h"
 
@@ -61,6 +62,7 @@ using parlino::testing::FakeDialogHost;
 using parlino::testing::FakeDialogSurface;
 using parlino::testing::FakeSkypeTransport;
 using parlino::testing::FakeSpeechLibrary;
+using parlino::testing::FakeThreadServices;
 using parlino::testing::FakeSystemServices;
 
 constexpr int kContacts = 10000;
@@ -111,7 +113,8 @@ struct Fakes {
   FakeDialogHost dialogs;
   FakeSpeechLibrary speech;
   DiskMachine system;
-  parlino::Platform platform{transport, dialogs, speech, system};
+  FakeThreadServices threads;
+  parlino::Platform platform{transport, dialogs, speech, system, threads};
 };
 
 // The main window, started and attached, with 10,000 contacts whose names are known and the

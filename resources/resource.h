@@ -13,6 +13,8 @@
 // Dialogs.
 #define IDD_ABOUTBOX 100
 #define IDD_MAIN 102
+#define IDD_RINGING 168
+#define IDD_HISTORY 169
 
 // Strings.
 #define IDS_ABOUTBOX 101  // "バージョン情報 Parlino(&A)..." in the main window's system menu
@@ -29,6 +31,9 @@
 #define IDB_PRESENCE_OFFLINE 173
 #define IDB_PRESENCE_INVISIBLE 174
 #define IDB_MAIN_BACKGROUND 175
+#define IDB_DIALOG_BACKGROUND 148
+#define IDR_RINGING_MENU 158
+#define IDR_HISTORY_MENU 159
 
 // The About item appended to the main window's system menu.
 #define IDM_ABOUTBOX 0x0010
@@ -53,6 +58,22 @@
 #define IDC_PARTNER_STATE_LABEL 1142
 #define IDC_CALL_STATUS_LABEL 1143
 #define IDC_CALL_TIME_LABEL 1144
+
+// Controls of the incoming call list (168) and the call history (169).
+#define IDC_CALL_LIST 1003
+#define IDC_CALL_LIST_OK 1044
+#define IDC_CALL_LIST_REFUSE 1045
+#define IDC_DIALOG_BACKGROUND 1118
+
+// Commands of the incoming call list's menu (158) and the call history's menu (159).
+#define ID_FILE_CLOSE 32836
+#define ID_VIEW_SORT_ASCENDING 32838
+#define ID_VIEW_SORT_DESCENDING 32839
+#define ID_RINGING_ANSWER 32868
+#define ID_HISTORY_DELETE_ALL 32896
+#define ID_HISTORY_DELETE_SELECTED 32898
+#define ID_VIEW_HIDE_REPEATS 32907
+#define ID_RINGING_REFUSE 32909
 
 // Commands of the main window's menu (129) and of the tray menu (172).
 #define ID_FILE_PROFILE_SETTINGS 32771

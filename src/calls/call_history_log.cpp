@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <vector>
 
 #include "text/encoding.h"
 
@@ -10,26 +9,18 @@ namespace parlino {
 namespace {
 
 std::string Timestamp(const SystemServices::LocalTime& time) {
+  if (time.year <= 0 || time.year > 9999)
+    return {};  // a time that cannot be formatted leaves the time empty
   char text[64];
   std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", time.year, time.month, time.day,
                 time.hour, time.minute, time.second);
   return text;
 }
 
-// The file's lines without their line ends; a bare LF ends a line as CR LF does.
-std::vector<std::string> Lines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (!line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (end == std::string_view::npos)
-      break;
-    bytes.remove_prefix(end + 1);
-  }
-  return lines;
+std::string_view WithoutCr(std::string_view line) {
+  if (!line.empty() && line.back() == '\r')
+    line.remove_suffix(1);
+  return line;
 }
 
 }  // namespace
@@ -41,23 +32,81 @@ std::string HistoryFilePath(SystemServices& system, bool incoming) {
   return path + (incoming ? "HistoryIn.log" : "HistoryOut.log");
 }
 
-void AppendHistoryLine(SystemServices& system, bool incoming, std::string_view partner) {
+std::vector<std::string_view> HistoryLines(std::string_view bytes, std::size_t maxLines) {
+  // Only the wanted tail is split: a file edited by hand may hold millions of lines.
+  std::size_t begin = 0;
+  if (maxLines != 0) {
+    std::size_t end = bytes.size();
+    if (end > 0 && bytes[end - 1] == '\n')
+      --end;  // the last line's own line end
+    std::size_t found = 0;
+    while (end > 0 && found < maxLines) {
+      const std::size_t lf = bytes.rfind('\n', end - 1);
+      ++found;
+      if (lf == std::string_view::npos) {
+        end = 0;
+        break;
+      }
+      end = lf;
+      if (found == maxLines)
+        begin = lf + 1;
+    }
+  }
+  std::vector<std::string_view> lines;
+  std::string_view rest = bytes.substr(begin);
+  while (!rest.empty()) {
+    const std::size_t lf = rest.find('\n');
+    lines.push_back(WithoutCr(rest.substr(0, lf)));
+    if (lf == std::string_view::npos)
+      break;
+    rest.remove_prefix(lf + 1);
+  }
+  return lines;
+}
+
+std::string_view HistoryTime(std::string_view line) {
+  const std::size_t comma = line.find(',');
+  return comma == std::string_view::npos ? std::string_view() : line.substr(0, comma);
+}
+
+std::string_view HistoryName(std::string_view line) {
+  const std::size_t comma = line.find(',');
+  return comma == std::string_view::npos ? line : line.substr(comma + 1);
+}
+
+bool AppendHistoryLine(SystemServices& system, bool incoming, std::string_view partner) {
   const std::string line = Timestamp(system.Now()) + "," + text::Utf8ToCp932(partner);
   const std::string path = HistoryFilePath(system, incoming);
 
   const std::optional<std::string> old = system.ReadFile(path);
-  if (!old) {
-    (void)system.AppendToFile(path, line + "\r\n");
-    return;
-  }
-  std::vector<std::string> lines = Lines(*old);
-  const std::size_t keep = kHistoryMaxLines - 1;
-  const std::size_t drop = lines.size() > keep ? lines.size() - keep : 0;
+  if (!old && system.FileExists(path))
+    return false;  // there, but unreadable: rewriting it would lose the history
   std::string bytes;
-  for (std::size_t i = drop; i < lines.size(); ++i)
-    bytes += lines[i] + "\r\n";
+  if (old) {
+    for (std::string_view kept : HistoryLines(*old, kHistoryMaxLines - 1)) {
+      bytes += kept;
+      bytes += "\r\n";
+    }
+  }
   bytes += line + "\r\n";
-  (void)system.WriteFileAtomic(path, bytes);
+  return system.WriteFileAtomic(path, bytes);
+}
+
+HistoryRemoval RemoveHistoryLine(SystemServices& system, std::string_view path,
+                                 std::string_view line) {
+  const std::optional<std::string> old = system.ReadFile(path);
+  if (!old)
+    return HistoryRemoval::kUnreadable;
+  std::string bytes;
+  bytes.reserve(old->size());
+  for (std::string_view kept : HistoryLines(*old)) {
+    if (kept == line)
+      continue;
+    bytes += kept;
+    bytes += "\r\n";
+  }
+  return system.WriteFileAtomic(path, bytes) ? HistoryRemoval::kRemoved
+                                             : HistoryRemoval::kUnwritable;
 }
 
 }  // namespace parlino

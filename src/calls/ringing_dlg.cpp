@@ -1,22 +1,392 @@
 #include "calls/ringing_dlg.h"
 
+#include <algorithm>
+
+#include "app/app_settings.h"
+#include "calls/call_list_names.h"
+#include "platform/platform.h"
+#include "skype/skype_link.h"
+#include "text/encoding.h"
+
 namespace parlino {
+namespace {
+
+constexpr int kList = 1003;
+constexpr int kAnswer = 1044;
+constexpr int kRefuse = 1045;
+constexpr int kEnter = 1;
+constexpr int kClose = 2;
+constexpr int kMenuClose = 32836;
+constexpr int kMenuAnswer = 32868;
+constexpr int kMenuRefuse = 32909;
+constexpr int kUseDisplayNames = 32803;
+constexpr int kRingCheckTimer = 1;
+constexpr unsigned kRingCheckMs = 3000;
+constexpr int kVkPageUp = 0x21;
+constexpr int kVkPageDown = 0x22;
+constexpr int kListFont = 1;
+constexpr int kButtonFont = 3;
+constexpr int kRefusalMarker = 9001;
+// Full names this long (code page 932 bytes) are listed by the Skype name instead.
+constexpr std::size_t kLongFullName = 51;
+
+constexpr const char* kErrorCaption = "エラー";
+constexpr const char* kNoCallToAnswer = "応答する相手を選択してください。(Error:CA007)";
+constexpr const char* kNoCallToRefuse = "応答拒否する相手を選択してください。(Error:CA009)";
+constexpr const char* kHoldQuestion = "現在の通話を保留にして着信しますか？";
+constexpr const char* kHoldCaption = "着信確認";
+constexpr const char* kRinging = "着信中";
+
+bool IsRingingRow(const std::string& key, const CallEntry& entry) {
+  return !key.empty() && key != kNoPartner && entry.callId != "0" &&
+         entry.state == call_state::kIncoming;
+}
+
+}  // namespace
 
 CRingingDlg::CRingingDlg(Platform& platform, SkypeLink& link, AppSettings& settings,
-                         CallTable& callTable)
-    : platform_(platform), link_(link), settings_(settings), callTable_(callTable) {}
+                         CallTable& callTable, GroupTable& groupTable)
+    : platform_(platform),
+      link_(link),
+      settings_(settings),
+      callTable_(callTable),
+      groupTable_(groupTable) {}
 
-// Not built yet: the window and every entry point below do nothing so far.
-bool CRingingDlg::OnInit(DialogSurface& /*surface*/) {
+CRingingDlg::~CRingingDlg() {
+  CloseAndJoin();
+}
+
+// --- The user-interface thread ---
+
+void CRingingDlg::Present(WindowHandle owner) {
+  if (shuttingDown_)
+    return;
+  if (windowLive_) {
+    FillRows();
+    return;
+  }
+  if (threadRunning_) {
+    // The window is still being made, or closing: the thread shows it again when it has closed.
+    presentAgain_ = true;
+    return;
+  }
+  if (thread_) {
+    thread_->Join();  // the last showing's thread, ended or about to
+    thread_.reset();
+  }
+  threadRunning_ = true;
+  presentAgain_ = false;
+  thread_ = platform_.threads.Start([this, owner] {
+    for (;;) {
+      platform_.dialogs.RunModal(*this, owner);
+      bool again = false;
+      Ui([&] {
+        again = !shuttingDown_ && presentAgain_ && AnyRingingRow();
+        presentAgain_ = false;
+        threadRunning_ = again;
+      });
+      if (!again)
+        return;
+    }
+  });
+}
+
+void CRingingDlg::Fill() {
+  FillRows();
+}
+
+void CRingingDlg::FillRows() {
+  DialogSurface* surface = Surface();
+  if (surface == nullptr || shuttingDown_)
+    return;
+  const int selected = surface->ListSelection(kList);
+  surface->ListClear(kList);
+  rows_.clear();
+  for (const auto& [key, entry] : callTable_) {
+    if (!IsRingingRow(key, entry))
+      continue;
+    if (rows_.size() == kMaxRows)
+      break;
+    const std::string& name = entry.participants[0];
+    const auto contact = link_.friends.find(name);
+    const bool longName = contact != link_.friends.end() &&
+                          text::Cp932ByteCount(contact->second.fullName) >= kLongFullName;
+    surface->ListAddRow(
+        kList, {longName ? name : CallListName(link_, name, settings_.ViewMode), kRinging});
+    rows_.push_back({name, entry.callId});
+  }
+  if (rows_.empty())
+    return;
+  const int last = static_cast<int>(rows_.size()) - 1;
+  surface->ListSelect(kList, selected < 0 ? 0 : std::min(selected, last));
+}
+
+void CRingingDlg::EnableSkypeFunctions(bool connected) {
+  DialogSurface* surface = Surface();
+  if (connected || surface == nullptr)
+    return;
+  surface->EnableMenuItem(kMenuAnswer, false);
+  surface->EnableMenuItem(kMenuRefuse, false);
+  for (int id : {kList, kAnswer, kRefuse})
+    surface->Enable(id, false);
+}
+
+void CRingingDlg::CloseAndJoin() {
+  shuttingDown_ = true;
+  windowLive_ = false;
+  if (!thread_)
+    return;
+  if (DialogSurface* surface = Surface())
+    surface->Close(mb::kIdCancel);
+  thread_->AskToQuit();
+  if (uiCallDepth_ > 0)
+    return;  // asked from inside one of the list's own calls: its thread waits on this one
+  thread_->Join();
+  thread_.reset();
+  threadRunning_ = false;
+}
+
+void CRingingDlg::Ui(const std::function<void()>& body) {
+  platform_.threads.RunOnUiThread([&] {
+    ++uiCallDepth_;
+    body();
+    --uiCallDepth_;
+  });
+}
+
+DialogSurface* CRingingDlg::Surface() {
+  return platform_.dialogs.SurfaceOf(*this);
+}
+
+bool CRingingDlg::AnyRingingRow() const {
+  return std::any_of(callTable_.begin(), callTable_.end(),
+                     [](const auto& item) { return IsRingingRow(item.first, item.second); });
+}
+
+const CallEntry* CRingingDlg::FirstActiveCall(std::string* key) const {
+  for (const auto& [name, entry] : callTable_) {
+    if (entry.state == call_state::kInProgress || entry.state == call_state::kRinging ||
+        entry.state == call_state::kConnecting) {
+      *key = name;
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+CRingingDlg::AnswerPlan CRingingDlg::PlanAnswer() {
+  AnswerPlan plan;
+  DialogSurface* surface = Surface();
+  const int row = surface != nullptr ? surface->ListSelection(kList) : -1;
+  if (row < 0 || row >= static_cast<int>(rows_.size()))
+    return plan;
+  plan.selected = true;
+  plan.name = rows_[row].name;
+  plan.callId = rows_[row].callId;
+  const auto chosen = callTable_.find(plan.name);
+  std::string activeKey;
+  const CallEntry* active = FirstActiveCall(&activeKey);
+  plan.ask = active != nullptr &&
+             (chosen == callTable_.end() || chosen->second.groupKey != active->groupKey);
+  return plan;
+}
+
+// The question may have been open for a while: the chosen call is answered only when it still
+// rings with the same id, and the call held is the one active now.
+void CRingingDlg::FinishAnswer(const AnswerPlan& plan) {
+  const auto chosen = callTable_.find(plan.name);
+  if (chosen == callTable_.end() || chosen->second.state != call_state::kIncoming ||
+      chosen->second.callId != plan.callId) {
+    FillRows();
+    if (rows_.empty())
+      CloseList(mb::kIdCancel);
+    return;
+  }
+  const std::string groupKey = chosen->second.groupKey;
+  std::string activeKey;
+  const CallEntry* active = FirstActiveCall(&activeKey);
+  windowLive_ = false;  // a call ringing in from here on shows the list again
+  if (active != nullptr && active->groupKey != groupKey)
+    HoldActiveCall(activeKey);
+  if (shuttingDown_)
+    return;
+  link_.ResumeCall(plan.callId);
+  if (DialogSurface* surface = Surface())
+    surface->Close(mb::kIdOk);
+}
+
+// As the call controls' hold: every leg of a conference held together, else the one call.
+void CRingingDlg::HoldActiveCall(const std::string& key) {
+  const CallEntry& entry = callTable_.at(key);
+  std::vector<std::string> callIds;
+  const auto group = groupTable_.find(entry.groupKey);
+  if (entry.isConference != 0 && group != groupTable_.end() && group->second.holdTogether != 0) {
+    for (const std::string& callId : group->second.memberCallIds) {
+      if (!callId.empty())
+        callIds.push_back(callId);
+    }
+  } else {
+    callIds.push_back(entry.callId);
+  }
+  for (const std::string& callId : callIds) {
+    if (shuttingDown_)
+      return;
+    link_.HoldCall(callId);
+  }
+}
+
+void CRingingDlg::CloseList(int result) {
+  windowLive_ = false;
+  if (DialogSurface* surface = Surface())
+    surface->Close(result);
+}
+
+void CRingingDlg::ToggleDisplayNames() {
+  if (DialogSurface* surface = Surface()) {
+    ToggleUseDisplayNames(*surface, settings_);
+    FillRows();
+  }
+}
+
+// The rows keep the call table's order; the contacts' new order shows in the contact lists.
+void CRingingDlg::SortContacts() {
+  headerAscending_ = !headerAscending_;
+  SortByteOrder(link_.friendList, headerAscending_);
+  FillRows();
+}
+
+// --- The list's own thread ---
+
+bool CRingingDlg::OnInit(DialogSurface& surface) {
+  bool accepted = false;
+  Ui([&] {
+    if (shuttingDown_)
+      return;
+    surface.SetFont(kList, kListFont);
+    for (int id : {kAnswer, kRefuse, kClose})
+      surface.SetFont(id, kButtonFont);
+    surface.CheckMenuItem(kUseDisplayNames, settings_.ViewMode == 1);
+    surface.ListClear(kList);
+    surface.ListAddColumn(kList, 0, "名前", 190);
+    surface.ListAddColumn(kList, 1, "状態", 190);
+    windowLive_ = true;
+    presentAgain_ = false;  // this fill shows every call ringing now
+    FillRows();
+    surface.StartTimer(kRingCheckTimer, kRingCheckMs);
+    accepted = true;
+  });
+  if (!accepted) {
+    surface.Close(mb::kIdCancel);
+    return false;
+  }
+  surface_ = &surface;
   return true;
 }
 
-void CRingingDlg::OnCommand(int /*commandId*/, bool /*fromMenu*/) {}
+void CRingingDlg::OnDestroy() {
+  surface_ = nullptr;
+  Ui([&] { windowLive_ = false; });
+}
 
-void CRingingDlg::Present() {}
+void CRingingDlg::OnCommand(int commandId, bool /*fromMenu*/) {
+  switch (commandId) {
+    case kAnswer:
+    case kMenuAnswer:
+      Answer();
+      break;
+    case kRefuse:
+    case kMenuRefuse:
+      Refuse();
+      break;
+    case kClose:
+    case kMenuClose:
+      Ui([&] { CloseList(mb::kIdCancel); });
+      break;
+    case kUseDisplayNames:
+      Ui([&] { ToggleDisplayNames(); });
+      break;
+    case kEnter:  // Enter never closes the list by itself
+    default:
+      break;
+  }
+}
 
-void CRingingDlg::Fill() {}
+void CRingingDlg::OnListEvent(int controlId, ListEvent event, int column) {
+  if (controlId == kList && event == ListEvent::kHeaderClicked && column == 0)
+    Ui([&] { SortContacts(); });
+}
 
-void CRingingDlg::EnableSkypeFunctions(bool /*connected*/) {}
+void CRingingDlg::OnTimer(int timerId) {
+  if (timerId != kRingCheckTimer)
+    return;
+  Ui([&] {
+    if (!shuttingDown_ && AnyRingingRow())
+      return;
+    if (DialogSurface* surface = Surface())
+      surface->StopTimer(kRingCheckTimer);
+    CloseList(mb::kIdCancel);
+  });
+}
+
+bool CRingingDlg::OnSysKeyDown(int virtualKey) {
+  if (virtualKey == kVkPageUp) {
+    Answer();
+    return true;
+  }
+  if (virtualKey == kVkPageDown) {
+    Refuse();
+    return true;
+  }
+  return false;
+}
+
+void CRingingDlg::Answer() {
+  AnswerPlan plan;
+  Ui([&] {
+    if (shuttingDown_)
+      return;
+    plan = PlanAnswer();
+    if (plan.selected && !plan.ask)
+      FinishAnswer(plan);
+  });
+  if (surface_ == nullptr || shuttingDown_)
+    return;
+  if (!plan.selected) {
+    surface_->MessageBox(kNoCallToAnswer, kErrorCaption, mb::kIconError | mb::kOk);
+    return;
+  }
+  if (!plan.ask)
+    return;
+  if (surface_->MessageBox(kHoldQuestion, kHoldCaption, mb::kIconQuestion | mb::kYesNo) !=
+      mb::kIdYes)
+    return;
+  Ui([&] {
+    if (!shuttingDown_)
+      FinishAnswer(plan);
+  });
+}
+
+void CRingingDlg::Refuse() {
+  bool selected = false;
+  Ui([&] {
+    if (shuttingDown_)
+      return;
+    DialogSurface* surface = Surface();
+    const int row = surface != nullptr ? surface->ListSelection(kList) : -1;
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+      return;
+    selected = true;
+    const auto entry = callTable_.find(rows_[row].name);
+    if (entry == callTable_.end())
+      return;  // the partner has gone from the table: nothing to refuse, the list stays
+    const std::string callId = entry->second.callId;
+    windowLive_ = false;
+    link_.EndCall(callId, kRefusalMarker);
+    if (!shuttingDown_)
+      CloseList(mb::kIdCancel);
+  });
+  if (!selected && surface_ != nullptr && !shuttingDown_)
+    surface_->MessageBox(kNoCallToRefuse, kErrorCaption, mb::kIconError | mb::kOk);
+}
 
 }  // namespace parlino

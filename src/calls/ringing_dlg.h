@@ -1,8 +1,15 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "calls/incoming_call_presenter.h"
 #include "calltable/call_table.h"
 #include "platform/dialog.h"
+#include "platform/thread_services.h"
 
 namespace parlino {
 
@@ -10,33 +17,89 @@ struct AppSettings;
 class SkypeLink;
 struct Platform;
 
-// The incoming call list (dialog 168): the calls ringing in, to answer or refuse. It runs on a
-// thread of its own so that the main window keeps working while it is open.
+// The incoming call list (dialog 168): the calls ringing in, to answer or refuse. Its window
+// and modal loop run on a thread of its own so that the main window keeps working while it is
+// open; the body of every handler runs on the user-interface thread (ThreadServices), so the
+// call tables and the link are only ever used by that thread. Message boxes are shown by the
+// list's own thread between those calls, never while the user-interface thread waits.
 class CRingingDlg : public Dialog, public IncomingCallPresenter {
  public:
   static constexpr int kTemplateId = 168;
+  static constexpr std::size_t kMaxRows = 512;
 
-  CRingingDlg(Platform& platform, SkypeLink& link, AppSettings& settings, CallTable& callTable);
+  CRingingDlg(Platform& platform, SkypeLink& link, AppSettings& settings, CallTable& callTable,
+              GroupTable& groupTable);
+  ~CRingingDlg() override;
   CRingingDlg(const CRingingDlg&) = delete;
   CRingingDlg& operator=(const CRingingDlg&) = delete;
 
+  // On the list's own thread, called by the dialog host.
   int TemplateId() const override { return kTemplateId; }
   bool OnInit(DialogSurface& surface) override;
+  void OnDestroy() override;
   void OnCommand(int commandId, bool fromMenu) override;
+  void OnListEvent(int controlId, ListEvent event, int rowOrColumn) override;
+  void OnTimer(int timerId) override;
+  bool OnSysKeyDown(int virtualKey) override;
 
-  // Called by the main window.
-  // Shows the list, or refills it when its window is open already.
-  void Present() override;
+  // On the user-interface thread, called by the main window.
+  // Shows the list (owned by owner) without blocking, or refills it when it is open already.
+  void Present(WindowHandle owner) override;
   // Rebuilds the rows from the call table.
   void Fill() override;
   // Disconnected: answering and refusing are disabled.
   virtual void EnableSkypeFunctions(bool connected);
+  // Before the link and the dialogs are freed: closes the list, message boxes included, and
+  // waits for its thread to end. The list is not shown again afterwards.
+  void CloseAndJoin();
 
  protected:
   Platform& platform_;
   SkypeLink& link_;
   AppSettings& settings_;
   CallTable& callTable_;
+  GroupTable& groupTable_;
+
+ private:
+  struct Row {
+    std::string name;
+    std::string callId;
+  };
+  // What the answer found before its question.
+  struct AnswerPlan {
+    bool selected = false;
+    bool ask = false;
+    std::string name;
+    std::string callId;
+  };
+
+  // User-interface thread.
+  void Ui(const std::function<void()>& body);
+  DialogSurface* Surface();
+  void FillRows();
+  bool AnyRingingRow() const;
+  const CallEntry* FirstActiveCall(std::string* key) const;
+  AnswerPlan PlanAnswer();
+  void FinishAnswer(const AnswerPlan& plan);
+  void HoldActiveCall(const std::string& key);
+  void Answer();
+  void Refuse();
+  void CloseList(int result);
+  void ToggleDisplayNames();
+  void SortContacts();
+
+  // The list's own thread: its window while it exists.
+  DialogSurface* surface_ = nullptr;
+  // Set once, by the user-interface thread; read by both.
+  std::atomic<bool> shuttingDown_{false};
+  // User-interface thread state.
+  std::unique_ptr<WorkerThread> thread_;
+  bool threadRunning_ = false;  // a thread shows the list or is about to
+  bool windowLive_ = false;     // its window is filled and not closing
+  bool presentAgain_ = false;   // a call rang in while no live window could show it
+  bool headerAscending_ = false;
+  int uiCallDepth_ = 0;  // inside one of the list's calls to this thread
+  std::vector<Row> rows_;
 };
 
 }  // namespace parlino

@@ -106,6 +106,12 @@ class CMainDlg : public Dialog {
   // The online manual (menu 32826 and F1).
   void OpenManual();
 
+  // The call history (32893 outgoing, 32894 incoming); a partner chosen there becomes current.
+  void OpenCallHistory(bool outgoing);
+  // Makes partner the one shown and controlled: its own call when it has one (ringing, under
+  // way or held), else a new entry ready to be called.
+  void MakePartnerCurrent(const std::string& partner);
+
   // Null before start-up created them and after Shutdown released them.
   SkypeLink* Link() const { return link_.get(); }
   AppSettings* Settings() const { return settings_.get(); }
@@ -235,6 +241,9 @@ class CMainDlg : public Dialog {
   void ChooseChatPartner();
   std::optional<std::string> PickChatPartner();
   void OpenChatWindow(const std::string& partner);
+
+  // A new entry and group for partner, ready to be called.
+  void PrepareCallEntry(const std::string& partner);
 
   // Exit.
   void ConfirmExit();

@@ -353,7 +353,7 @@ void CMainDlg::OnDisplayName1302(const SkypeEvent& event) {
 
 // The incoming call list shows the new call: refilled when open, else opened.
 void CMainDlg::PresentIncomingCall() {
-  dialogs_.incomingCalls->Present();
+  dialogs_.incomingCalls->Present(surface_->Handle());
 }
 
 // 1217: this user answered; the call becomes the one shown.

@@ -32,6 +32,12 @@ void CMainDlg::OnCommand(int commandId, bool /*fromMenu*/) {
       break;
     case ID_CHAT_OPEN:
       OpenChatWindow("");
+    case ID_HISTORY_OUTGOING:
+    case ID_HISTORY_INCOMING:
+      OpenCallHistory(commandId == ID_HISTORY_OUTGOING);
+      break;
+    case ID_CALL_INCOMING_LIST:
+      PresentIncomingCall();
       break;
     default:
       OnMenuCommand(commandId);

@@ -48,6 +48,8 @@ void CMainDlg::Shutdown() {
   }
   shutdownDeferred_ = false;
   shutDown_ = true;
+  if (dialogs_.incomingCalls)
+    dialogs_.incomingCalls->CloseAndJoin();  // its thread may use the link until joined
 
   SystemServices& system = platform_.system;
   if (settings_)

@@ -36,7 +36,8 @@ std::unique_ptr<CConnectingDlg> SecondaryDialogFactory::MakeCallStatusList(const
 }
 
 std::unique_ptr<CRingingDlg> SecondaryDialogFactory::MakeIncomingCalls(const Inputs& in) {
-  return std::make_unique<CRingingDlg>(in.platform, in.link, in.settings, in.callTable);
+  return std::make_unique<CRingingDlg>(in.platform, in.link, in.settings, in.callTable,
+                                       in.groupTable);
 }
 
 std::unique_ptr<CConferenceStatusDlg> SecondaryDialogFactory::MakeConferenceStatus(

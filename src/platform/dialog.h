@@ -35,6 +35,8 @@ class Dialog {
   // Keys, before the dialog's own key handling. Return true to consume the key.
   virtual bool OnKeyDown(int /*virtualKey*/) { return false; }
   virtual bool OnKeyUp(int /*virtualKey*/) { return false; }
+  // A key pressed with Alt (WM_SYSKEYDOWN), before the system's own handling of it.
+  virtual bool OnSysKeyDown(int /*virtualKey*/) { return false; }
 
   // WM_SYSCOMMAND, before the default handling. Return true to consume it.
   virtual bool OnSysCommand(unsigned /*command*/) { return false; }

@@ -67,6 +67,8 @@ class DialogSurface {
     std::string caption;
   };
   virtual void SetPopupItems(int popupIndex, const std::vector<MenuCommand>& items) = 0;
+  // The same command's check mark in the menu of the window that owns this one.
+  virtual void CheckOwnerMenuItem(int /*commandId*/, bool /*checked*/) {}
 
   // List view controls (report view). Rows and columns count from 0; -1 means none.
   virtual void ListAddColumn(int controlId, int column, std::string_view title, int width) = 0;

@@ -4,6 +4,7 @@
 #include "platform/skype_transport.h"
 #include "platform/speech_library.h"
 #include "platform/system_services.h"
+#include "platform/thread_services.h"
 
 namespace parlino {
 
@@ -14,6 +15,7 @@ struct Platform {
   DialogHost& dialogs;
   SpeechLibrary& speech;
   SystemServices& system;
+  ThreadServices& threads;
 };
 
 }  // namespace parlino

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,7 +36,8 @@ class SystemServices {
   virtual bool MutexExists(std::string_view name) = 0;  // can it be opened now?
 
   // Window properties and top-level windows.
-  virtual void SetWindowProperty(WindowHandle window, std::string_view name, std::intptr_t value) = 0;
+  virtual void SetWindowProperty(WindowHandle window, std::string_view name,
+                                 std::intptr_t value) = 0;
   // The first top-level window (other than exclude) whose property name equals value, or 0.
   virtual WindowHandle FindWindowWithProperty(std::string_view name, std::intptr_t value,
                                               WindowHandle exclude) = 0;
@@ -57,6 +59,13 @@ class SystemServices {
   // Files. ReadFile: nullopt when the file cannot be read. AppendToFile and WriteFileAtomic
   // return false on failure; WriteFileAtomic writes a temporary file beside path and renames it.
   virtual std::optional<std::string> ReadFile(std::string_view path) = 0;
+  // The last maxBytes bytes of the file (all of it when it is shorter); nullopt as ReadFile.
+  virtual std::optional<std::string> ReadFileTail(std::string_view path, std::size_t maxBytes) {
+    std::optional<std::string> bytes = ReadFile(path);
+    if (bytes && bytes->size() > maxBytes)
+      bytes->erase(0, bytes->size() - maxBytes);
+    return bytes;
+  }
   virtual bool AppendToFile(std::string_view path, std::string_view bytes) = 0;
   // Opens path for appending, creating it when missing; nullptr when it cannot be opened.
   virtual std::unique_ptr<AppendOnlyFile> OpenForAppend(std::string_view path) = 0;

@@ -11,6 +11,7 @@
 #include "platform/win32/win32_skype_transport.h"
 #include "platform/win32/win32_speech_library.h"
 #include "platform/win32/win32_system_services.h"
+#include "platform/win32/win32_thread_services.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   parlino::win32::Win32DialogHost dialogs(instance);
   parlino::win32::Win32SpeechLibrary speech;
   parlino::win32::Win32SystemServices system(instance);
-  parlino::Platform platform{transport, dialogs, speech, system};
+  parlino::win32::Win32ThreadServices threads(instance);
+  parlino::Platform platform{transport, dialogs, speech, system, threads};
 
   parlino::CParlinoApp app(platform);
   return app.Run();

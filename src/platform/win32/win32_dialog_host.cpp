@@ -308,6 +308,9 @@ bool Win32DialogHost::PreTranslate(MSG& message) {
     return true;
   if (message.message == WM_KEYUP && surface->Owner().OnKeyUp(static_cast<int>(message.wParam)))
     return true;
+  if (message.message == WM_SYSKEYDOWN &&
+      surface->Owner().OnSysKeyDown(static_cast<int>(message.wParam)))
+    return true;
   // The handler may have closed the dialog.
   if (!::IsWindow(dialog))
     return true;

@@ -236,6 +236,15 @@ void Win32DialogSurface::SetPopupItems(int popupIndex, const std::vector<MenuCom
   });
 }
 
+void Win32DialogSurface::CheckOwnerMenuItem(int commandId, bool checked) {
+  OnWindowThread([&](HWND hwnd) {
+    HWND owner = ::GetWindow(hwnd, GW_OWNER);
+    if (HMENU menu = owner != nullptr ? ::GetMenu(owner) : nullptr)
+      ::CheckMenuItem(menu, static_cast<UINT>(commandId),
+                      MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+  });
+}
+
 bool Win32DialogSurface::IsMenuItemChecked(int commandId) const {
   return OnWindowThread([&](HWND hwnd) {
     HMENU menu = ::GetMenu(hwnd);

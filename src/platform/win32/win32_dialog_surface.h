@@ -54,6 +54,7 @@ class Win32DialogSurface : public DialogSurface {
   void CheckMenuItem(int commandId, bool checked) override;
   bool IsMenuItemChecked(int commandId) const override;
   void SetPopupItems(int popupIndex, const std::vector<MenuCommand>& items) override;
+  void CheckOwnerMenuItem(int commandId, bool checked) override;
 
   void ListAddColumn(int controlId, int column, std::string_view title, int width) override;
   void ListClear(int controlId) override;

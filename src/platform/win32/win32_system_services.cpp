@@ -5,6 +5,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/win32/label_text.h"
@@ -256,12 +257,24 @@ std::string Win32SystemServices::DocumentsFolder() {
 }
 
 std::optional<std::string> Win32SystemServices::ReadFile(std::string_view path) {
+  return ReadFileTail(path, static_cast<std::size_t>(-1));
+}
+
+std::optional<std::string> Win32SystemServices::ReadFileTail(std::string_view path,
+                                                             std::size_t maxBytes) {
   std::wstring wide = Wide(path);
   UniqueFile file(::CreateFileW(wide.c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file)
     return std::nullopt;
+  LARGE_INTEGER size{};
+  if (::GetFileSizeEx(file.Get(), &size) && static_cast<std::uint64_t>(size.QuadPart) > maxBytes) {
+    LARGE_INTEGER start{};
+    start.QuadPart = size.QuadPart - static_cast<LONGLONG>(maxBytes);
+    if (!::SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN))
+      return std::nullopt;
+  }
   std::string content;
   char buffer[64 * 1024];
   for (;;) {

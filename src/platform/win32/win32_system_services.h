@@ -36,6 +36,7 @@ class Win32SystemServices : public SystemServices {
   std::string DocumentsFolder() override;
 
   std::optional<std::string> ReadFile(std::string_view path) override;
+  std::optional<std::string> ReadFileTail(std::string_view path, std::size_t maxBytes) override;
   bool AppendToFile(std::string_view path, std::string_view bytes) override;
   std::unique_ptr<AppendOnlyFile> OpenForAppend(std::string_view path) override;
   bool WriteFileAtomic(std::string_view path, std::string_view bytes) override;

@@ -65,5 +65,44 @@ TEST(CallHistoryLogTest, ADirectoryWithoutItsSeparatorAndAnUnwritableFile) {
   EXPECT_EQ(system.files.count("D:\\Parlino\\HistoryOut.log"), 0u);
 }
 
+TEST(CallHistoryLogTest, AFileThatExistsButCannotBeReadIsLeftAlone) {
+  FakeSystemServices system;
+  system.files[kOut] = "2009/01/01 00:00:00,kept\r\n";
+  system.unreadable.insert(kOut);
+  EXPECT_FALSE(AppendHistoryLine(system, false, "new"));
+  EXPECT_EQ(system.files[kOut], "2009/01/01 00:00:00,kept\r\n");
+}
+
+// Hand edits: empty lines, an empty time, a line over 4 KB, bytes that are no text, and a
+// million lines; the next append keeps the newest 99 of them byte for byte.
+TEST(CallHistoryLogTest, AHandEditedFileIsCutToTheNewestLinesOnTheNextAppend) {
+  FakeSystemServices system;
+  system.now = {2026, 12, 15, 12, 34, 56, 2};
+  std::string tail = "\r\n,x\r\n" + std::string(5000, 'y') + "\r\n\x82\xff\x80\r\n";
+  system.files[kOut] = Lines(0, 1000000) + Lines(0, 95) + tail;
+  EXPECT_TRUE(AppendHistoryLine(system, false, "z"));
+  EXPECT_EQ(system.files[kOut], Lines(0, 95) + tail + "2026/12/15 12:34:56,z\r\n");
+}
+
+TEST(CallHistoryLogTest, TheLinesOfAFileAndTheirTail) {
+  EXPECT_EQ(HistoryLines("a\r\nb\nc"), (std::vector<std::string_view>{"a", "b", "c"}));
+  EXPECT_EQ(HistoryLines("a\r\n\r\nc\r\n", 2), (std::vector<std::string_view>{"", "c"}));
+  EXPECT_EQ(HistoryLines("a\nb\n", 5), (std::vector<std::string_view>{"a", "b"}));
+  EXPECT_TRUE(HistoryLines("").empty());
+  EXPECT_EQ(HistoryTime("2009/01/31 08:05:09,a,b"), "2009/01/31 08:05:09");
+  EXPECT_EQ(HistoryName("2009/01/31 08:05:09,a,b"), "a,b");
+  EXPECT_EQ(HistoryTime("bob"), "");
+  EXPECT_EQ(HistoryName("bob"), "bob");
+}
+
+TEST(CallHistoryLogTest, RemovingALineFromAFileThatCannotBeReadOrWritten) {
+  FakeSystemServices system;
+  EXPECT_EQ(RemoveHistoryLine(system, kOut, "a"), HistoryRemoval::kUnreadable);
+  system.files[kOut] = "a\r\nb\r\n";
+  system.unwritable.insert(kOut);
+  EXPECT_EQ(RemoveHistoryLine(system, kOut, "a"), HistoryRemoval::kUnwritable);
+  EXPECT_EQ(system.files[kOut], "a\r\nb\r\n");
+}
+
 }  // namespace
 }  // namespace parlino::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -70,6 +71,7 @@ class FakeDialogSurface : public DialogSurface {
     for (const MenuCommand& item : items) menu[item.commandId] = MenuItem{};
     ++menuBarRedraws;
   }
+  void CheckOwnerMenuItem(int id, bool checked) override { ownerMenuChecks[id] = checked; }
 
   void ListAddColumn(int id, int column, std::string_view title, int /*width*/) override {
     auto& cols = lists[id].columns;
@@ -156,6 +158,7 @@ class FakeDialogSurface : public DialogSurface {
 
   int MessageBox(std::string_view text, std::string_view caption, unsigned flags) override {
     messageBoxes.push_back({std::string(text), std::string(caption), flags});
+    if (onMessageBox) onMessageBox(messageBoxes.back());  // what happens while the box is open
     if (!messageBoxAnswers.empty()) {
       const int answer = messageBoxAnswers.front();
       messageBoxAnswers.erase(messageBoxAnswers.begin());
@@ -183,6 +186,7 @@ class FakeDialogSurface : public DialogSurface {
   std::string caption;
   std::map<int, Control> controls;
   std::map<int, MenuItem> menu;
+  std::map<int, bool> ownerMenuChecks;  // what CheckOwnerMenuItem set in the owner's menu
   std::map<int, ListView> lists;
   std::map<int, ListView> listBoxes;
   std::map<int, int> listClears;
@@ -193,6 +197,7 @@ class FakeDialogSurface : public DialogSurface {
   std::map<int, unsigned> timers;
   std::vector<MessageBoxCall> messageBoxes;
   std::vector<int> messageBoxAnswers;  // answers given in order; then OK / No
+  std::function<void(const MessageBoxCall&)> onMessageBox;
   std::vector<ShowMode> shows;
   std::vector<std::pair<int, std::string>> systemMenu;
   int focus = 0;

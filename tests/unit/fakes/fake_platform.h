@@ -4,17 +4,19 @@
 #include "fakes/fake_skype_transport.h"
 #include "fakes/fake_speech_library.h"
 #include "fakes/fake_system_services.h"
+#include "fakes/fake_thread_services.h"
 #include "platform/platform.h"
 
 namespace parlino::testing {
 
-// All four fakes and the Platform that bundles them.
+// All five fakes and the Platform that bundles them.
 struct FakePlatform {
   FakeSkypeTransport transport;
   FakeDialogHost dialogs;
   FakeSpeechLibrary speech;
   FakeSystemServices system;
-  Platform platform{transport, dialogs, speech, system};
+  FakeThreadServices threads;
+  Platform platform{transport, dialogs, speech, system, threads};
 };
 
 }  // namespace parlino::testing

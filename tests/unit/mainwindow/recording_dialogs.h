@@ -93,7 +93,7 @@ class RecordingIncomingCalls : public CRingingDlg {
  public:
   PARLINO_RECORDER_LIFETIME(RecordingIncomingCalls, CRingingDlg, "incomingCalls")
   void EnableSkypeFunctions(bool on) override { Note(on ? "Enable(1)" : "Enable(0)"); }
-  void Present() override { Note("Present"); }
+  void Present(WindowHandle) override { Note("Present"); }
   void Fill() override { Note("Fill"); }
 };
 
@@ -170,8 +170,9 @@ class RecordingDialogFactory : public SecondaryDialogFactory {
                                                           in.callTable, in.groupTable));
   }
   std::unique_ptr<CRingingDlg> MakeIncomingCalls(const Inputs& in) override {
-    return Keep(incomingCalls, std::make_unique<RecordingIncomingCalls>(log, in.platform, in.link,
-                                                                        in.settings, in.callTable));
+    return Keep(incomingCalls,
+                std::make_unique<RecordingIncomingCalls>(log, in.platform, in.link, in.settings,
+                                                         in.callTable, in.groupTable));
   }
   std::unique_ptr<CConferenceStatusDlg> MakeConferenceStatus(const Inputs& in) override {
     return Keep(conferenceStatus,

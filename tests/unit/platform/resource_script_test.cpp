@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,11 +103,9 @@ std::vector<CaptionGroup> CaptionGroups(const std::string& script) {
 
 TEST(ResourceScript, AccessKeysAreUniqueInEveryDialogAndMenuLevel) {
   auto groups = CaptionGroups(ReadResourceFile("parlino.rc"));
-  int menusAndDialogs = 0;
+  std::set<std::string> menusAndDialogs;
   for (const CaptionGroup& group : groups) {
-    if (group.where.find("MENU") != std::string::npos ||
-        group.where.find("DIALOG") != std::string::npos)
-      ++menusAndDialogs;
+    menusAndDialogs.insert(group.where);
     std::map<char, std::string> seen;
     for (const std::string& caption : group.captions) {
       char key = AccessKey(caption);
@@ -117,8 +116,18 @@ TEST(ResourceScript, AccessKeysAreUniqueInEveryDialogAndMenuLevel) {
                             << "\" share the access key " << key;
     }
   }
-  // At least dialogs 102 and 100 and menus 129 and 172; every secondary dialog adds its own.
-  EXPECT_GE(menusAndDialogs, 4);
+  // Every dialog and menu was read.
+  for (const char* resource : {
+           "IDD_MAIN DIALOGEX",
+           "IDD_ABOUTBOX DIALOGEX",
+           "IDR_MAIN_MENU MENU",
+           "IDR_TRAY_MENU MENU",
+           "IDD_RINGING DIALOGEX",
+           "IDR_RINGING_MENU MENU",
+           "IDD_HISTORY DIALOGEX",
+           "IDR_HISTORY_MENU MENU",
+       })
+    EXPECT_EQ(menusAndDialogs.count(resource), 1u) << resource;
 }
 
 TEST(ResourceScript, AccessKeyOfCaption) {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace parlino {
+
+// A thread started through ThreadServices. Destroying it without Join leaves the thread running
+// detached; owners join it first.
+class WorkerThread {
+ public:
+  virtual ~WorkerThread() = default;
+
+  // Ends the thread's message loops, message boxes included, as a quit message does.
+  virtual void AskToQuit() = 0;
+  // Waits until the thread has ended. Calls the thread makes to the user-interface thread
+  // meanwhile are carried out, so that a thread waiting on one cannot deadlock the join.
+  virtual void Join() = 0;
+};
+
+// The program's only worker thread (the incoming call list's) and the way back from it.
+class ThreadServices {
+ public:
+  virtual ~ThreadServices() = default;
+
+  // Starts body on a new thread with a message queue of its own.
+  virtual std::unique_ptr<WorkerThread> Start(std::function<void()> body) = 0;
+
+  // Runs call on the user-interface thread and returns when it has run (a synchronous message
+  // to that thread); called on the user-interface thread, runs it at once. Whatever the call
+  // touches is then only ever touched by the user-interface thread.
+  virtual void RunOnUiThread(const std::function<void()>& call) = 0;
+};
+
+}  // namespace parlino
