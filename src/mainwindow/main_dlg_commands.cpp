@@ -32,6 +32,7 @@ void CMainDlg::OnCommand(int commandId, bool /*fromMenu*/) {
       break;
     case ID_CHAT_OPEN:
       OpenChatWindow("");
+      break;
     case ID_HISTORY_OUTGOING:
     case ID_HISTORY_INCOMING:
       OpenCallHistory(commandId == ID_HISTORY_OUTGOING);

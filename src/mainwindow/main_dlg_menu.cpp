@@ -85,13 +85,6 @@ bool CMainDlg::OnMenuCommand(int commandId) {
     case ID_CALL_STATUS_LIST:
       windows.RunModal(*dialogs_.callStatusList, owner);
       return true;
-    case ID_CALL_INCOMING_LIST:
-      // The list runs on a thread of its own; an open one is only brought up to date.
-      if (WindowExists(dialogs_.incomingCalls.get()))
-        dialogs_.incomingCalls->Fill();
-      else
-        dialogs_.incomingCalls->Present();
-      return true;
     case ID_TRAY_OPEN:
       RestoreFromTray();
       return true;

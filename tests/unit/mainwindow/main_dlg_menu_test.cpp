@@ -193,14 +193,6 @@ TEST_F(MenuTest, WindowCommandsShowTheirDialogsModallyOverTheMainWindow) {
   }
 }
 
-TEST_F(MenuTest, IncomingListIsPresentedOrRefilledWhenOpen) {
-  dlg.OnCommand(32865, true);
-  EXPECT_EQ(factory.TakeCalls(), DialogLog{"incomingCalls.Present"});
-  Open(*factory.incomingCalls);
-  dlg.OnCommand(32865, true);
-  EXPECT_EQ(factory.TakeCalls(), DialogLog{"incomingCalls.Fill"});
-}
-
 TEST_F(MenuTest, WebPagesAreHttpsAddressesOpenedWithTheDefaultVerb) {
   EXPECT_TRUE(IsHttpsAddress(product::kHomePageAddress));
   EXPECT_TRUE(IsHttpsAddress(product::kFeedbackAddress));
