@@ -12,8 +12,8 @@ constexpr int kEscape = 2;  // IDCANCEL
 
 void CMainDlg::OnCommand(int commandId, bool /*fromMenu*/) {
   const HandlerScope scope(*this);
-  if (surface_ == nullptr)
-    return;
+  if (surface_ == nullptr || shutDown_)
+    return;  // after Shutdown the dialogs and the link are gone
   switch (commandId) {
     case kEnter:
       break;  // Enter never closes the main window
