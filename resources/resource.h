@@ -13,6 +13,8 @@
 // Dialogs.
 #define IDD_ABOUTBOX 100
 #define IDD_MAIN 102
+#define IDD_PARTNER_PICKER 139
+#define IDD_CALL_STATUS_LIST 147
 
 // Strings.
 #define IDS_ABOUTBOX 101  // "バージョン情報 Parlino(&A)..." in the main window's system menu
@@ -29,6 +31,9 @@
 #define IDB_PRESENCE_OFFLINE 173
 #define IDB_PRESENCE_INVISIBLE 174
 #define IDB_MAIN_BACKGROUND 175
+#define IDB_DIALOG_BACKGROUND 148
+#define IDR_CALL_STATUS_LIST_MENU 156
+#define IDR_PARTNER_PICKER_MENU 160
 
 // The About item appended to the main window's system menu.
 #define IDM_ABOUTBOX 0x0010
@@ -53,6 +58,16 @@
 #define IDC_PARTNER_STATE_LABEL 1142
 #define IDC_CALL_STATUS_LABEL 1143
 #define IDC_CALL_TIME_LABEL 1144
+
+// Controls shared by the list dialogs (partner picker, call status list, ...).
+#define IDC_DIALOG_LIST 1003
+#define IDC_SELECT_BUTTON 1044
+#define IDC_DIALOG_BACKGROUND 1118
+
+// Commands of the list dialogs' menus.
+#define ID_DIALOG_CLOSE 32836
+#define ID_LIST_SORT_ASCENDING 32838
+#define ID_LIST_SORT_DESCENDING 32839
 
 // Commands of the main window's menu (129) and of the tray menu (172).
 #define ID_FILE_PROFILE_SETTINGS 32771

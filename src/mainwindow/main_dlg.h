@@ -45,6 +45,8 @@ inline constexpr std::size_t kActiveCallSlots = 100;
 //   main_dlg_keys.cpp         the read-out keys and the online manual
 //   main_dlg_commands.cpp     buttons, menu and system menu commands
 //   main_dlg_calls.cpp        call-table operations
+//   main_dlg_call_controls.cpp  the call controls: partner, start and end, hold, video,
+//                             conference set-up and status, the call status list
 //   main_dlg_dialogs.cpp      the secondary dialogs' construction and destruction
 class CMainDlg : public Dialog {
  public:
@@ -96,6 +98,12 @@ class CMainDlg : public Dialog {
 
   // The online manual (menu 32826 and F1).
   void OpenManual();
+
+  // The call controls' commands (buttons and menu items); false for any other command.
+  bool OnCallControlCommand(int commandId);
+  // Makes partner's entry and a new group ready for a call (choosing a partner, calling back
+  // from the history).
+  void PrepareCallEntry(const std::string& partner);
 
   // Null before start-up created them and after Shutdown released them.
   SkypeLink* Link() const { return link_.get(); }
@@ -210,6 +218,20 @@ class CMainDlg : public Dialog {
   void OnMessageTimestamp(const SkypeEvent& event);
   void OnMessageBody(const SkypeEvent& event);
 
+  // The call controls (main_dlg_call_controls.cpp).
+  void ChoosePartner();
+  void StartCall();
+  void EndCall();
+  void EndConferenceCalls(const std::string& groupKey);
+  void SendPendingHangUp(const std::string& partner, const std::string& callId);
+  void HoldCall();
+  void ResumeCall();
+  void SetUpConference();
+  void OpenConferenceStatus();
+  void OpenCallStatusList();
+  void ShowCallError(const char* text);
+  bool StillRunning() const;
+
   // Exit.
   void ConfirmExit();
 
@@ -223,7 +245,6 @@ class CMainDlg : public Dialog {
   void OnOnlinePollTick();
   void OnOnlineRefreshTick();
   void OnContactViewsTick();
-  void AskOnlineStatusOfAllContacts();
 
   // Speech.
   void Speak(std::string_view text);
@@ -256,6 +277,8 @@ class CMainDlg : public Dialog {
   // tick or a notice would write the same again.
   std::optional<std::string> shownPartnerPresence_;
   std::optional<int> shownCallSeconds_;
+  // The partner whose call the user ended before Skype gave it an id; ended on its ROUTING.
+  std::string pendingHangUp_;
 };
 
 }  // namespace parlino

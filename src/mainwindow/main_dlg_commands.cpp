@@ -28,6 +28,7 @@ void CMainDlg::OnCommand(int commandId, bool /*fromMenu*/) {
       OpenManual();
       break;
     default:
+      OnCallControlCommand(commandId);
       break;
   }
 }

@@ -58,6 +58,9 @@ class DialogSurface {
   virtual bool IsMenuItemEnabled(int commandId) const = 0;
   virtual void CheckMenuItem(int commandId, bool checked) = 0;
   virtual bool IsMenuItemChecked(int commandId) const = 0;
+  // The same command's check mark in the menu of the window that owns this one (the main window
+  // for its secondary dialogs); nothing when there is no owner or it has no such item.
+  virtual void CheckOwnerMenuItem(int /*commandId*/, bool /*checked*/) {}
 
   // List view controls (report view). Rows and columns count from 0; -1 means none.
   virtual void ListAddColumn(int controlId, int column, std::string_view title, int width) = 0;
@@ -68,6 +71,8 @@ class DialogSurface {
   virtual int ListRowCount(int controlId) const = 0;
   virtual int ListSelection(int controlId) const = 0;
   virtual void ListSelect(int controlId, int row) = 0;  // also focuses and scrolls to it
+  // Off while a list is rebuilt row by row, so that it is drawn once when switched on again.
+  virtual void SetListRedraw(int /*controlId*/, bool /*on*/) {}
 
   // List box controls.
   virtual void ListBoxClear(int controlId) = 0;

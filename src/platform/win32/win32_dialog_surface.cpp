@@ -225,6 +225,18 @@ bool Win32DialogSurface::IsMenuItemChecked(int commandId) const {
   });
 }
 
+// Menus belong to no thread: the owner's menu is changed from here, whichever thread runs it.
+void Win32DialogSurface::CheckOwnerMenuItem(int commandId, bool checked) {
+  OnWindowThread([&](HWND hwnd) {
+    HWND owner = ::GetWindow(hwnd, GW_OWNER);
+    if (owner == nullptr)
+      return;
+    if (HMENU menu = ::GetMenu(owner))
+      ::CheckMenuItem(menu, static_cast<UINT>(commandId),
+                      MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+  });
+}
+
 void Win32DialogSurface::ListAddColumn(int controlId, int column, std::string_view title,
                                        int width) {
   std::wstring wide = Wide(title);
@@ -346,6 +358,17 @@ void Win32DialogSurface::ListSelect(int controlId, int row) {
     ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
                    reinterpret_cast<LPARAM>(&select));
     ::SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+  });
+}
+
+void Win32DialogSurface::SetListRedraw(int controlId, bool on) {
+  OnWindowThread([&](HWND hwnd) {
+    HWND list = Item(hwnd, controlId);
+    if (list == nullptr)
+      return;
+    ::SendMessageW(list, WM_SETREDRAW, on ? TRUE : FALSE, 0);
+    if (on)
+      ::InvalidateRect(list, nullptr, TRUE);
   });
 }
 

@@ -52,6 +52,7 @@ class Win32DialogSurface : public DialogSurface {
   bool IsMenuItemEnabled(int commandId) const override;
   void CheckMenuItem(int commandId, bool checked) override;
   bool IsMenuItemChecked(int commandId) const override;
+  void CheckOwnerMenuItem(int commandId, bool checked) override;
 
   void ListAddColumn(int controlId, int column, std::string_view title, int width) override;
   void ListClear(int controlId) override;
@@ -61,6 +62,7 @@ class Win32DialogSurface : public DialogSurface {
   int ListRowCount(int controlId) const override;
   int ListSelection(int controlId) const override;
   void ListSelect(int controlId, int row) override;
+  void SetListRedraw(int controlId, bool on) override;
 
   void ListBoxClear(int controlId) override;
   int ListBoxAdd(int controlId, std::string_view text) override;

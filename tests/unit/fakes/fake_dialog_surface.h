@@ -63,6 +63,13 @@ class FakeDialogSurface : public DialogSurface {
   bool IsMenuItemEnabled(int id) const override { return FindMenu(id).enabled; }
   void CheckMenuItem(int id, bool checked) override { menu[id].checked = checked; }
   bool IsMenuItemChecked(int id) const override { return FindMenu(id).checked; }
+  // Goes to the owner's surface when the host knows it, else is kept in ownerMenuChecks.
+  void CheckOwnerMenuItem(int id, bool checked) override {
+    if (owner != nullptr)
+      owner->CheckMenuItem(id, checked);
+    else
+      ownerMenuChecks[id] = checked;
+  }
 
   void ListAddColumn(int id, int column, std::string_view title, int /*width*/) override {
     auto& cols = lists[id].columns;
@@ -101,6 +108,8 @@ class FakeDialogSurface : public DialogSurface {
   void ListSelect(int id, int row) override {
     lists[id].selection = row >= 0 && row < ListRowCount(id) ? row : -1;
   }
+
+  void SetListRedraw(int id, bool on) override { listRedrawOff[id] = !on; }
 
   void ListBoxClear(int id) override { listBoxes[id].rows.clear(), listBoxes[id].selection = -1; }
   int ListBoxAdd(int id, std::string_view text) override {
@@ -165,6 +174,9 @@ class FakeDialogSurface : public DialogSurface {
   std::map<int, ListView> lists;
   std::map<int, ListView> listBoxes;
   std::map<int, int> listClears;
+  std::map<int, bool> listRedrawOff;
+  DialogSurface* owner = nullptr;
+  std::map<int, bool> ownerMenuChecks;
   std::map<int, unsigned> timers;
   std::vector<MessageBoxCall> messageBoxes;
   std::vector<int> messageBoxAnswers;  // answers given in order; then OK / No

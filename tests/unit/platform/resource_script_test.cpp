@@ -117,7 +117,7 @@ TEST(ResourceScript, AccessKeysAreUniqueInEveryDialogAndMenuLevel) {
                             << "\" share the access key " << key;
     }
   }
-  EXPECT_EQ(menusAndDialogs, 4);  // dialogs 102 and 100, menus 129 and 172
+  EXPECT_GE(menusAndDialogs, 4);  // at least dialogs 102 and 100, menus 129 and 172
 }
 
 TEST(ResourceScript, AccessKeyOfCaption) {
