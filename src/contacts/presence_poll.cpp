@@ -1,7 +1,7 @@
 #include "contacts/presence_poll.h"
 
+#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "platform/dialog_surface.h"
 #include "skype/skype_link.h"
@@ -9,9 +9,11 @@
 namespace parlino {
 
 void AskEveryContactsPresence(SkypeLink& link) {
-  const std::vector<std::string> names = link.friendList;
-  for (const std::string& name : names)
+  // By index, each name copied before its send: contacts removed inside a send are not asked.
+  for (std::size_t i = 0; i < link.friendList.size(); ++i) {
+    const std::string name = link.friendList[i];
     link.RequestOnlineStatus(name);
+  }
 }
 
 bool EveryContactsPresenceKnown(const SkypeLink& link) {

@@ -5,8 +5,8 @@ namespace parlino {
 class DialogSurface;
 class SkypeLink;
 
-// Asks Skype for every contact's presence ("GET USER %s ONLINESTATUS"), in list order. Walks a
-// copy of the list: a reply handled inside a send may change it.
+// Asks Skype for every contact's presence ("GET USER %s ONLINESTATUS"), in list order. A reply
+// handled inside a send may change the list; the walk goes on over the list as it is then.
 void AskEveryContactsPresence(SkypeLink& link);
 
 // Whether no contact's stored presence is "UNKNOWN" (also when there are none).

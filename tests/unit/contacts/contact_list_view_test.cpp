@@ -127,13 +127,14 @@ TEST_F(ContactListViewTest, EmptyContactListIsKnownAtTheFirstTick) {
   EXPECT_EQ(link.friendStatusesKnown, 1);
 }
 
-// Skype answering inside the send may replace the list; the poll still asks for the names it
-// started with, each once.
-TEST_F(ContactListViewTest, PollWalksACopyOfTheContacts) {
-  fake.transport.onSend = [this](const FakeSkypeTransport::Sent&) { link.friendList = {"zed"}; };
+// Contacts removed by Skype's answer inside a send are not asked for afterwards.
+TEST_F(ContactListViewTest, PollFollowsContactsRemovedDuringTheWalk) {
+  fake.transport.onSend = [this](const FakeSkypeTransport::Sent&) {
+    std::erase(link.friendList, "bob");
+    std::erase(link.friendList, "echo123");
+  };
   view.OnTimer(surface, 11);
-  EXPECT_EQ(Sent(), (Texts{"GET USER hanako ONLINESTATUS", "GET USER bob ONLINESTATUS",
-                           "GET USER echo123 ONLINESTATUS", "GET USER ken ONLINESTATUS"}));
+  EXPECT_EQ(Sent(), (Texts{"GET USER hanako ONLINESTATUS", "GET USER ken ONLINESTATUS"}));
 }
 
 // Names and full names of any length or make-up are shown; what a row stands for stays its

@@ -177,7 +177,8 @@ TEST_F(CallControlsTest, CallHoldResumeAndHangUp) {
   EXPECT_EQ(Sent(), Texts{"SET CALL 101 STATUS ONHOLD"});
   Skype("CALL 101 STATUS ONHOLD");
   EXPECT_EQ(surface.Text(1137), "保留");
-  EXPECT_EQ(Spoken(), Texts{"保留状態になりました"});
+  // Once for the state shown, once for Skype's confirmation of the hold.
+  EXPECT_EQ(Spoken(), (Texts{"保留状態になりました", "保留状態になりました"}));
   EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&F):on 1001:保留解除(&I):on 1002::off");
 
   Press(1001);

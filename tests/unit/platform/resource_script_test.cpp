@@ -14,7 +14,8 @@
 namespace {
 
 std::string ReadResourceFile(const char* name) {
-  auto path = std::filesystem::path(__FILE__).parent_path() / "../../../resources" / name;
+  // Not __FILE__: with ccache's base directory the compiler sees relative source paths.
+  auto path = std::filesystem::path(PARLINO_TEST_DATA_DIR) / "../../../resources" / name;
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();

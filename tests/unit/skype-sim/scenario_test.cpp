@@ -160,7 +160,7 @@ TEST(SkypeSimScenario, CommandLineOverridesTheScenario) {
 
 TEST(SkypeSimScenario, TheShippedDemoLoads) {
   std::filesystem::path demo =
-      std::filesystem::path(__FILE__).parent_path() / "../../../tools/skype-sim/scenarios/demo.txt";
+      std::filesystem::path(PARLINO_TEST_DATA_DIR) / "../../../tools/skype-sim/scenarios/demo.txt";
   std::ifstream file(demo, std::ios::binary);
   ASSERT_TRUE(file) << demo;
   std::stringstream text;
