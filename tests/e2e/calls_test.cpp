@@ -53,8 +53,9 @@ class CallsTest : public E2eTest {
     parlino_ = StartParlino();
     HWND main = WaitForWindow(parlino_, "Parlino: taro.yamada (オンライン)");
     EXPECT_NE(main, nullptr) << "Parlino did not attach";
-    if (main != nullptr)
+    if (main != nullptr) {
       EXPECT_TRUE(WaitUntil([&] { return IsControlEnabled(main, kChoosePartner); }));
+    }
     return main;
   }
 
@@ -243,7 +244,7 @@ TEST_F(CallsTest, PickerWhilePresenceIsUnknown) {
   EXPECT_TRUE(WaitUntil([&] { return ListViewRows(listView).at(0).at(0) == "hanako.sato"; }));
   PressButton(picker, IDCANCEL);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(picker); }));
-  EXPECT_EQ(ControlText(main, kPartnerName), "未選択");
+  EXPECT_EQ(ControlText(main, kPartnerName), "") << "closing the picker chooses nobody";
 
   SendSysCommand(main, SC_CLOSE);
   std::optional<MessageBoxInfo> box;
