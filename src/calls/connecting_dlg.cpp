@@ -112,16 +112,15 @@ void CConnectingDlg::Fill() {
 }
 
 void CConnectingDlg::Rebuild() {
-  surface_->SetListRedraw(IDC_DIALOG_LIST, false);
-  surface_->ListClear(IDC_DIALOG_LIST);
+  std::vector<std::vector<std::string>> cells;
   rows_.clear();
   for (const auto& [key, entry] : callTable_) {
     if (!Listed(key, entry))
       continue;
-    surface_->ListAddRow(IDC_DIALOG_LIST, {RowName(entry), RowStatus(entry)});
+    cells.push_back({RowName(entry), RowStatus(entry)});
     rows_.push_back({entry.participants[0], entry.callId});
   }
-  surface_->SetListRedraw(IDC_DIALOG_LIST, true);
+  surface_->ListSetRows(IDC_DIALOG_LIST, cells);
 }
 
 // Calls under way and calls just ended (until they are reset); neither idle entries nor calls

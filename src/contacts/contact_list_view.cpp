@@ -35,8 +35,8 @@ void ContactListView::Reload(DialogSurface& surface) {
 
 void ContactListView::Fill(DialogSurface& surface, FillForm form) {
   const bool reset = form == FillForm::kReset;
-  surface.SetListRedraw(listId_, false);
-  surface.ListClear(listId_);
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(link_.friendList.size());
   rowNames_.clear();
   for (const std::string& name : link_.friendList) {
     const auto known = link_.friends.find(name);
@@ -51,12 +51,12 @@ void ContactListView::Fill(DialogSurface& surface, FillForm form) {
     } else if (known != link_.friends.end()) {
       presence = known->second.onlineStatus;
     }
-    surface.ListAddRow(listId_, {std::move(text), ContactPresenceLabel(presence)});
+    rows.push_back({std::move(text), ContactPresenceLabel(presence)});
     rowNames_.push_back(name);
   }
   if (reset)
     link_.friendListUpdated = 0;
-  surface.SetListRedraw(listId_, true);
+  surface.ListSetRows(listId_, rows);
 }
 
 void ContactListView::RefillKeepingSelection(DialogSurface& surface, FillForm form) {

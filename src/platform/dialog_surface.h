@@ -71,8 +71,13 @@ class DialogSurface {
   virtual int ListRowCount(int controlId) const = 0;
   virtual int ListSelection(int controlId) const = 0;
   virtual void ListSelect(int controlId, int row) = 0;  // also focuses and scrolls to it
-  // Off while a list is rebuilt row by row, so that it is drawn once when switched on again.
-  virtual void SetListRedraw(int /*controlId*/, bool /*on*/) {}
+  // Replaces every row at once (drawn once, at the end): what ListClear and one ListAddRow per
+  // row do, faster for long lists.
+  virtual void ListSetRows(int controlId, const std::vector<std::vector<std::string>>& rows) {
+    ListClear(controlId);
+    for (const std::vector<std::string>& row : rows)
+      ListAddRow(controlId, row);
+  }
 
   // List box controls.
   virtual void ListBoxClear(int controlId) = 0;

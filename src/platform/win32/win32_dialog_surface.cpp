@@ -361,14 +361,40 @@ void Win32DialogSurface::ListSelect(int controlId, int row) {
   });
 }
 
-void Win32DialogSurface::SetListRedraw(int controlId, bool on) {
+// Redraw is off while the rows go in, and the control makes room for all of them first.
+void Win32DialogSurface::ListSetRows(int controlId,
+                                     const std::vector<std::vector<std::string>>& rows) {
   OnWindowThread([&](HWND hwnd) {
     HWND list = Item(hwnd, controlId);
     if (list == nullptr)
       return;
-    ::SendMessageW(list, WM_SETREDRAW, on ? TRUE : FALSE, 0);
-    if (on)
-      ::InvalidateRect(list, nullptr, TRUE);
+    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    ::SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(rows.size()),
+                   LVSICF_NOINVALIDATEALL);
+    std::wstring wide;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const std::vector<std::string>& cells = rows[i];
+      wide = Wide(cells.empty() ? std::string_view() : std::string_view(cells[0]));
+      LVITEMW item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = static_cast<int>(i);
+      item.pszText = wide.data();
+      const auto row = static_cast<int>(
+          ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+      if (row < 0)
+        continue;
+      for (std::size_t column = 1; column < cells.size(); ++column) {
+        wide = Wide(cells[column]);
+        LVITEMW cell{};
+        cell.iSubItem = static_cast<int>(column);
+        cell.pszText = wide.data();
+        ::SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row),
+                       reinterpret_cast<LPARAM>(&cell));
+      }
+    }
+    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(list, nullptr, TRUE);
   });
 }
 

@@ -27,7 +27,6 @@ TEST_F(ContactListViewTest, NormalFillShowsNamesAndPresenceAndKeepsTheSkypeNames
   EXPECT_EQ(Column(surface, 0), (Texts{"佐藤 花子", "Bob", "Skype通話音声テスト", "ken"}));
   EXPECT_EQ(Column(surface, 1), (Texts{"オンライン", "オフライン", "オンライン", "一時退席中"}));
   EXPECT_EQ(view.RowNames(), (Texts{"hanako", "bob", "echo123", "ken"}));
-  EXPECT_FALSE(surface.listRedrawOff[kList]) << "redraw is on again after the fill";
 
   settings.NoOffline = 1;
   settings.ViewMode = 0;

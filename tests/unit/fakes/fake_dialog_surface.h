@@ -109,8 +109,6 @@ class FakeDialogSurface : public DialogSurface {
     lists[id].selection = row >= 0 && row < ListRowCount(id) ? row : -1;
   }
 
-  void SetListRedraw(int id, bool on) override { listRedrawOff[id] = !on; }
-
   void ListBoxClear(int id) override { listBoxes[id].rows.clear(), listBoxes[id].selection = -1; }
   int ListBoxAdd(int id, std::string_view text) override {
     listBoxes[id].rows.push_back({std::string(text)});
@@ -174,7 +172,6 @@ class FakeDialogSurface : public DialogSurface {
   std::map<int, ListView> lists;
   std::map<int, ListView> listBoxes;
   std::map<int, int> listClears;
-  std::map<int, bool> listRedrawOff;
   DialogSurface* owner = nullptr;
   std::map<int, bool> ownerMenuChecks;
   std::map<int, unsigned> timers;
