@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_count.h"
 #include "fakes/fake_dialog_host.h"
 #include "fakes/fake_skype_transport.h"
 #include "fakes/fake_speech_library.h"
@@ -28,30 +29,6 @@
 #include "fakes/fake_thread_services.h"
 #include "mainwindow/main_dlg.h"
 #include "skype/skype_link.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-// Every allocation of the process is counted. (malloc and free stand behind new and delete;
-// the compiler's check for mismatched pairs does not see that.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size))
-    return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -215,14 +192,14 @@ void BM_IdleTick(benchmark::State& state) {
   const int timer = static_cast<int>(state.range(0));
   window.dlg.OnTimer(timer);  // anything done once (a first text) is not counted
   window.fake.transport.sent.clear();
-  const long long before = allocations.load();
+  const long long before = parlino::bench::AllocationCount();
   for (auto _ : state) {
     window.dlg.OnTimer(timer);
     if (timer == 4)
       window.fake.transport.sent.clear();  // the fake's record of what went out
   }
   state.counters["allocs/tick"] = benchmark::Counter(
-      static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+      static_cast<double>(parlino::bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_IdleTick)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->Arg(10)->Arg(11)->Arg(12);
 

@@ -15,6 +15,8 @@
 #define IDD_MAIN 102
 #define IDD_RINGING 168
 #define IDD_HISTORY 169
+#define IDD_PARTNER_PICKER 139
+#define IDD_CALL_STATUS_LIST 147
 
 // Strings.
 #define IDS_ABOUTBOX 101  // "バージョン情報 Parlino(&A)..." in the main window's system menu
@@ -34,6 +36,8 @@
 #define IDB_DIALOG_BACKGROUND 148
 #define IDR_RINGING_MENU 158
 #define IDR_HISTORY_MENU 159
+#define IDR_CALL_STATUS_LIST_MENU 156
+#define IDR_PARTNER_PICKER_MENU 160
 
 // The About item appended to the main window's system menu.
 #define IDM_ABOUTBOX 0x0010
@@ -74,6 +78,14 @@
 #define ID_HISTORY_DELETE_SELECTED 32898
 #define ID_VIEW_HIDE_REPEATS 32907
 #define ID_RINGING_REFUSE 32909
+// Controls shared by the list dialogs (partner picker, call status list, ...).
+#define IDC_DIALOG_LIST 1003
+#define IDC_SELECT_BUTTON 1044
+
+// Commands of the list dialogs' menus.
+#define ID_DIALOG_CLOSE 32836
+#define ID_LIST_SORT_ASCENDING 32838
+#define ID_LIST_SORT_DESCENDING 32839
 
 // Commands of the main window's menu (129) and of the tray menu (172).
 #define ID_FILE_PROFILE_SETTINGS 32771

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "contacts/contact_list_view.h"
 #include "platform/dialog.h"
 
 namespace parlino {
@@ -14,24 +17,42 @@ class CCallDlg : public Dialog {
  public:
   static constexpr int kTemplateId = 139;
 
+  // What the chosen contact is for; the caller sets it before each showing.
+  enum PickMode : int { kCallPartner = 0, kChatPartner = 1, kFileTransferRecipient = 2 };
+
   CCallDlg(Platform& platform, AppSettings& settings, SkypeLink& link);
   CCallDlg(const CCallDlg&) = delete;
   CCallDlg& operator=(const CCallDlg&) = delete;
 
   int TemplateId() const override { return kTemplateId; }
   bool OnInit(DialogSurface& surface) override;
+  void OnDestroy() override { surface_ = nullptr; }
   void OnCommand(int commandId, bool fromMenu) override;
+  void OnListEvent(int controlId, ListEvent event, int rowOrColumn) override;
+  void OnTimer(int timerId) override;
+
+  void SetMode(int mode) { mode_ = mode; }
+  // The Skype name chosen by the last successful select (OK result).
+  const std::string& ChosenName() const { return chosenName_; }
 
   // Called by the main window.
-  // Its two action buttons follow the Skype connection.
+  // Its select button and list follow the Skype connection.
   virtual void EnableSkypeFunctions(bool connected);
   // Contacts' presence changed: refill the list, keeping the selection.
   virtual void Refill();
 
  protected:
+  void Select();
+  void SortContacts(int ascending);
+
   Platform& platform_;
   AppSettings& settings_;
   SkypeLink& link_;
+  ContactListView view_;
+  DialogSurface* surface_ = nullptr;
+  int mode_ = kCallPartner;
+  int headerAscending_ = 0;  // the first header click sorts ascending
+  std::string chosenName_;
 };
 
 }  // namespace parlino

@@ -1,6 +1,48 @@
 #include "calls/connecting_dlg.h"
 
+#include "app/app_settings.h"
+#include "app/font_set.h"
+#include "calls/call_error_texts.h"
+#include "contacts/contact_names.h"
+#include "contacts/list_selection.h"
+#include "resource.h"
+#include "skype/skype_link.h"
+#include "text/encoding.h"
+
 namespace parlino {
+
+namespace {
+constexpr int kEscape = 2;  // IDCANCEL and the close button
+constexpr int kColumnWidth = 190;
+// A full name this long (code page 932 bytes) is shown by the Skype name instead.
+constexpr std::size_t kLongFullNameBytes = 51;
+
+const char* StateText(int state) {
+  switch (state) {
+    case call_state::kInProgress:
+      return "通話中";
+    case call_state::kConnecting:
+      return "接続中";
+    case call_state::kRinging:
+      return "呼出中";
+    case call_state::kHeldByUs:
+      return "保留";
+    case call_state::kHeldByPartner:
+      return "相手が応答保留";
+    case call_state::kFinished:
+      return "通話終了";
+    case call_state::kBusy:
+      return "取込中";
+    case call_state::kIncoming:
+      return "着信中";
+    case call_state::kFailed:
+    case call_state::kMissed:
+      return "呼び出し失敗";
+    default:
+      return "";
+  }
+}
+}  // namespace
 
 CConnectingDlg::CConnectingDlg(Platform& platform, SkypeLink& link, AppSettings& settings,
                                CallTable& callTable, GroupTable& groupTable)
@@ -10,15 +52,103 @@ CConnectingDlg::CConnectingDlg(Platform& platform, SkypeLink& link, AppSettings&
       callTable_(callTable),
       groupTable_(groupTable) {}
 
-// Not built yet: the window and every entry point below do nothing so far.
-bool CConnectingDlg::OnInit(DialogSurface& /*surface*/) {
+bool CConnectingDlg::OnInit(DialogSurface& surface) {
+  surface_ = &surface;
+  surface.SetFont(IDC_DIALOG_LIST, font::kLarge);
+  surface.SetFont(IDC_SELECT_BUTTON, font::kButton);
+  surface.SetFont(kEscape, font::kButton);
+  surface.ListClear(IDC_DIALOG_LIST);
+  surface.ListAddColumn(IDC_DIALOG_LIST, 0, "名前", kColumnWidth);
+  surface.ListAddColumn(IDC_DIALOG_LIST, 1, "状態", kColumnWidth);
+  Fill();
+  surface.SetFocus(IDC_DIALOG_LIST);
   return true;
 }
 
-void CConnectingDlg::OnCommand(int /*commandId*/, bool /*fromMenu*/) {}
+void CConnectingDlg::OnCommand(int commandId, bool /*fromMenu*/) {
+  if (surface_ == nullptr)
+    return;
+  switch (commandId) {
+    case IDC_SELECT_BUTTON: {
+      const int row = surface_->ListSelection(IDC_DIALOG_LIST);
+      if (row < 0 || row >= static_cast<int>(rows_.size())) {
+        surface_->MessageBox(call_errors::kNoCallToSwitchTo, call_errors::kCaption, mb::kIconError);
+        return;
+      }
+      chosenName_ = rows_[static_cast<std::size_t>(row)].key;
+      surface_->Close(mb::kIdOk);
+      break;
+    }
+    case kEscape:
+    case ID_DIALOG_CLOSE:
+      surface_->Close(kEscape);
+      break;
+    default:
+      break;  // Enter where no button takes it does nothing
+  }
+}
 
-void CConnectingDlg::EnableSkypeFunctions(bool /*connected*/) {}
+// The rows keep the call table's order; the sort changes the contacts' order, which the other
+// contact lists show.
+void CConnectingDlg::OnListEvent(int controlId, ListEvent event, int rowOrColumn) {
+  if (surface_ == nullptr || controlId != IDC_DIALOG_LIST || event != ListEvent::kHeaderClicked ||
+      rowOrColumn != 0)
+    return;
+  headerAscending_ = headerAscending_ != 0 ? 0 : 1;
+  SortNames(link_.friendList, headerAscending_);
+  Fill();
+}
 
-void CConnectingDlg::Fill() {}
+void CConnectingDlg::EnableSkypeFunctions(bool connected) {
+  if (surface_ == nullptr)
+    return;
+  surface_->Enable(IDC_DIALOG_LIST, connected);
+  surface_->Enable(IDC_SELECT_BUTTON, connected);
+}
+
+void CConnectingDlg::Fill() {
+  if (surface_ != nullptr)
+    RefillKeepingSelection(*surface_, IDC_DIALOG_LIST, [this] { Rebuild(); });
+}
+
+void CConnectingDlg::Rebuild() {
+  std::vector<std::vector<std::string>> cells;
+  rows_.clear();
+  for (const auto& [key, entry] : callTable_) {
+    if (!Listed(key, entry))
+      continue;
+    cells.push_back({RowName(entry), RowStatus(entry)});
+    rows_.push_back({entry.participants[0], entry.callId});
+  }
+  surface_->ListSetRows(IDC_DIALOG_LIST, cells);
+}
+
+// Calls under way and calls just ended (until they are reset); neither idle entries nor calls
+// still ringing here. A conference only under the first member of its group.
+bool CConnectingDlg::Listed(const std::string& key, const CallEntry& entry) const {
+  if (key.empty() || key == kNoPartner || entry.callId == "0")
+    return false;
+  if (entry.state == call_state::kIdle || entry.state == call_state::kIncoming)
+    return false;
+  if (entry.isConference == 0)
+    return true;
+  const auto group = groupTable_.find(entry.groupKey);
+  return group != groupTable_.end() && group->second.members[0] == key;
+}
+
+std::string CConnectingDlg::RowName(const CallEntry& entry) const {
+  const std::string& name = entry.participants[0];
+  const auto contact = link_.friends.find(name);
+  if (contact != link_.friends.end() &&
+      text::Cp932ByteCount(contact->second.fullName) >= kLongFullNameBytes)
+    return name;
+  return ContactDisplayName(link_, name, settings_.ViewMode);
+}
+
+std::string CConnectingDlg::RowStatus(const CallEntry& entry) const {
+  if (entry.isConference == 0)
+    return StateText(entry.state);
+  return entry.state == call_state::kHeldByUs ? "会議中(保留)" : "会議中";
+}
 
 }  // namespace parlino

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "calltable/call_table.h"
 #include "platform/dialog.h"
 
@@ -10,7 +13,7 @@ class SkypeLink;
 struct Platform;
 
 // The call status list (dialog 147): the calls under way, to choose the one the main window
-// shows.
+// shows. A conference is listed once, under its first member.
 class CConnectingDlg : public Dialog {
  public:
   static constexpr int kTemplateId = 147;
@@ -22,7 +25,12 @@ class CConnectingDlg : public Dialog {
 
   int TemplateId() const override { return kTemplateId; }
   bool OnInit(DialogSurface& surface) override;
+  void OnDestroy() override { surface_ = nullptr; }
   void OnCommand(int commandId, bool fromMenu) override;
+  void OnListEvent(int controlId, ListEvent event, int rowOrColumn) override;
+
+  // The call-table key chosen by the last successful select (OK result).
+  const std::string& ChosenName() const { return chosenName_; }
 
   // Called by the main window.
   // The list and the select button follow the Skype connection.
@@ -31,11 +39,25 @@ class CConnectingDlg : public Dialog {
   virtual void Fill();
 
  protected:
+  // What one row stands for.
+  struct Row {
+    std::string key;  // the partner's Skype name (participants [0])
+    std::string callId;
+  };
+  void Rebuild();
+  std::string RowName(const CallEntry& entry) const;
+  std::string RowStatus(const CallEntry& entry) const;
+  bool Listed(const std::string& key, const CallEntry& entry) const;
+
   Platform& platform_;
   SkypeLink& link_;
   AppSettings& settings_;
   CallTable& callTable_;
   GroupTable& groupTable_;
+  DialogSurface* surface_ = nullptr;
+  std::vector<Row> rows_;
+  int headerAscending_ = 0;  // the first header click sorts ascending
+  std::string chosenName_;
 };
 
 }  // namespace parlino

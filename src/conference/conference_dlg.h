@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <string>
+
 #include "calltable/call_table.h"
 #include "platform/dialog.h"
 
@@ -28,11 +31,15 @@ class CConferenceDlg : public Dialog {
   // Contacts' presence changed: refill the contact list.
   virtual void Refill();
 
+  // The participants chosen with OK, the first in slot 0; unused slots are empty.
+  const std::array<std::string, kCallSlots>& ChosenNames() const { return chosenNames_; }
+
  protected:
   Platform& platform_;
   AppSettings& settings_;
   SkypeLink& link_;
   CallTable& callTable_;
+  std::array<std::string, kCallSlots> chosenNames_;
 };
 
 }  // namespace parlino

@@ -48,6 +48,8 @@ inline constexpr std::size_t kActiveCallSlots = 100;
 //   main_dlg_help.cpp         the online manual, the web pages and the about box
 //   main_dlg_tray.cpp         minimising into the notification area and back
 //   main_dlg_calls.cpp        call-table operations
+//   main_dlg_call_controls.cpp  the call controls: partner, start and end, hold, video,
+//                             conference set-up and status, the call status list
 //   main_dlg_dialogs.cpp      the secondary dialogs' construction and destruction
 class CMainDlg : public Dialog {
  public:
@@ -111,6 +113,11 @@ class CMainDlg : public Dialog {
   // Makes partner the one shown and controlled: its own call when it has one (ringing, under
   // way or held), else a new entry ready to be called.
   void MakePartnerCurrent(const std::string& partner);
+  // The call controls' commands (buttons and menu items); false for any other command.
+  bool OnCallControlCommand(int commandId);
+  // Makes partner's entry and a new group ready for a call (choosing a partner, calling back
+  // from the history).
+  void PrepareCallEntry(const std::string& partner);
 
   // Null before start-up created them and after Shutdown released them.
   SkypeLink* Link() const { return link_.get(); }
@@ -242,8 +249,19 @@ class CMainDlg : public Dialog {
   std::optional<std::string> PickChatPartner();
   void OpenChatWindow(const std::string& partner);
 
-  // A new entry and group for partner, ready to be called.
-  void PrepareCallEntry(const std::string& partner);
+  // The call controls (main_dlg_call_controls.cpp).
+  void ChoosePartner();
+  void StartCall();
+  void EndCall();
+  void EndConferenceCalls(const std::string& groupKey);
+  void SendPendingHangUp(const std::string& partner, const std::string& callId);
+  void HoldCall();
+  void ResumeCall();
+  void SetUpConference();
+  void OpenConferenceStatus();
+  void OpenCallStatusList();
+  void ShowCallError(const char* text);
+  bool StillRunning() const;
 
   // Exit.
   void ConfirmExit();
@@ -274,7 +292,6 @@ class CMainDlg : public Dialog {
   void OnOnlinePollTick();
   void OnOnlineRefreshTick();
   void OnContactViewsTick();
-  void AskOnlineStatusOfAllContacts();
 
   // Speech.
   void Speak(std::string_view text);
@@ -310,6 +327,8 @@ class CMainDlg : public Dialog {
   // tick or a notice would write the same again.
   std::optional<std::string> shownPartnerPresence_;
   std::optional<int> shownCallSeconds_;
+  // The partner whose call the user ended before Skype gave it an id; ended on its ROUTING.
+  std::string pendingHangUp_;
 };
 
 }  // namespace parlino

@@ -181,6 +181,7 @@ void CMainDlg::OnOutgoingRouting(const SkypeEvent& event) {
   currentPartner = event.subject;
   ShowCallStatus(event.subject);
   AppendHistoryLine(platform_.system, false, event.subject);
+  SendPendingHangUp(event.subject, event.callId);
 }
 
 // 1206

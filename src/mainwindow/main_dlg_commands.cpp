@@ -41,7 +41,8 @@ void CMainDlg::OnCommand(int commandId, bool /*fromMenu*/) {
       PresentIncomingCall();
       break;
     default:
-      OnMenuCommand(commandId);
+      if (!OnCallControlCommand(commandId))
+        OnMenuCommand(commandId);
       break;
   }
 }

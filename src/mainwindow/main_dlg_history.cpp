@@ -41,23 +41,4 @@ void CMainDlg::MakePartnerCurrent(const std::string& partner) {
   ShowCallTime(0);
 }
 
-void CMainDlg::PrepareCallEntry(const std::string& partner) {
-  CallEntry& entry = callTable[partner];
-  entry.participantCount = 1;
-  entry.elapsedSeconds = 0;
-  entry.participants[0] = partner;
-  entry.displayName =
-      partner == "echo123" ? "Skype通話音声テスト" : link_->friends[partner].fullName;
-  entry.isConference = 0;
-  entry.videoSending = 0;
-  entry.groupKey = TakeNewGroupKey();
-  SetCallState(partner, call_state::kIdle);
-  CallGroup& group = groupTable[entry.groupKey];
-  group.members[0] = partner;
-  group.elapsedSeconds = 0;
-  group.memberCount = 1;
-  group.holdTogether = 1;
-  group.active = 0;
-}
-
 }  // namespace parlino

@@ -82,9 +82,6 @@ bool CMainDlg::OnMenuCommand(int commandId) {
     case ID_CONTACT_LIST:
       windows.RunModal(*dialogs_.contactList, owner);
       return true;
-    case ID_CALL_STATUS_LIST:
-      windows.RunModal(*dialogs_.callStatusList, owner);
-      return true;
     case ID_TRAY_OPEN:
       RestoreFromTray();
       return true;

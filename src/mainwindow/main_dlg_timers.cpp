@@ -1,4 +1,5 @@
 // The main window's timers. Ticks with nothing to do return without allocating anything.
+#include "contacts/presence_poll.h"
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
 #include "skype/skype_link.h"
@@ -123,12 +124,9 @@ void CMainDlg::OnRepaintTick() {
 void CMainDlg::OnOnlinePollTick() {
   if (link_->friendPollEnabled == 0)
     return;
-  AskOnlineStatusOfAllContacts();
-  for (const std::string& name : link_->friendList) {
-    const auto contact = link_->friends.find(name);
-    if (contact != link_->friends.end() && contact->second.onlineStatus == "UNKNOWN")
-      return;
-  }
+  AskEveryContactsPresence(*link_);
+  if (!EveryContactsPresenceKnown(*link_))
+    return;
   surface_->StopTimer(timer::kOnlinePoll);
   link_->friendStatusesKnown = 1;
 }
@@ -136,15 +134,7 @@ void CMainDlg::OnOnlinePollTick() {
 // Timer 11: every contact's presence, every two minutes.
 void CMainDlg::OnOnlineRefreshTick() {
   if (link_->friendPollEnabled != 0)
-    AskOnlineStatusOfAllContacts();
-}
-
-void CMainDlg::AskOnlineStatusOfAllContacts() {
-  // By index: a reply handled inside a send may change the list.
-  for (std::size_t i = 0; i < link_->friendList.size(); ++i) {
-    const std::string name = link_->friendList[i];
-    link_->RequestOnlineStatus(name);
-  }
+    AskEveryContactsPresence(*link_);
 }
 
 // Timer 12: the contact views marked by a burst of presence notices are refilled once.

@@ -67,7 +67,8 @@ class DialogSurface {
     std::string caption;
   };
   virtual void SetPopupItems(int popupIndex, const std::vector<MenuCommand>& items) = 0;
-  // The same command's check mark in the menu of the window that owns this one.
+  // The same command's check mark in the menu of the window that owns this one (the main window
+  // for its secondary dialogs); nothing when there is no owner or it has no such item.
   virtual void CheckOwnerMenuItem(int /*commandId*/, bool /*checked*/) {}
 
   // List view controls (report view). Rows and columns count from 0; -1 means none.
@@ -79,6 +80,13 @@ class DialogSurface {
   virtual int ListRowCount(int controlId) const = 0;
   virtual int ListSelection(int controlId) const = 0;
   virtual void ListSelect(int controlId, int row) = 0;  // also focuses and scrolls to it
+  // Replaces every row at once (drawn once, at the end): what ListClear and one ListAddRow per
+  // row do, faster for long lists.
+  virtual void ListSetRows(int controlId, const std::vector<std::vector<std::string>>& rows) {
+    ListClear(controlId);
+    for (const std::vector<std::string>& row : rows)
+      ListAddRow(controlId, row);
+  }
 
   // List box controls.
   virtual void ListBoxClear(int controlId) = 0;

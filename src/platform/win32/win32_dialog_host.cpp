@@ -144,9 +144,14 @@ INT_PTR HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return Answer(hwnd, 0);
     case WM_COMMAND:
       return OnCommandMessage(dialog, wParam, lParam);
-    case WM_NOTIFY:
-      OnNotify(dialog, *reinterpret_cast<const NMHDR*>(lParam));
+    case WM_NOTIFY: {
+      const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+      // Emptying a list then tells nothing per row: long lists are refilled often.
+      if (header.code == LVN_DELETEALLITEMS)
+        return Answer(hwnd, TRUE);
+      OnNotify(dialog, header);
       return FALSE;
+    }
     case WM_TIMER:
       dialog.OnTimer(static_cast<int>(wParam));
       return TRUE;

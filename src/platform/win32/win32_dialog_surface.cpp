@@ -236,15 +236,6 @@ void Win32DialogSurface::SetPopupItems(int popupIndex, const std::vector<MenuCom
   });
 }
 
-void Win32DialogSurface::CheckOwnerMenuItem(int commandId, bool checked) {
-  OnWindowThread([&](HWND hwnd) {
-    HWND owner = ::GetWindow(hwnd, GW_OWNER);
-    if (HMENU menu = owner != nullptr ? ::GetMenu(owner) : nullptr)
-      ::CheckMenuItem(menu, static_cast<UINT>(commandId),
-                      MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
-  });
-}
-
 bool Win32DialogSurface::IsMenuItemChecked(int commandId) const {
   return OnWindowThread([&](HWND hwnd) {
     HMENU menu = ::GetMenu(hwnd);
@@ -252,6 +243,18 @@ bool Win32DialogSurface::IsMenuItemChecked(int commandId) const {
       return false;
     UINT state = ::GetMenuState(menu, static_cast<UINT>(commandId), MF_BYCOMMAND);
     return state != static_cast<UINT>(-1) && (state & MF_CHECKED) != 0;
+  });
+}
+
+// Menus belong to no thread: the owner's menu is changed from here, whichever thread runs it.
+void Win32DialogSurface::CheckOwnerMenuItem(int commandId, bool checked) {
+  OnWindowThread([&](HWND hwnd) {
+    HWND owner = ::GetWindow(hwnd, GW_OWNER);
+    if (owner == nullptr)
+      return;
+    if (HMENU menu = ::GetMenu(owner))
+      ::CheckMenuItem(menu, static_cast<UINT>(commandId),
+                      MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
   });
 }
 
@@ -376,6 +379,43 @@ void Win32DialogSurface::ListSelect(int controlId, int row) {
     ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
                    reinterpret_cast<LPARAM>(&select));
     ::SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+  });
+}
+
+// Redraw is off while the rows go in, and the control makes room for all of them first.
+void Win32DialogSurface::ListSetRows(int controlId,
+                                     const std::vector<std::vector<std::string>>& rows) {
+  OnWindowThread([&](HWND hwnd) {
+    HWND list = Item(hwnd, controlId);
+    if (list == nullptr)
+      return;
+    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    ::SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(rows.size()),
+                   LVSICF_NOINVALIDATEALL);
+    std::wstring wide;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const std::vector<std::string>& cells = rows[i];
+      wide = Wide(cells.empty() ? std::string_view() : std::string_view(cells[0]));
+      LVITEMW item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = static_cast<int>(i);
+      item.pszText = wide.data();
+      const auto row = static_cast<int>(
+          ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+      if (row < 0)
+        continue;
+      for (std::size_t column = 1; column < cells.size(); ++column) {
+        wide = Wide(cells[column]);
+        LVITEMW cell{};
+        cell.iSubItem = static_cast<int>(column);
+        cell.pszText = wide.data();
+        ::SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row),
+                       reinterpret_cast<LPARAM>(&cell));
+      }
+    }
+    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(list, nullptr, TRUE);
   });
 }
 

@@ -64,6 +64,7 @@ class Win32DialogSurface : public DialogSurface {
   int ListRowCount(int controlId) const override;
   int ListSelection(int controlId) const override;
   void ListSelect(int controlId, int row) override;
+  void ListSetRows(int controlId, const std::vector<std::vector<std::string>>& rows) override;
 
   void ListBoxClear(int controlId) override;
   int ListBoxAdd(int controlId, std::string_view text) override;

@@ -273,4 +273,31 @@ std::vector<std::vector<std::string>> ListViewRows(HWND listView) {
   return rows;
 }
 
+bool SelectListViewRow(HWND listView, int row) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(listView, &processId);
+  UniqueHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId));
+  if (!process) {
+    return false;
+  }
+  RemoteBuffer remote(process.get(), sizeof(LVITEMW));
+  if (remote.address() == nullptr) {
+    return false;
+  }
+  LVITEMW item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SIZE_T moved = 0;
+  if (!WriteProcessMemory(process.get(), remote.address(), &item, sizeof item, &moved)) {
+    return false;
+  }
+  return SendWithTimeout(listView, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                         reinterpret_cast<LPARAM>(remote.address())) != 0;
+}
+
+int ListViewSelection(HWND listView) {
+  return static_cast<int>(
+      SendWithTimeout(listView, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
 }  // namespace parlino::e2e

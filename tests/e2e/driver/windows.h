@@ -60,5 +60,9 @@ bool SetControlText(HWND control, const std::string& text);
 // The rows of a list view in another process, each a list of its column texts (read through
 // memory allocated in the target, as list view messages carry pointers).
 std::vector<std::vector<std::string>> ListViewRows(HWND listView);
+// Selects and focuses one row of a list view in another process, as a click on it would.
+bool SelectListViewRow(HWND listView, int row);
+// The selected row of a list view, or -1.
+int ListViewSelection(HWND listView);
 
 }  // namespace parlino::e2e

@@ -18,6 +18,7 @@ class FakeDialogHost : public DialogHost {
   int RunModal(Dialog& dialog, WindowHandle owner) override {
     modalRuns.push_back({&dialog, owner});
     auto& surface = Open(dialog);
+    surface.owner = OwnerSurface(owner);
     int result = mb::kIdCancel;
     if (dialog.OnInit(surface) && !surface.closed && onModal) result = onModal(dialog, surface);
     if (surface.closed) result = surface.closeResult;
@@ -25,8 +26,9 @@ class FakeDialogHost : public DialogHost {
     open_.erase(&dialog);
     return result;
   }
-  bool CreateModeless(Dialog& dialog, WindowHandle /*owner*/, bool /*visible*/) override {
+  bool CreateModeless(Dialog& dialog, WindowHandle owner, bool /*visible*/) override {
     auto& surface = Open(dialog);
+    surface.owner = OwnerSurface(owner);
     if (!dialog.OnInit(surface) || surface.closed) {
       dialog.OnDestroy();
       open_.erase(&dialog);
@@ -54,8 +56,18 @@ class FakeDialogHost : public DialogHost {
   };
   std::vector<ModalRun> modalRuns;
   std::function<int(Dialog&, FakeDialogSurface&)> onModal;
+  // Windows that dialogs may name as their owner, by handle (the main window's surface).
+  std::map<WindowHandle, DialogSurface*> ownerSurfaces;
 
  private:
+  DialogSurface* OwnerSurface(WindowHandle owner) {
+    auto it = ownerSurfaces.find(owner);
+    if (it != ownerSurfaces.end()) return it->second;
+    for (auto& [dialog, surface] : open_) {
+      if (surface->Handle() == owner) return surface.get();
+    }
+    return nullptr;
+  }
   FakeDialogSurface& Open(const Dialog& dialog) {
     auto surface = std::make_unique<FakeDialogSurface>(nextHandle_++);
     auto& ref = *surface;

@@ -71,7 +71,13 @@ class FakeDialogSurface : public DialogSurface {
     for (const MenuCommand& item : items) menu[item.commandId] = MenuItem{};
     ++menuBarRedraws;
   }
-  void CheckOwnerMenuItem(int id, bool checked) override { ownerMenuChecks[id] = checked; }
+  // Goes to the owner's surface when the host knows it, else is kept in ownerMenuChecks.
+  void CheckOwnerMenuItem(int id, bool checked) override {
+    if (owner != nullptr)
+      owner->CheckMenuItem(id, checked);
+    else
+      ownerMenuChecks[id] = checked;
+  }
 
   void ListAddColumn(int id, int column, std::string_view title, int /*width*/) override {
     auto& cols = lists[id].columns;
@@ -194,6 +200,7 @@ class FakeDialogSurface : public DialogSurface {
   std::map<int, std::vector<MenuCommand>> popups;  // popups whose items were replaced
   int menuBarRedraws = 0;
   std::set<int> heldKeys;
+  DialogSurface* owner = nullptr;
   std::map<int, unsigned> timers;
   std::vector<MessageBoxCall> messageBoxes;
   std::vector<int> messageBoxAnswers;  // answers given in order; then OK / No

@@ -80,13 +80,22 @@ class RecordingConference : public CConferenceDlg {
   PARLINO_RECORDER_LIFETIME(RecordingConference, CConferenceDlg, "conference")
   void EnableSkypeFunctions(bool on) override { Note(on ? "Enable(1)" : "Enable(0)"); }
   void Refill() override { Note("Refill"); }
+  // What the user chooses with OK, slot by slot.
+  void Choose(const std::vector<std::string>& names) {
+    chosenNames_.fill(std::string());
+    for (std::size_t i = 0; i < names.size() && i < chosenNames_.size(); ++i)
+      chosenNames_[i] = names[i];
+  }
 };
 
 class RecordingCallStatusList : public CConnectingDlg {
  public:
   PARLINO_RECORDER_LIFETIME(RecordingCallStatusList, CConnectingDlg, "callStatusList")
   void EnableSkypeFunctions(bool on) override { Note(on ? "Enable(1)" : "Enable(0)"); }
-  void Fill() override { Note("Fill"); }
+  void Fill() override {
+    Note("Fill");
+    CConnectingDlg::Fill();
+  }
 };
 
 class RecordingIncomingCalls : public CRingingDlg {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "calltable/call_table.h"
+
+namespace parlino {
+
+// Whether a call-table entry's state keeps the line busy: in progress, ringing at the partner,
+// connecting, or ringing here. A held call (either side) is not active.
+bool IsActiveState(int state);
+
+// The key of the first entry, in key order, whose call is active; kNoPartner when there is none.
+std::string ActiveCallKey(const CallTable& table);
+
+// Whether the call with key is under way: active or held by either side. Ringing here counts, so
+// that an entry whose call rings in is never prepared over.
+bool IsLiveCall(const CallTable& table, const std::string& key);
+
+// The key of the first entry, in key order, with an active call in a group other than groupKey;
+// nullptr when there is none.
+const std::string* ActiveCallOutsideGroup(const CallTable& table, const std::string& groupKey);
+
+// Whether name can stand alone as the argument of a call command: not empty, not kNoPartner, and
+// free of the blanks, commas and control characters that would make Skype read it as something
+// else (a list of invitees, a cut command).
+bool IsSingleSkypeName(std::string_view name);
+
+}  // namespace parlino

@@ -1,0 +1,73 @@
+#include "contacts/contact_list_view.h"
+
+#include "app/app_settings.h"
+#include "contacts/contact_names.h"
+#include "contacts/list_selection.h"
+#include "platform/dialog_surface.h"
+#include "skype/skype_link.h"
+
+namespace parlino {
+
+namespace {
+constexpr int kNameColumnWidth = 260;
+constexpr int kStatusColumnWidth = 120;
+constexpr const char* kUnknownPresence = "UNKNOWN";
+}  // namespace
+
+ContactListView::ContactListView(SkypeLink& link, const AppSettings& settings, int listId)
+    : link_(link), settings_(settings), listId_(listId), poll_(link) {}
+
+void ContactListView::Open(DialogSurface& surface) {
+  surface.ListClear(listId_);
+  surface.ListAddColumn(listId_, 0, "名前", kNameColumnWidth);
+  surface.ListAddColumn(listId_, 1, "状態", kStatusColumnWidth);
+  Reload(surface);
+}
+
+void ContactListView::Reload(DialogSurface& surface) {
+  if (link_.friendStatusesKnown != 0) {
+    RefillKeepingSelection(surface, FillForm::kNormal);
+    return;
+  }
+  RefillKeepingSelection(surface, FillForm::kReset);
+  poll_.Start(surface);
+}
+
+void ContactListView::Fill(DialogSurface& surface, FillForm form) {
+  const bool reset = form == FillForm::kReset;
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(link_.friendList.size());
+  rowNames_.clear();
+  for (const std::string& name : link_.friendList) {
+    const auto known = link_.friends.find(name);
+    if (!reset && settings_.NoOffline != 0 && known != link_.friends.end() &&
+        known->second.onlineStatus == "OFFLINE")
+      continue;
+    std::string text = ContactRowText(link_, name, settings_.ViewMode);
+    std::string presence;
+    if (reset) {
+      link_.friends[name].onlineStatus = kUnknownPresence;
+      presence = kUnknownPresence;
+    } else if (known != link_.friends.end()) {
+      presence = known->second.onlineStatus;
+    }
+    rows.push_back({std::move(text), ContactPresenceLabel(presence)});
+    rowNames_.push_back(name);
+  }
+  if (reset)
+    link_.friendListUpdated = 0;
+  surface.ListSetRows(listId_, rows);
+}
+
+void ContactListView::RefillKeepingSelection(DialogSurface& surface, FillForm form) {
+  parlino::RefillKeepingSelection(surface, listId_, [&] { Fill(surface, form); });
+}
+
+std::string ContactListView::SelectedName(const DialogSurface& surface) const {
+  const int row = surface.ListSelection(listId_);
+  if (row < 0 || row >= static_cast<int>(rowNames_.size()))
+    return {};
+  return rowNames_[static_cast<std::size_t>(row)];
+}
+
+}  // namespace parlino

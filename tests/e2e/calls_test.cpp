@@ -1,0 +1,261 @@
+// Calls as the user makes them, against the Skype simulator: choosing the partner in the
+// picker, calling, hold and resume, hanging up (also before Skype has given the call an id),
+// switching between two calls in the call status list, and the picker while presence is unknown.
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "driver/e2e_test.h"
+#include "driver/files.h"
+#include "driver/process_group.h"
+#include "driver/sim_control.h"
+#include "driver/wait.h"
+#include "driver/windows.h"
+
+namespace parlino::e2e {
+namespace {
+
+constexpr int kChoosePartner = 1117;
+constexpr int kCallButton = 1053;
+constexpr int kHoldButton = 1001;
+constexpr int kPartnerName = 1135;
+constexpr int kCallStatus = 1137;
+constexpr int kList = 1003;
+constexpr int kSelect = 1044;
+constexpr int kCallStatusListCommand = 32841;
+constexpr int kUseDisplayNamesCommand = 32803;
+
+constexpr char kWorld[] =
+    "me taro.yamada 山田 太郎\n"
+    "status ONLINE\n"
+    "remove-contact echo123\n"
+    "contact hanako.sato ONLINE 佐藤 花子\n"
+    "contact ichiro.suzuki ONLINE 鈴木 一郎\n"
+    "contact keiko.ito UNKNOWN 伊藤 恵子\n"
+    "on-call hanako.sato ring 1 answer 3\n"
+    "on-call ichiro.suzuki ring 0.5 answer 1\n";
+
+using Rows = std::vector<std::vector<std::string>>;
+
+class CallsTest : public E2eTest {
+ protected:
+  // Parlino attached to the simulator and ready to call; its main window.
+  HWND Start() {
+    StartCompanion();
+    EXPECT_TRUE(WriteFileBytes(InFolder(L"world.txt"), kWorld));
+    StartSimulator({L"--scenario", InFolder(L"world.txt")});
+    parlino_ = StartParlino();
+    HWND main = WaitForWindow(parlino_, "Parlino: taro.yamada (オンライン)");
+    EXPECT_NE(main, nullptr) << "Parlino did not attach";
+    if (main != nullptr) {
+      EXPECT_TRUE(WaitUntil([&] { return IsControlEnabled(main, kChoosePartner); }));
+    }
+    return main;
+  }
+
+  // The picker opened from the main window, once it lists the three contacts.
+  HWND OpenPicker(HWND main) {
+    PressButton(main, kChoosePartner);
+    HWND picker = WaitForWindow(parlino_, "通話先の選択");
+    if (picker == nullptr)
+      return nullptr;
+    EXPECT_TRUE(WaitUntil([&] { return ListViewRows(Control(picker, kList)).size() == 3; }))
+        << ::testing::PrintToString(ListViewRows(Control(picker, kList)));
+    return picker;
+  }
+
+  // Chooses the contact shown as `shown` and waits for the picker to close.
+  void Choose(HWND main, const std::string& shown) {
+    HWND picker = OpenPicker(main);
+    ASSERT_NE(picker, nullptr) << "no picker";
+    const Rows rows = ListViewRows(Control(picker, kList));
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&](const auto& cells) { return cells[0] == shown; });
+    ASSERT_NE(row, rows.end()) << ::testing::PrintToString(rows);
+    ASSERT_TRUE(SelectListViewRow(Control(picker, kList), static_cast<int>(row - rows.begin())));
+    PressButton(picker, kSelect);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(picker); })) << "the picker stayed open";
+    EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kPartnerName) == shown; }));
+  }
+
+  // Waits until the call status field reads status, collecting what it read on the way.
+  bool StatusBecomes(HWND main, const std::string& status) {
+    return WaitUntil([&] {
+      const std::string now = ControlText(main, kCallStatus);
+      if (seen_.empty() || seen_.back() != now)
+        seen_.push_back(now);
+      return now == status;
+    });
+  }
+
+  bool Heard(const std::string& text) {
+    return WaitUntil([&] {
+      const std::vector<std::string> lines = ReadTranscript(TranscriptPath());
+      return std::find(lines.begin(), lines.end(), "SPEAK " + text) != lines.end();
+    });
+  }
+
+  std::vector<std::string> SimCommands(const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& line : ReadSimLog(SimLogPath())) {
+      if (line.rfind(prefix, 0) == 0)
+        found.push_back(line);
+    }
+    return found;
+  }
+
+  StartedProcess parlino_;
+  std::vector<std::string> seen_;
+};
+
+TEST_F(CallsTest, ChooseCallHoldResumeAndHangUp) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+
+  Choose(main, "佐藤 花子");
+  EXPECT_EQ(ControlText(main, kCallStatus), "停止");
+  EXPECT_EQ(ControlText(main, kCallButton), "通話開始(&G)");
+
+  PressButton(main, kCallButton);
+  ASSERT_TRUE(StatusBecomes(main, "通話中")) << ::testing::PrintToString(seen_);
+  EXPECT_EQ(seen_, (std::vector<std::string>{"停止", "接続中", "呼出中", "通話中"}));
+  EXPECT_EQ(SimCommands("CALL "), std::vector<std::string>{"CALL hanako.sato"});
+  EXPECT_EQ(ControlText(main, kCallButton), "通話終了(&F)");
+  EXPECT_EQ(ControlText(main, kHoldButton), "保留(&H)");
+  EXPECT_TRUE(IsControlEnabled(main, kHoldButton));
+  EXPECT_FALSE(IsControlEnabled(main, kChoosePartner));
+
+  PressButton(main, kHoldButton);
+  EXPECT_TRUE(StatusBecomes(main, "保留"));
+  EXPECT_TRUE(Heard("保留状態になりました"));
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kHoldButton) == "保留解除(&I)"; }));
+  EXPECT_TRUE(IsControlEnabled(main, kChoosePartner));
+
+  PressButton(main, kHoldButton);
+  EXPECT_TRUE(StatusBecomes(main, "通話中"));
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kHoldButton) == "保留(&H)"; }));
+
+  PressButton(main, kCallButton);
+  EXPECT_TRUE(StatusBecomes(main, "通話終了"));
+  EXPECT_TRUE(Heard("通話が終了しました"));
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kCallButton) == "通話開始(&G)"; }));
+  const std::vector<std::string> sets = SimCommands("SET CALL ");
+  ASSERT_EQ(sets.size(), 3u) << ::testing::PrintToString(sets);
+  EXPECT_TRUE(sets[0].ends_with(" STATUS ONHOLD"));
+  EXPECT_TRUE(sets[1].ends_with(" STATUS INPROGRESS"));
+  EXPECT_TRUE(sets[2].ends_with(" STATUS FINISHED"));
+  EXPECT_TRUE(FindMessageBoxes(parlino_.id).empty());
+}
+
+// The second press comes before Skype reports the call ROUTING: the call is ended as soon as
+// its id is known, and the callee's phone stops ringing.
+TEST_F(CallsTest, EndPressedBeforeRoutingEndsTheCall) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  Choose(main, "佐藤 花子");
+
+  PressButton(main, kCallButton);
+  PressButton(main, kCallButton);
+  ASSERT_TRUE(StatusBecomes(main, "通話終了")) << ::testing::PrintToString(seen_);
+  const std::vector<std::string> sets = SimCommands("SET CALL ");
+  ASSERT_EQ(sets.size(), 1u) << ::testing::PrintToString(sets);
+  EXPECT_TRUE(sets[0].ends_with(" STATUS FINISHED"));
+  EXPECT_NE(sets[0], "SET CALL 0 STATUS FINISHED");
+  // Past the moment hanako would have answered, the call stays ended.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  EXPECT_EQ(ControlText(main, kCallStatus), "通話終了");
+  EXPECT_EQ(ControlText(main, kCallButton), "通話開始(&G)");
+  EXPECT_EQ(std::count(seen_.begin(), seen_.end(), "通話中"), 0);
+}
+
+// hanako held, ichiro in progress: the call status list makes hanako's call the one shown; her
+// resume is refused while ichiro's call runs.
+TEST_F(CallsTest, TwoCallsSwitchedInTheCallStatusList) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  Choose(main, "佐藤 花子");
+  PressButton(main, kCallButton);
+  ASSERT_TRUE(StatusBecomes(main, "通話中"));
+  PressButton(main, kHoldButton);
+  ASSERT_TRUE(StatusBecomes(main, "保留"));
+
+  Choose(main, "鈴木 一郎");
+  PressButton(main, kCallButton);
+  ASSERT_TRUE(StatusBecomes(main, "通話中")) << ::testing::PrintToString(seen_);
+
+  SendMenuCommand(main, kCallStatusListCommand);
+  HWND list = WaitForWindow(parlino_, "Parlino - 通話状態一覧");
+  ASSERT_NE(list, nullptr) << "no call status list";
+  const Rows expected = {{"佐藤 花子", "保留"}, {"鈴木 一郎", "通話中"}};
+  ASSERT_TRUE(WaitUntil([&] { return ListViewRows(Control(list, kList)) == expected; }))
+      << ::testing::PrintToString(ListViewRows(Control(list, kList)));
+  ASSERT_TRUE(SelectListViewRow(Control(list, kList), 0));
+  PressButton(list, kSelect);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(list); }));
+
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kPartnerName) == "佐藤 花子"; }));
+  EXPECT_EQ(ControlText(main, kCallStatus), "保留");
+  EXPECT_EQ(ControlText(main, kHoldButton), "保留解除(&I)");
+
+  PressButton(main, kHoldButton);
+  std::optional<MessageBoxInfo> box;
+  ASSERT_TRUE(WaitUntil([&] { return (box = FindMessageBox(parlino_.id, "エラー")).has_value(); }));
+  EXPECT_EQ(box->text, "通話中、着信中は保留解除することはできません。(Error:CA006)");
+  PressMessageBoxButton(box->window, IDOK);
+  EXPECT_EQ(SimCommands("SET CALL ").size(), 1u) << "only hanako's hold went out";
+}
+
+// Opened while a presence is still unknown, the picker shows it as being checked, follows the
+// answers that arrive while it is open, and its display-name option is saved.
+TEST_F(CallsTest, PickerWhilePresenceIsUnknown) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  HWND picker = OpenPicker(main);
+  ASSERT_NE(picker, nullptr);
+  HWND listView = Control(picker, kList);
+  const Rows checking = {
+      {"佐藤 花子", "オンライン"}, {"鈴木 一郎", "オンライン"}, {"伊藤 恵子", "確認中"}};
+  EXPECT_TRUE(WaitUntil([&] { return ListViewRows(listView) == checking; }))
+      << ::testing::PrintToString(ListViewRows(listView));
+
+  ASSERT_TRUE(SelectListViewRow(listView, 2));
+  ASSERT_TRUE(SendSimControl("presence keiko.ito AWAY"));
+  const Rows answered = {
+      {"佐藤 花子", "オンライン"}, {"鈴木 一郎", "オンライン"}, {"伊藤 恵子", "一時退席中"}};
+  EXPECT_TRUE(WaitUntil([&] { return ListViewRows(listView) == answered; }))
+      << ::testing::PrintToString(ListViewRows(listView));
+  EXPECT_EQ(ListViewSelection(listView), 2) << "the refill keeps the selection";
+
+  SendMenuCommand(picker, kUseDisplayNamesCommand);
+  EXPECT_TRUE(WaitUntil([&] { return ListViewRows(listView).at(0).at(0) == "hanako.sato"; }));
+  PressButton(picker, IDCANCEL);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(picker); }));
+  EXPECT_EQ(ControlText(main, kPartnerName), "") << "closing the picker chooses nobody";
+
+  SendSysCommand(main, SC_CLOSE);
+  std::optional<MessageBoxInfo> box;
+  ASSERT_TRUE(
+      WaitUntil([&] { return (box = FindMessageBox(parlino_.id, "Parlino終了")).has_value(); }));
+  PressMessageBoxButton(box->window, IDYES);
+  ASSERT_EQ(ProcessGroup::WaitForExit(parlino_, 10000), 0);
+  const std::optional<std::string> ini = ReadFileBytes(InFolder(L"Parlino.ini"));
+  ASSERT_TRUE(ini.has_value());
+  EXPECT_NE(ini->find("ViewMode=0\r\n"), std::string::npos) << *ini;
+}
+
+}  // namespace
+}  // namespace parlino::e2e

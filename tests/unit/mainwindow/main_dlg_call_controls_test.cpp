@@ -1,0 +1,470 @@
+// The call controls of the main window with the real partner picker and call status list: each
+// command's checks and error boxes, what it sends, and the entries it prepares.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mainwindow/main_dlg_test_fixture.h"
+
+namespace parlino::testing {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr const char* kCa001 = "電話を掛ける相手を選択してください。(Error:CA001)";
+constexpr const char* kCa003 =
+    "通話中、着信中は他の人に電話を掛けることはできません。(Error:CA003)";
+constexpr const char* kCa006 = "通話中、着信中は保留解除することはできません。(Error:CA006)";
+constexpr const char* kCo002 = "通話中、着信中は会議を開始することはできません。(Error:CO002)";
+constexpr const char* kCo003 = "会議時以外は開く事ができません。(Error:CO003)";
+
+class CallControlsTest : public MainDlgTest {
+ protected:
+  void SetUp() override {
+    StartAttached();
+    fake.dialogs.ownerSurfaces[kMainWindow] = &surface;
+    SkypeLink& link = *dlg.Link();
+    link.friendList = {"alice", "bob", "echo123", "hanako"};
+    link.friends["alice"] = Contact("Alice Liddell", "AWAY");
+    link.friends["bob"] = Contact("Bob", "ONLINE");
+    link.friends["echo123"] = Contact("Echo / Sound Test Service", "ONLINE");
+    link.friends["hanako"] = Contact("佐藤 花子", "ONLINE");
+    link.friendStatusesKnown = 1;
+  }
+
+  // Presses a button or menu command of the main window.
+  void Press(int command) { dlg.OnCommand(command, command > 32000); }
+
+  // Chooses name in the picker as the user does (its row, then select); returns whether the
+  // picker was shown.
+  bool Pick(const std::string& name) {
+    const std::size_t before = fake.dialogs.modalRuns.size();
+    fake.dialogs.onModal = [&](Dialog& dialog, FakeDialogSurface& window) {
+      EXPECT_EQ(window.caption, "通話先の選択");
+      if (duringPicker)
+        std::exchange(duringPicker, {})();
+      const Texts& names = dlg.Link()->friendList;
+      const auto at = std::find(names.begin(), names.end(), name);
+      window.ListSelect(1003, static_cast<int>(at - names.begin()));
+      dialog.OnCommand(1044, false);
+      return mb::kIdCancel;
+    };
+    Press(1117);
+    return fake.dialogs.modalRuns.size() > before;
+  }
+
+  // The current partner called, and Skype has given the call id: ROUTING, then status.
+  void CallUntil(const std::string& name, const std::string& callId,
+                 const std::vector<std::string>& statuses) {
+    ASSERT_TRUE(Pick(name));
+    Press(1053);
+    Skype("CALL " + callId + " STATUS ROUTING");
+    for (const std::string& status : statuses) {
+      if (status == "ONHOLD")
+        Press(32818);  // held by us
+      Skype("CALL " + callId + " STATUS " + status);
+    }
+  }
+
+  std::function<void()> duringPicker;
+};
+
+TEST_F(CallControlsTest, ChoosingAPartnerPreparesANewEntryAndGroup) {
+  ASSERT_TRUE(Pick("hanako"));
+  EXPECT_EQ(dlg.currentPartner, "hanako");
+  const CallEntry& entry = dlg.callTable["hanako"];
+  EXPECT_EQ(entry.participants[0], "hanako");
+  EXPECT_EQ(entry.participantCount, 1);
+  EXPECT_EQ(entry.displayName, "佐藤 花子");
+  EXPECT_EQ(entry.groupKey, "1");
+  EXPECT_EQ(entry.state, 0);
+  const CallGroup& group = dlg.groupTable["1"];
+  EXPECT_EQ(group.members[0], "hanako");
+  EXPECT_EQ(group.memberCount, 1);
+  EXPECT_EQ(group.holdTogether, 1);
+  EXPECT_EQ(Fields(), "taro | オンライン | 佐藤 花子 | オンライン | 停止 | 00:00:00");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001::off 1002::off");
+  EXPECT_TRUE(Sent().empty());
+
+  ASSERT_TRUE(Pick("bob"));
+  EXPECT_EQ(dlg.callTable["bob"].groupKey, "2");
+  EXPECT_EQ(dlg.nextGroupKey, "3");
+}
+
+TEST_F(CallControlsTest, EchoTestAccountIsShownByItsFixedNameAndCalledByItsSkypeName) {
+  ASSERT_TRUE(Pick("echo123"));
+  EXPECT_EQ(surface.Text(1135), "Skype通話音声テスト");
+  Press(1053);
+  EXPECT_EQ(Sent(), Texts{"CALL echo123"});
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&F):on 1001::off 1002::off");
+}
+
+TEST_F(CallControlsTest, ChoosingIsRefusedDuringACallOrWhileOneRingsIn) {
+  for (int state : {1, 2, 3, 10}) {
+    dlg.callTable["alice"].state = state;
+    surface.messageBoxes.clear();
+    EXPECT_FALSE(Pick("bob")) << state;
+    EXPECT_EQ(BoxTexts(), Texts{kCa003}) << state;
+    EXPECT_EQ(surface.messageBoxes[0].caption, "エラー");
+    EXPECT_EQ(surface.messageBoxes[0].flags, mb::kIconError);
+  }
+  dlg.callTable["alice"].state = 4;  // a held call leaves the line free
+  EXPECT_TRUE(Pick("bob"));
+}
+
+// Choosing the partner of a held call shows that call; its entry and group stay as they are.
+TEST_F(CallControlsTest, ChoosingThePartnerOfAHeldCallShowsItUntouched) {
+  CallUntil("bob", "12", {"INPROGRESS"});
+  dlg.OnTimer(1);
+  Press(32818);
+  Skype("CALL 12 STATUS ONHOLD");
+  ASSERT_TRUE(Pick("hanako"));
+  const std::string next = dlg.nextGroupKey;
+  ASSERT_TRUE(Pick("bob"));
+  EXPECT_EQ(dlg.currentPartner, "bob");
+  EXPECT_EQ(dlg.callTable["bob"].callId, "12");
+  EXPECT_EQ(dlg.callTable["bob"].groupKey, "1");
+  EXPECT_EQ(dlg.nextGroupKey, next);
+  EXPECT_EQ(Fields(), "taro | オンライン | Bob | オンライン | 保留 | 00:00:01");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&F):on 1001:保留解除(&I):on 1002::off");
+}
+
+// A call that rings in while the picker is open is not prepared over once it returns.
+TEST_F(CallControlsTest, ACallRingingInWhileThePickerIsOpenIsNotOverwritten) {
+  duringPicker = [&] {
+    dlg.callTable["bob"].callId = "31";
+    dlg.SetCallState("bob", 10);
+  };
+  ASSERT_TRUE(Pick("bob"));
+  EXPECT_EQ(BoxTexts(), Texts{kCa003});
+  EXPECT_EQ(dlg.callTable["bob"].state, 10);
+  EXPECT_EQ(dlg.callTable["bob"].callId, "31");
+  EXPECT_EQ(dlg.currentPartner, "-");
+  EXPECT_EQ(dlg.nextGroupKey, "1");
+}
+
+TEST_F(CallControlsTest, StartPressRightAfterStartUpShowsCa001) {
+  dlg.callButtonStarts = 1;
+  Press(1053);
+  Press(32822);
+  EXPECT_EQ(BoxTexts(), (Texts{kCa001, kCa001}));
+  EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(CallControlsTest, StartPressDuringAnotherCallShowsCa003) {
+  ASSERT_TRUE(Pick("bob"));
+  dlg.callTable["alice"].state = 1;
+  Press(1053);
+  EXPECT_EQ(BoxTexts(), Texts{kCa003});
+  EXPECT_TRUE(Sent().empty());
+}
+
+// The whole call as the user makes it: each step's fields, buttons and speech.
+TEST_F(CallControlsTest, CallHoldResumeAndHangUp) {
+  ASSERT_TRUE(Pick("hanako"));
+  Press(1053);
+  EXPECT_EQ(Sent(), Texts{"CALL hanako"});
+  Skype("CALL 101 STATUS ROUTING");
+  EXPECT_EQ(Fields(), "taro | オンライン | 佐藤 花子 | オンライン | 接続中 | 00:00:00");
+  Skype("CALL 101 STATUS RINGING");
+  EXPECT_EQ(surface.Text(1137), "呼出中");
+  Skype("CALL 101 STATUS INPROGRESS");
+  EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&F):on 1001:保留(&H):on 1002::off");
+
+  Press(1001);
+  EXPECT_EQ(Sent(), Texts{"SET CALL 101 STATUS ONHOLD"});
+  Skype("CALL 101 STATUS ONHOLD");
+  EXPECT_EQ(surface.Text(1137), "保留");
+  // Once for the state shown, once for Skype's confirmation of the hold.
+  EXPECT_EQ(Spoken(), (Texts{"保留状態になりました", "保留状態になりました"}));
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&F):on 1001:保留解除(&I):on 1002::off");
+
+  Press(1001);
+  EXPECT_EQ(Sent(), Texts{"SET CALL 101 STATUS INPROGRESS"});
+  Skype("CALL 101 STATUS INPROGRESS");
+  Press(32818);
+  Press(32819);  // refused: the call is in progress
+  EXPECT_EQ(Sent(), Texts{"SET CALL 101 STATUS ONHOLD"});
+  EXPECT_EQ(BoxTexts(), Texts{kCa006});
+
+  Press(1053);
+  EXPECT_EQ(Sent(), Texts{"SET CALL 101 STATUS FINISHED"});
+  Skype("CALL 101 STATUS FINISHED");
+  EXPECT_EQ(Spoken(), Texts{"通話が終了しました"});
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&H):off 1002::off");
+
+  Press(1053);  // the same partner again
+  EXPECT_EQ(Sent(), Texts{"CALL hanako"});
+}
+
+// A start press while the entry is held by us resumes that call instead of calling again.
+TEST_F(CallControlsTest, StartPressOnAHeldEntryResumesIt) {
+  CallUntil("bob", "12", {"INPROGRESS", "ONHOLD"});
+  Sent();
+  dlg.UpdateCallButton(1);
+  Press(1053);
+  EXPECT_EQ(Sent(), Texts{"SET CALL 12 STATUS INPROGRESS"});
+  EXPECT_EQ(dlg.callButtonStarts, 0);
+}
+
+// Ended before Skype gave the call an id: the call is ended as soon as its ROUTING arrives.
+TEST_F(CallControlsTest, EndPressedBeforeRoutingEndsTheCallWhenItsIdArrives) {
+  ASSERT_TRUE(Pick("bob"));
+  Press(1053);
+  Press(1053);
+  EXPECT_EQ(Sent(), Texts{"CALL bob"}) << "no command for a call without an id";
+  Skype("CALL 55 STATUS ROUTING");
+  EXPECT_EQ(Sent(), Texts{"SET CALL 55 STATUS FINISHED"});
+  Skype("CALL 55 STATUS FINISHED");
+  EXPECT_EQ(dlg.callTable["bob"].callId, "0");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&H):off 1002::off");
+
+  // The next call with bob is not ended by the one before.
+  Press(1053);
+  Skype("CALL 56 STATUS ROUTING");
+  EXPECT_EQ(Sent(), Texts{"CALL bob"});
+}
+
+// Skype answers the finish from inside the send, before the routing handler has returned.
+TEST_F(CallControlsTest, EarlyEndSurvivesSkypeAnsweringInsideTheSend) {
+  ASSERT_TRUE(Pick("bob"));
+  Answer("SET CALL 55 STATUS FINISHED", {"CALL 55 STATUS FINISHED"});
+  Press(1053);
+  Press(1053);
+  Skype("CALL 55 STATUS ROUTING");
+  EXPECT_EQ(dlg.callTable["bob"].state, 0);
+  EXPECT_EQ(dlg.callTable["bob"].callId, "0");
+  EXPECT_EQ(surface.Text(1137), "通話終了");
+}
+
+// An end press with no call at all (the call command was refused) puts the start form back.
+TEST_F(CallControlsTest, EndPressWithoutAnyCallRestoresTheStartForm) {
+  ASSERT_TRUE(Pick("bob"));
+  Press(1053);
+  dlg.Link()->pendingCall.active = 0;  // Skype refused the call
+  Press(1053);
+  EXPECT_EQ(Sent(), Texts{"CALL bob"});
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001::off 1002::off");
+}
+
+TEST_F(CallControlsTest, VideoCommandsSendForTheCurrentCall) {
+  CallUntil("bob", "12", {"INPROGRESS"});
+  Sent();
+  Press(32889);
+  Press(32890);
+  Press(1002);
+  dlg.callTable["bob"].videoSending = 1;
+  Press(1002);
+  EXPECT_EQ(Sent(), (Texts{"ALTER CALL 12 START_VIDEO_SEND", "ALTER CALL 12 STOP_VIDEO_SEND",
+                           "ALTER CALL 12 START_VIDEO_SEND", "ALTER CALL 12 STOP_VIDEO_SEND"}));
+}
+
+// Two calls, one held: resuming it is refused while the other runs, allowed once it is held.
+TEST_F(CallControlsTest, ResumeIsRefusedWhileAnotherCallIsActive) {
+  CallUntil("bob", "12", {"INPROGRESS", "ONHOLD"});
+  CallUntil("alice", "13", {"INPROGRESS"});
+  Sent();
+  dlg.currentPartner = "bob";
+  Press(32819);
+  EXPECT_EQ(BoxTexts(), Texts{kCa006});
+  EXPECT_TRUE(Sent().empty());
+  dlg.callTable["alice"].state = 4;
+  Press(32819);
+  EXPECT_EQ(Sent(), Texts{"SET CALL 12 STATUS INPROGRESS"});
+}
+
+// A conference of three as the participant dialog returns it: the entries, the group, the
+// status window's inputs.
+class ConferenceControlsTest : public CallControlsTest {
+ protected:
+  void ChooseConference(const Texts& names) {
+    factory.conference->Choose(names);
+    fake.dialogs.onModal = [&](Dialog& dialog, FakeDialogSurface&) {
+      shownDialogs.push_back(&dialog);
+      return &dialog == factory.conference ? mb::kIdOk : mb::kIdCancel;
+    };
+    Press(32817);
+  }
+  // The conference placed, every leg with its call id, running.
+  void Running(const Texts& names, const Texts& callIds) {
+    ChooseConference(names);
+    CallGroup& group = dlg.groupTable[dlg.callTable[names[0]].groupKey];
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      dlg.callTable[names[i]].callId = callIds[i];
+      dlg.callTable[names[i]].state = 1;
+      group.memberCallIds[i] = callIds[i];
+    }
+    group.active = 1;
+    Clear();
+  }
+  std::vector<Dialog*> shownDialogs;
+};
+
+TEST_F(ConferenceControlsTest, SetUpPreparesEveryMemberAndOpensTheStatusWindow) {
+  ChooseConference({"hanako", "alice", "bob"});
+  EXPECT_EQ(dlg.currentPartner, "hanako");
+  const CallEntry& first = dlg.callTable["hanako"];
+  EXPECT_EQ(first.participantCount, 3);
+  EXPECT_EQ(first.participants[1], "alice");
+  EXPECT_EQ(first.participants[2], "bob");
+  for (const std::string name : {"hanako", "alice", "bob"}) {
+    EXPECT_EQ(dlg.callTable[name].isConference, 1) << name;
+    EXPECT_EQ(dlg.callTable[name].groupKey, "1") << name;
+  }
+  EXPECT_EQ(dlg.callTable["alice"].displayName, "Alice Liddell");
+  const CallGroup& group = dlg.groupTable["1"];
+  EXPECT_EQ(group.memberCount, 3);
+  EXPECT_EQ((Texts{group.members[0], group.members[1], group.members[2], group.members[3]}),
+            (Texts{"hanako", "alice", "bob", ""}));
+  EXPECT_EQ(dlg.nextGroupKey, "2");
+  EXPECT_EQ(surface.Text(1135), "佐藤 花子(その他 2人)");
+  EXPECT_EQ(Buttons(), "1117:on 1053:会議開始(&G):on 1001::off 1002::off");
+
+  ASSERT_EQ(shownDialogs.size(), 2u);
+  EXPECT_EQ(shownDialogs[1], factory.conferenceStatus);
+  const ConferenceStatusInputs& in = factory.conferenceStatus->Inputs();
+  EXPECT_EQ(in.partnerKey, "hanako");
+  EXPECT_EQ(in.confGroupKey, "1");
+  EXPECT_EQ(in.togetherFlag, 1);
+  EXPECT_EQ(in.memberCount, 3);
+
+  // The start press calls them all at once.
+  Sent();
+  Press(1053);
+  EXPECT_EQ(Sent(), Texts{"CALL hanako, alice, bob"});
+}
+
+TEST_F(ConferenceControlsTest, SetUpIsRefusedDuringACallAndWhenOneStartedMeanwhile) {
+  dlg.callTable["dave"].state = 10;
+  ChooseConference({"hanako", "alice"});
+  EXPECT_EQ(BoxTexts(), Texts{kCo002});
+  EXPECT_TRUE(shownDialogs.empty());
+
+  dlg.callTable["dave"].state = 0;
+  surface.messageBoxes.clear();
+  dlg.callTable["alice"].state = 4;  // alice's call is held: she is not free for a conference
+  ChooseConference({"hanako", "alice"});
+  EXPECT_EQ(BoxTexts(), Texts{kCo002});
+  EXPECT_EQ(dlg.callTable["alice"].isConference, 0);
+  EXPECT_EQ(dlg.nextGroupKey, "1");
+}
+
+TEST_F(ConferenceControlsTest, ConferenceStatusOutsideAConferenceShowsCo003) {
+  Press(32848);
+  ASSERT_TRUE(Pick("bob"));
+  Press(32848);
+  EXPECT_EQ(BoxTexts(), (Texts{kCo003, kCo003}));
+}
+
+// One finish per leg that has a call id, in the order of the partners' names; none after No.
+TEST_F(ConferenceControlsTest, EndingAConferenceAsksThenEndsEveryLegWithAnId) {
+  Running({"hanako", "alice", "bob"}, {"21", "22", "0"});
+  dlg.callButtonStarts = 0;
+  surface.messageBoxAnswers = {mb::kIdNo};
+  Press(1053);
+  ASSERT_EQ(surface.messageBoxes.size(), 1u);
+  EXPECT_EQ(surface.messageBoxes[0].text, "会議を終了してよろしいですか？");
+  EXPECT_EQ(surface.messageBoxes[0].caption, "会議終了");
+  EXPECT_EQ(surface.messageBoxes[0].flags, mb::kYesNo | mb::kIconQuestion);
+  EXPECT_TRUE(Sent().empty());
+
+  surface.messageBoxAnswers = {mb::kIdYes};
+  // The legs are reset while the finishes go out (Skype answering inside the send); each leg
+  // is still ended.
+  fake.transport.onSend = [&](const FakeSkypeTransport::Sent&) {
+    for (const std::string name : {"hanako", "alice", "bob"})
+      dlg.ResetCallEntry(name);
+  };
+  Press(32874);
+  EXPECT_EQ(Sent(), (Texts{"SET CALL 22 STATUS FINISHED", "SET CALL 21 STATUS FINISHED"}));
+}
+
+TEST_F(ConferenceControlsTest, HoldAndResumeTogetherActOnEveryMemberCall) {
+  Running({"hanako", "alice", "bob"}, {"21", "22", "23"});
+  Press(32818);
+  EXPECT_EQ(Sent(), (Texts{"SET CALL 21 STATUS ONHOLD", "SET CALL 22 STATUS ONHOLD",
+                           "SET CALL 23 STATUS ONHOLD"}));
+  Press(32819);
+  EXPECT_EQ(BoxTexts(), Texts{kCa006}) << "the legs still run";
+  for (const std::string name : {"hanako", "alice", "bob"})
+    dlg.callTable[name].state = 4;
+  Press(32819);
+  EXPECT_EQ(Sent(), (Texts{"SET CALL 21 STATUS INPROGRESS", "SET CALL 22 STATUS INPROGRESS",
+                           "SET CALL 23 STATUS INPROGRESS"}));
+}
+
+// Without holding together, only this leg is resumed, and only while no call of another
+// group is active (after a box naming that call's partner).
+TEST_F(ConferenceControlsTest, ResumeOfOneLegChecksTheOtherGroups) {
+  Running({"hanako", "alice"}, {"21", "22"});
+  dlg.groupTable["1"].holdTogether = 0;
+  dlg.callTable["hanako"].state = 4;
+  dlg.callTable["dave"].state = 1;
+  dlg.callTable["dave"].groupKey = "7";
+  Press(32819);
+  EXPECT_EQ(BoxTexts(), (Texts{"dave", kCa006}));
+  EXPECT_EQ(surface.messageBoxes[0].caption, "Parlino");
+  EXPECT_TRUE(Sent().empty());
+  dlg.callTable["dave"].state = 4;
+  Press(32819);
+  EXPECT_EQ(Sent(), Texts{"SET CALL 21 STATUS INPROGRESS"});
+}
+
+// Two calls, one held: the list switches the main window to the chosen one.
+TEST_F(CallControlsTest, CallStatusListSwitchesTheShownCall) {
+  CallUntil("bob", "12", {"INPROGRESS"});
+  dlg.OnTimer(1);
+  Press(32818);
+  Skype("CALL 12 STATUS ONHOLD");
+  CallUntil("alice", "13", {"INPROGRESS"});
+  EXPECT_EQ(dlg.currentPartner, "alice");
+  fake.dialogs.onModal = [&](Dialog& dialog, FakeDialogSurface& window) {
+    EXPECT_EQ(window.ListCell(1003, 0, 0) + "," + window.ListCell(1003, 1, 0), "Alice Liddell,Bob");
+    EXPECT_EQ(window.ListCell(1003, 1, 1), "保留");
+    window.ListSelect(1003, 1);
+    dialog.OnCommand(1044, false);
+    return mb::kIdCancel;
+  };
+  Press(32841);
+  EXPECT_EQ(dlg.currentPartner, "bob");
+  EXPECT_EQ(Fields(), "taro | オンライン | Bob | オンライン | 保留 | 00:00:01");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&F):on 1001:保留解除(&I):on 1002::off");
+  Press(32819);
+  EXPECT_EQ(BoxTexts(), Texts{kCa006}) << "alice's call still runs";
+}
+
+// The picker's display-name option is the main window's too.
+TEST_F(CallControlsTest, PickerOptionMarksAreMirroredInTheMainMenu) {
+  surface.CheckMenuItem(32803, dlg.Settings()->ViewMode == 1);
+  const bool before = surface.IsMenuItemChecked(32803);
+  fake.dialogs.onModal = [&](Dialog& dialog, FakeDialogSurface&) {
+    dialog.OnCommand(32803, true);
+    return mb::kIdCancel;
+  };
+  Press(1117);
+  EXPECT_NE(surface.IsMenuItemChecked(32803), before);
+  EXPECT_EQ(dlg.Settings()->ViewMode, before ? 0 : 1);
+}
+
+// A contact name that Skype would read as more than one name is never called.
+TEST_F(CallControlsTest, NamesThatAreNotOneSkypeNameAreNotCalled) {
+  const std::string oddNames[] = {"evil, echo123", "two words", std::string("cut\0off", 7)};
+  for (const std::string& name : oddNames) {
+    dlg.Link()->friendList = {name};
+    ASSERT_TRUE(Pick(name));
+    EXPECT_EQ(dlg.currentPartner, name);
+    surface.messageBoxes.clear();
+    Press(1053);
+    EXPECT_EQ(BoxTexts(), Texts{kCa001}) << name;
+    EXPECT_TRUE(Sent().empty()) << name;
+  }
+  const std::string longName(3000, 'k');
+  dlg.Link()->friendList = {longName};
+  ASSERT_TRUE(Pick(longName));
+  EXPECT_EQ(surface.Text(1135), longName);
+}
+
+}  // namespace
+}  // namespace parlino::testing
