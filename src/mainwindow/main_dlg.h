@@ -247,6 +247,8 @@ class CMainDlg : public Dialog {
   void OnMessageBody(const SkypeEvent& event);
   void ChooseChatPartner();
   std::optional<std::string> PickChatPartner();
+  std::optional<std::string> PickContact(int mode);
+  void OpenFileTransfer();
   void OpenChatWindow(const std::string& partner);
 
   // The call controls (main_dlg_call_controls.cpp).

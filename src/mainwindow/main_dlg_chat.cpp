@@ -72,10 +72,10 @@ void CMainDlg::ChooseChatPartner() {
     OpenChatWindow(*partner);
 }
 
-// The seam to the partner picker's chat mode (mode 1): the chosen Skype name, or nullopt when
-// the user closed the picker. The picker does not hand back a choice yet, so nobody is chosen.
+// The partner picker in its chat mode: the chosen Skype name, or nullopt when the user closed
+// it (or the program ended while it was open).
 std::optional<std::string> CMainDlg::PickChatPartner() {
-  return std::nullopt;
+  return PickContact(CCallDlg::kChatPartner);
 }
 
 // 32918 with no partner, or after a choice: shows the chat window modally. The window's own

@@ -82,6 +82,9 @@ bool CMainDlg::OnMenuCommand(int commandId) {
     case ID_CONTACT_LIST:
       windows.RunModal(*dialogs_.contactList, owner);
       return true;
+    case ID_FILE_TRANSFER_OPEN:
+      OpenFileTransfer();
+      return true;
     case ID_TRAY_OPEN:
       RestoreFromTray();
       return true;
@@ -142,6 +145,31 @@ void CMainDlg::StartSkype() {
   const std::string path = link_->skypePath;
   if (path.empty() || !system.FileExists(path) || system.ShellOpen(path, "") <= 32)
     surface_->MessageBox(kSkypeStartFailedText, kErrorCaption, mb::kIconError);
+}
+
+// The partner picker in mode: the chosen Skype name, or nullopt.
+std::optional<std::string> CMainDlg::PickContact(int mode) {
+  CCallDlg* picker = dialogs_.partnerPicker.get();
+  if (picker == nullptr || surface_ == nullptr)
+    return std::nullopt;
+  picker->SetMode(mode);
+  if (platform_.dialogs.RunModal(*picker, surface_->Handle()) != mb::kIdOk || !StillRunning())
+    return std::nullopt;
+  return picker->ChosenName();
+}
+
+// 32911: a recipient chosen in the picker, Skype's own file transfer window opened for them and
+// brought to the front.
+void CMainDlg::OpenFileTransfer() {
+  const std::optional<std::string> recipient = PickContact(CCallDlg::kFileTransferRecipient);
+  if (!recipient)
+    return;
+  link_->OpenFileTransfer(*recipient);
+  if (!StillRunning())
+    return;
+  SystemServices& system = platform_.system;
+  if (const WindowHandle skype = system.FindTopLevelWindowByClass(kSkypeMainWindowClass))
+    system.ForceForeground(skype);
 }
 
 }  // namespace parlino

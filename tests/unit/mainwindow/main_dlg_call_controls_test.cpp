@@ -466,5 +466,43 @@ TEST_F(CallControlsTest, NamesThatAreNotOneSkypeNameAreNotCalled) {
   EXPECT_EQ(surface.Text(1135), longName);
 }
 
+// The picker's other two modes, from the main window's menu: a chat opened with the chosen
+// partner, and Skype's file transfer opened for the chosen recipient and brought to the front.
+TEST_F(CallControlsTest, ChatPartnerAndFileTransferRecipientAreChosenInThePicker) {
+  const auto choose = [&](int command, const std::string& caption, const std::string& name) {
+    std::vector<std::string> captions;
+    fake.dialogs.onModal = [&](Dialog& dialog, FakeDialogSurface& window) {
+      captions.push_back(window.caption);
+      if (window.caption != caption)
+        return mb::kIdCancel;  // the chat window that follows
+      const Texts& names = dlg.Link()->friendList;
+      const auto at = std::find(names.begin(), names.end(), name);
+      window.ListSelect(1003, static_cast<int>(at - names.begin()));
+      dialog.OnCommand(1044, false);
+      return mb::kIdCancel;
+    };
+    Press(command);
+    return captions;
+  };
+
+  EXPECT_EQ(choose(32919, "チャット相手の選択", "bob").front(), "チャット相手の選択");
+  ASSERT_EQ(fake.dialogs.modalRuns.size(), 2u);
+  EXPECT_EQ(fake.dialogs.modalRuns[1].dialog, factory.chat);
+  EXPECT_EQ(factory.chat->pendingPartner, "bob");
+
+  const WindowHandle skypeMain = 0x5151;
+  fake.system.windowsByClass["tSkMainForm.UnicodeClass"] = skypeMain;
+  Sent();
+  EXPECT_EQ(choose(32911, "ファイル転送相手の選択", "hanako"),
+            Texts{"ファイル転送相手の選択"});
+  EXPECT_EQ(Sent(), Texts{"OPEN FILETRANSFER hanako"});
+  EXPECT_EQ(fake.system.forcedForeground, std::vector<WindowHandle>{skypeMain});
+
+  // Closed without a choice: nothing is sent.
+  fake.dialogs.onModal = [](Dialog&, FakeDialogSurface&) { return mb::kIdCancel; };
+  Press(32911);
+  EXPECT_TRUE(Sent().empty());
+}
+
 }  // namespace
 }  // namespace parlino::testing
