@@ -17,6 +17,7 @@
 #include "platform/win32/win32_skype_transport.h"
 #include "platform/win32/win32_speech_library.h"
 #include "platform/win32/win32_system_services.h"
+#include "platform/win32/win32_thread_services.h"
 #include "skype/skype_link.h"
 
 namespace {
@@ -81,7 +82,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   parlino::win32::Win32DialogHost dialogs(instance);
   parlino::win32::Win32SpeechLibrary speech;  // not loaded: speaking does nothing
   parlino::win32::Win32SystemServices system(instance);
-  parlino::Platform platform{transport, dialogs, speech, system};
+  parlino::win32::Win32ThreadServices threads(instance);
+  parlino::Platform platform{transport, dialogs, speech, system, threads};
   parlino::SkypeLink link(
       transport, system, [](std::string_view, std::string_view, unsigned) {}, 0, 0);
   link.currentUserHandle = "taro.yamada";

@@ -21,6 +21,7 @@
 #include "platform/win32/win32_skype_transport.h"
 #include "platform/win32/win32_speech_library.h"
 #include "platform/win32/win32_system_services.h"
+#include "platform/win32/win32_thread_services.h"
 #include "shuffled_names.h"
 #include "skype/skype_link.h"
 
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
   parlino::win32::Win32DialogHost dialogs(instance);
   parlino::win32::Win32SpeechLibrary speech;
   parlino::win32::Win32SystemServices system(instance);
-  parlino::Platform platform{transport, dialogs, speech, system};
+  parlino::win32::Win32ThreadServices threads(instance);
+  parlino::Platform platform{transport, dialogs, speech, system, threads};
 
   parlino::SkypeLink link(
       transport, system, [](auto, auto, auto) {}, 0, 0);
