@@ -30,6 +30,9 @@ class NullTransport : public parlino::SkypeTransport {
     return 1;
   }
   void NotifyOwner(WindowHandle, unsigned, std::string_view) override {}
+  std::optional<std::string_view> PayloadInFlight(std::intptr_t) const override {
+    return std::nullopt;
+  }
 };
 
 // Keeps no files, so that a long run does not grow the traffic log in memory.
