@@ -40,8 +40,8 @@ class CallDlgTest : public ContactViewTest {
 TEST_F(CallDlgTest, CaptionFollowsTheMode) {
   const std::pair<int, std::string> cases[] = {
       {0, "通話先の選択"}, {1, "チャット相手の選択"}, {2, "ファイル転送相手の選択"}, {7, ""}};
-  for (const auto& [mode, caption] : cases) {
-    Show(mode, [&](FakeDialogSurface& window) { EXPECT_EQ(window.caption, caption) << mode; });
+  for (const auto& c : cases) {
+    Show(c.first, [&](FakeDialogSurface& window) { EXPECT_EQ(window.caption, c.second) << c.first; });
   }
 }
 

@@ -24,20 +24,20 @@ class ContactViewTest : public ::testing::Test {
   }
 
   // Contacts in list order, each "name:presence:full name" (presence and full name optional).
-  void Contacts(const std::vector<std::string>& specs) {
+  void Contacts(const std::vector<std::string>& entries) {
     link.friendList.clear();
     link.friends.clear();
-    for (const std::string& spec : specs) {
-      const std::size_t first = spec.find(':');
-      const std::string name = spec.substr(0, first);
+    for (const std::string& entry : entries) {
+      const std::size_t first = entry.find(':');
+      const std::string name = entry.substr(0, first);
       link.friendList.push_back(name);
       UserInfo& contact = link.friends[name];
       if (first == std::string::npos)
         continue;
-      const std::size_t second = spec.find(':', first + 1);
-      contact.onlineStatus = spec.substr(first + 1, second - first - 1);
+      const std::size_t second = entry.find(':', first + 1);
+      contact.onlineStatus = entry.substr(first + 1, second - first - 1);
       if (second != std::string::npos)
-        contact.fullName = spec.substr(second + 1);
+        contact.fullName = entry.substr(second + 1);
     }
   }
 
