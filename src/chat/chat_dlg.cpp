@@ -2,7 +2,9 @@
 #include "chat/chat_dlg.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/app_settings.h"
 #include "app/font_set.h"
@@ -13,6 +15,12 @@
 #include "speech/speech.h"
 
 namespace parlino {
+namespace {
+
+// The lists scroll sideways as far as their widest row, plus this margin in pixels.
+constexpr int kExtentMargin = 3;
+
+}  // namespace
 
 CChatDlg::CChatDlg(Platform& platform, SkypeLink& link, AppSettings& settings)
     : platform_(platform), link_(link), settings_(settings) {}
@@ -162,16 +170,19 @@ void CChatDlg::ShowChatWindow(int window) {
   currentChat_ = sessions_.ChatNameOf(window);
   const ChatRecord& record = sessions_.Record(currentChat_);
 
-  surface.ListBoxClear(IDC_CHAT_LOG);
-  widestLog_ = 0;
+  std::vector<std::string> rows;
+  rows.reserve(record.entries.size());
   for (const ChatEntry& entry : record.entries)
-    AddLogRow(entry.Text());
+    rows.push_back(entry.Text());
+  widestLog_ = surface.ListBoxSetRows(IDC_CHAT_LOG, rows);
+  surface.ListBoxSetHorizontalExtent(IDC_CHAT_LOG, widestLog_ + kExtentMargin);
   surface.SetText(IDC_CHAT_ENTRY, "");
 
-  surface.ListBoxClear(IDC_CHAT_MEMBERS);
-  widestMember_ = 0;
+  rows.clear();
   for (const std::string& name : record.chatMembers)
-    AddMemberRow(DisplayName(name, settings_.ViewMode));
+    rows.push_back(DisplayName(name, settings_.ViewMode));
+  widestMember_ = surface.ListBoxSetRows(IDC_CHAT_MEMBERS, rows);
+  surface.ListBoxSetHorizontalExtent(IDC_CHAT_MEMBERS, widestMember_ + kExtentMargin);
 
   surface.SetFocus(IDC_CHAT_INPUT);
   listsRebuilt_ = true;
@@ -189,13 +200,12 @@ void CChatDlg::RefreshWindowMenu(int grayedWindow) {
     surface_->EnableMenuItem(ID_CHAT_WINDOW_BASE + grayedWindow, false);
 }
 
-// The lists scroll sideways as far as their widest row, plus a small margin.
 void CChatDlg::AddLogRow(const std::string& text) {
   surface_->ListBoxAdd(IDC_CHAT_LOG, text);
   const int width = surface_->TextWidth(IDC_CHAT_LOG, text);
   if (width > widestLog_) {
     widestLog_ = width;
-    surface_->ListBoxSetHorizontalExtent(IDC_CHAT_LOG, width + 3);
+    surface_->ListBoxSetHorizontalExtent(IDC_CHAT_LOG, width + kExtentMargin);
   }
 }
 
@@ -204,7 +214,7 @@ void CChatDlg::AddMemberRow(const std::string& name) {
   const int width = surface_->TextWidth(IDC_CHAT_MEMBERS, name);
   if (width > widestMember_) {
     widestMember_ = width;
-    surface_->ListBoxSetHorizontalExtent(IDC_CHAT_MEMBERS, width + 3);
+    surface_->ListBoxSetHorizontalExtent(IDC_CHAT_MEMBERS, width + kExtentMargin);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,18 @@ class DialogSurface {
   // Inserts a row at index (0 = the top) without sorting; removes one row.
   virtual void ListBoxInsert(int controlId, int index, std::string_view text) = 0;
   virtual void ListBoxDelete(int controlId, int row) = 0;
+  // Replaces every row at once (drawn once, at the end) and returns the width in pixels of the
+  // widest row, as TextWidth measures it (0 for none): what ListBoxClear, one ListBoxAdd and one
+  // TextWidth per row do, faster for long lists.
+  virtual int ListBoxSetRows(int controlId, const std::vector<std::string>& rows) {
+    ListBoxClear(controlId);
+    int widest = 0;
+    for (const std::string& row : rows) {
+      ListBoxAdd(controlId, row);
+      widest = std::max(widest, TextWidth(controlId, row));
+    }
+    return widest;
+  }
   // The width the list box scrolls horizontally, in pixels.
   virtual void ListBoxSetHorizontalExtent(int controlId, int pixels) = 0;
   // The width in pixels of text drawn in the control's font (one line; line breaks count as

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -495,6 +496,49 @@ void Win32DialogSurface::ListBoxSetHorizontalExtent(int controlId, int pixels) {
   OnWindowThread([&](HWND hwnd) {
     ::SendDlgItemMessageW(hwnd, controlId, LB_SETHORIZONTALEXTENT,
                           static_cast<WPARAM>(pixels < 0 ? 0 : pixels), 0);
+  });
+}
+
+// Redraw is off while the rows go in; the box makes room for all of them first, and one device
+// context measures every row.
+int Win32DialogSurface::ListBoxSetRows(int controlId, const std::vector<std::string>& rows) {
+  return OnWindowThread([&](HWND hwnd) {
+    HWND box = Item(hwnd, controlId);
+    if (box == nullptr)
+      return 0;
+    ::SendMessageW(box, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageW(box, LB_RESETCONTENT, 0, 0);
+    std::vector<std::wstring> wide;
+    wide.reserve(rows.size());
+    std::size_t characters = 0;
+    for (const std::string& row : rows) {
+      wide.push_back(Wide(row));
+      characters += wide.back().size() + 1;
+    }
+    ::SendMessageW(box, LB_INITSTORAGE, static_cast<WPARAM>(rows.size()),
+                   static_cast<LPARAM>(characters * sizeof(wchar_t)));
+    HDC dc = ::GetDC(box);
+    HGDIOBJ previous = nullptr;
+    if (dc != nullptr) {
+      auto font = reinterpret_cast<HFONT>(::SendMessageW(box, WM_GETFONT, 0, 0));
+      previous = font != nullptr ? ::SelectObject(dc, font) : nullptr;
+    }
+    int widest = 0;
+    for (const std::wstring& text : wide) {
+      ::SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+      SIZE size{};
+      if (dc != nullptr &&
+          ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size))
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    if (dc != nullptr) {
+      if (previous != nullptr)
+        ::SelectObject(dc, previous);
+      ::ReleaseDC(box, dc);
+    }
+    ::SendMessageW(box, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(box, nullptr, TRUE);
+    return widest;
   });
 }
 

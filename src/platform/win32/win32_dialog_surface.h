@@ -75,6 +75,7 @@ class Win32DialogSurface : public DialogSurface {
   void ListBoxInsert(int controlId, int index, std::string_view text) override;
   void ListBoxDelete(int controlId, int row) override;
   void ListBoxSetHorizontalExtent(int controlId, int pixels) override;
+  int ListBoxSetRows(int controlId, const std::vector<std::string>& rows) override;
   int TextWidth(int controlId, std::string_view text) const override;
 
   void SetProgress(int controlId, int position, int maximum) override;

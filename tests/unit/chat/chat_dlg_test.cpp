@@ -112,6 +112,7 @@ TEST_F(ChatDlgTest, MessagesWithTheWindowClosedAreKeptAndAnnouncedBySenderAndWin
   dlg.OnCommand(kWindowItem1 + 1, true);
   EXPECT_EQ(window.Caption(), "Parlino - チャット画面2");
   EXPECT_EQ(Rows(kLog), Texts{"[carolの発言:2026/12/14 23:59:59] \r\nやあ"});
+  EXPECT_EQ(window.horizontalExtents[kLog], window.TextWidth(kLog, Rows(kLog)[0]) + 3);
   EXPECT_EQ(MenuItems(), (Texts{"33002 チャット1 ", "33003 チャット2  (grayed)"}));
 }
 

@@ -1,6 +1,7 @@
-// chat-window-timing.exe: the real chat window (template 171, real list boxes) opened on a chat
-// of 5,000 entries and messages appended to it, timed with QueryPerformanceCounter. Run under
-// Wine (tests/e2e/wine-run) or on Windows; prints the figures, asserts nothing.
+// window-timing.exe: real windows timed with QueryPerformanceCounter: the chat window (template
+// 171, real list boxes) opened on a chat of 5,000 entries and messages appended to it, and the
+// call history opened on a file of a million lines. Run under Wine (tests/e2e/wine-run) or on
+// Windows; prints the figures, asserts nothing.
 #include "platform/win32/windows_api.h"
 
 #include <commctrl.h>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "app/app_settings.h"
+#include "calls/call_history_log.h"
+#include "calls/history_dlg.h"
 #include "chat/chat_dlg.h"
 #include "platform/platform.h"
 #include "platform/win32/unique_handle.h"
@@ -24,6 +27,7 @@ namespace {
 
 constexpr int kEntries = 5000;
 constexpr int kAppends = 200;
+constexpr int kHistoryLines = 1000000;
 constexpr int kToday = 1797296707;
 const std::string kChat = "#hanako.sato/$taro.yamada;5f1c2a9e";
 
@@ -66,6 +70,34 @@ void Measure(parlino::Platform& platform, parlino::SkypeLink& link, int entries)
     surface->Close(2);
 }
 
+// Opens the incoming call history on a file of `lines` lines (written beside the program and
+// removed afterwards); prints the time to the window on the screen with its rows.
+void MeasureHistory(parlino::Platform& platform, parlino::SkypeLink& link, int lines) {
+  const std::string path = parlino::HistoryFilePath(platform.system, true);
+  std::string bytes;
+  for (int i = 0; i < lines; ++i)
+    bytes += "2009/01/31 08:05:09,user" + std::to_string(i) + "\r\n";
+  if (!platform.system.WriteFileAtomic(path, bytes)) {
+    std::printf("the history file could not be written\n");
+    return;
+  }
+  parlino::AppSettings settings;
+  parlino::CHistoryDlg dlg(platform, link, settings);
+  dlg.SetDirection(0);
+  const LARGE_INTEGER beforeOpen = Now();
+  const bool created = platform.dialogs.CreateModeless(dlg, 0, true);
+  const LARGE_INTEGER opened = Now();
+  if (created) {
+    std::printf("call history of %d lines: opened in %.1f ms\n", lines,
+                Milliseconds(beforeOpen, opened));
+    if (parlino::DialogSurface* surface = platform.dialogs.SurfaceOf(dlg))
+      surface->Close(2);
+  } else {
+    std::printf("the call history could not be created (error %lu)\n", ::GetLastError());
+  }
+  platform.system.DeleteFile(path);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
@@ -89,6 +121,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   link.currentUserHandle = "taro.yamada";
   Measure(platform, link, 1);
   Measure(platform, link, kEntries);
+  MeasureHistory(platform, link, 100);
+  MeasureHistory(platform, link, kHistoryLines);
   std::fflush(stdout);
   if (SUCCEEDED(com))
     ::CoUninitialize();
