@@ -2,8 +2,10 @@
 
 #include "app/app_settings.h"
 #include "calls/call_history_log.h"
-#include "calls/call_list_names.h"
+#include "contacts/contact_names.h"
+#include "contacts/view_options.h"
 #include "platform/platform.h"
+#include "resource.h"
 #include "skype/skype_link.h"
 #include "text/encoding.h"
 
@@ -17,7 +19,7 @@ constexpr int kClose = 2;
 constexpr int kMenuClose = 32836;
 constexpr int kDeleteAll = 32896;
 constexpr int kDeleteSelected = 32898;
-constexpr int kUseDisplayNames = 32803;
+constexpr int kUseDisplayNames = ID_VIEW_USE_DISPLAY_NAMES;
 constexpr int kHideRepeats = 32907;
 constexpr int kSortAscending = 32838;
 constexpr int kSortDescending = 32839;
@@ -145,7 +147,8 @@ void CHistoryDlg::Fill() {
   rows_ = list_.RowLines(hideRepeats_ == 1, sortAscending_ == 1);
   for (const std::string& line : rows_) {
     const std::string name = text::Cp932ToUtf8(HistoryName(line));
-    surface_->ListAddRow(kList, {CallListName(link_, name, settings_.ViewMode), ShownTime(line)});
+    surface_->ListAddRow(kList,
+                         {ContactDisplayName(link_, name, settings_.ViewMode), ShownTime(line)});
   }
   if (selected >= 0 && !rows_.empty())
     surface_->ListSelect(kList, std::min(selected, static_cast<int>(rows_.size()) - 1));
@@ -208,7 +211,7 @@ void CHistoryDlg::DeleteSelected() {
 }
 
 void CHistoryDlg::ToggleDisplayNames() {
-  ToggleUseDisplayNames(*surface_, settings_);
+  ToggleViewOption(*surface_, settings_, ID_VIEW_USE_DISPLAY_NAMES);
   Fill();
 }
 

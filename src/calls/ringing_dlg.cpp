@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "app/app_settings.h"
-#include "calls/call_list_names.h"
+#include "contacts/contact_names.h"
+#include "contacts/view_options.h"
 #include "platform/platform.h"
+#include "resource.h"
 #include "skype/skype_link.h"
 #include "text/encoding.h"
 
@@ -19,7 +21,7 @@ constexpr int kClose = 2;
 constexpr int kMenuClose = 32836;
 constexpr int kMenuAnswer = 32868;
 constexpr int kMenuRefuse = 32909;
-constexpr int kUseDisplayNames = 32803;
+constexpr int kUseDisplayNames = ID_VIEW_USE_DISPLAY_NAMES;
 constexpr int kRingCheckTimer = 1;
 constexpr unsigned kRingCheckMs = 3000;
 constexpr int kVkPageUp = 0x21;
@@ -112,7 +114,7 @@ void CRingingDlg::FillRows() {
     const bool longName = contact != link_.friends.end() &&
                           text::Cp932ByteCount(contact->second.fullName) >= kLongFullName;
     surface->ListAddRow(
-        kList, {longName ? name : CallListName(link_, name, settings_.ViewMode), kRinging});
+        kList, {longName ? name : ContactDisplayName(link_, name, settings_.ViewMode), kRinging});
     rows_.push_back({name, entry.callId});
   }
   if (rows_.empty())
@@ -243,7 +245,7 @@ void CRingingDlg::CloseList(int result) {
 
 void CRingingDlg::ToggleDisplayNames() {
   if (DialogSurface* surface = Surface()) {
-    ToggleUseDisplayNames(*surface, settings_);
+    ToggleViewOption(*surface, settings_, ID_VIEW_USE_DISPLAY_NAMES);
     FillRows();
   }
 }
@@ -251,7 +253,7 @@ void CRingingDlg::ToggleDisplayNames() {
 // The rows keep the call table's order; the contacts' new order shows in the contact lists.
 void CRingingDlg::SortContacts() {
   headerAscending_ = !headerAscending_;
-  SortByteOrder(link_.friendList, headerAscending_);
+  SortNames(link_.friendList, headerAscending_ ? 1 : 0);
   FillRows();
 }
 
