@@ -266,6 +266,14 @@ TEST_F(IncomingCallsTest, AHandEditedHistoryOfAMillionLinesOpensAndIsCutByTheNex
   EXPECT_EQ(ListViewRows(Control(history, kList))[0].at(0), "no comma");
   PressButton(history, IDCANCEL);
   ASSERT_TRUE(WaitUntil([&] { return Windows(kIncomingHistoryCaption).empty(); }));
+  // Opened again, once the start-up's work is surely done.
+  const DWORD askedAgain = GetTickCount();
+  SendMenuCommand(main, kIncomingHistory);
+  ASSERT_TRUE(WaitUntil([&] { return !Windows(kIncomingHistoryCaption).empty(); }));
+  std::printf("history of 1,000,000 lines: window shown again after %lu ms\n",
+              static_cast<unsigned long>(GetTickCount() - askedAgain));
+  PressButton(Windows(kIncomingHistoryCaption).at(0), IDCANCEL);
+  ASSERT_TRUE(WaitUntil([&] { return Windows(kIncomingHistoryCaption).empty(); }));
 
   // The ringing notice to the list on the screen, measured from the last question the main
   // window asks about the call (its display name) to the list's window with the call's row: for

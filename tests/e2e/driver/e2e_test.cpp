@@ -137,12 +137,17 @@ StartedProcess E2eTest::StartParlino() {
   return parlino;
 }
 
+// A program's first window can take long on a loaded machine (the first start in a fresh prefix
+// loads every library and font): this waits for it longer than for a window of a running program.
 HWND E2eTest::WaitForWindow(const StartedProcess& process, const std::string& captionPrefix) {
+  constexpr std::chrono::milliseconds kFirstWindowWait{30000};
   HWND window = nullptr;
-  WaitUntil([&] {
-    window = FindTopLevelWindow({process.id, "", captionPrefix, true});
-    return window != nullptr;
-  });
+  WaitUntil(
+      [&] {
+        window = FindTopLevelWindow({process.id, "", captionPrefix, true});
+        return window != nullptr;
+      },
+      kFirstWindowWait);
   return window;
 }
 

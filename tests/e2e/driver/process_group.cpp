@@ -1,5 +1,7 @@
 #include "driver/process_group.h"
 
+#include <cstdio>
+
 namespace parlino::e2e {
 
 std::wstring QuoteArgument(const std::wstring& argument) {
@@ -53,11 +55,20 @@ StartedProcess ProcessGroup::Start(const std::wstring& exe,
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  // Suspended until it is in the job, so that nothing it starts can escape the job.
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                      nullptr, workingDirectory.empty() ? nullptr : workingDirectory.c_str(),
-                      &startup, &info)) {
-    return {};
+  // Suspended until it is in the job, so that nothing it starts can escape the job. A start
+  // that fails is tried twice more: under load Wine has been seen to refuse one for a moment.
+  constexpr int kAttempts = 3;
+  for (int attempt = 1;; ++attempt) {
+    if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                       nullptr, workingDirectory.empty() ? nullptr : workingDirectory.c_str(),
+                       &startup, &info))
+      break;
+    const DWORD error = GetLastError();
+    std::fprintf(stderr, "starting %ls failed (attempt %d, error %lu)\n", exe.c_str(), attempt,
+                 static_cast<unsigned long>(error));
+    if (attempt == kAttempts)
+      return {};
+    Sleep(1000);
   }
   if (job_ != nullptr) {
     AssignProcessToJobObject(job_, info.hProcess);
