@@ -70,6 +70,20 @@ void Measure(parlino::Platform& platform, parlino::SkypeLink& link, int entries)
     surface->Close(2);
 }
 
+// The call history with the times its initialisation began and ended.
+class TimedHistoryDlg : public parlino::CHistoryDlg {
+ public:
+  using CHistoryDlg::CHistoryDlg;
+  bool OnInit(parlino::DialogSurface& surface) override {
+    initBegan = Now();
+    const bool focusSet = CHistoryDlg::OnInit(surface);
+    initEnded = Now();
+    return focusSet;
+  }
+  LARGE_INTEGER initBegan{};
+  LARGE_INTEGER initEnded{};
+};
+
 // Opens the incoming call history on a file of `lines` lines (written beside the program and
 // removed afterwards); prints the time to the window on the screen with its rows.
 void MeasureHistory(parlino::Platform& platform, parlino::SkypeLink& link, int lines) {
@@ -82,14 +96,16 @@ void MeasureHistory(parlino::Platform& platform, parlino::SkypeLink& link, int l
     return;
   }
   parlino::AppSettings settings;
-  parlino::CHistoryDlg dlg(platform, link, settings);
+  TimedHistoryDlg dlg(platform, link, settings);
   dlg.SetDirection(0);
   const LARGE_INTEGER beforeOpen = Now();
   const bool created = platform.dialogs.CreateModeless(dlg, 0, true);
   const LARGE_INTEGER opened = Now();
   if (created) {
-    std::printf("call history of %d lines: opened in %.1f ms\n", lines,
-                Milliseconds(beforeOpen, opened));
+    std::printf(
+        "call history of %d lines: opened in %.1f ms (window %.1f, filling %.1f, showing %.1f)\n",
+        lines, Milliseconds(beforeOpen, opened), Milliseconds(beforeOpen, dlg.initBegan),
+        Milliseconds(dlg.initBegan, dlg.initEnded), Milliseconds(dlg.initEnded, opened));
     if (parlino::DialogSurface* surface = platform.dialogs.SurfaceOf(dlg))
       surface->Close(2);
   } else {

@@ -1,5 +1,8 @@
 #include "calls/history_dlg.h"
 
+#include <string>
+#include <vector>
+
 #include "app/app_settings.h"
 #include "calls/call_history_log.h"
 #include "contacts/contact_names.h"
@@ -143,13 +146,14 @@ void CHistoryDlg::Load() {
 
 void CHistoryDlg::Fill() {
   const int selected = surface_->ListSelection(kList);
-  surface_->ListClear(kList);
   rows_ = list_.RowLines(hideRepeats_ == 1, sortAscending_ == 1);
+  std::vector<std::vector<std::string>> cells;
+  cells.reserve(rows_.size());
   for (const std::string& line : rows_) {
     const std::string name = text::Cp932ToUtf8(HistoryName(line));
-    surface_->ListAddRow(kList,
-                         {ContactDisplayName(link_, name, settings_.ViewMode), ShownTime(line)});
+    cells.push_back({ContactDisplayName(link_, name, settings_.ViewMode), ShownTime(line)});
   }
+  surface_->ListSetRows(kList, cells);
   if (selected >= 0 && !rows_.empty())
     surface_->ListSelect(kList, std::min(selected, static_cast<int>(rows_.size()) - 1));
 }

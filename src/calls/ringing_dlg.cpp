@@ -1,6 +1,8 @@
 #include "calls/ringing_dlg.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/app_settings.h"
 #include "contacts/contact_names.h"
@@ -102,8 +104,8 @@ void CRingingDlg::FillRows() {
   if (surface == nullptr || shuttingDown_)
     return;
   const int selected = surface->ListSelection(kList);
-  surface->ListClear(kList);
   rows_.clear();
+  std::vector<std::vector<std::string>> cells;
   for (const auto& [key, entry] : callTable_) {
     if (!IsRingingRow(key, entry))
       continue;
@@ -113,10 +115,12 @@ void CRingingDlg::FillRows() {
     const auto contact = link_.friends.find(name);
     const bool longName = contact != link_.friends.end() &&
                           text::Cp932ByteCount(contact->second.fullName) >= kLongFullName;
-    surface->ListAddRow(
-        kList, {longName ? name : ContactDisplayName(link_, name, settings_.ViewMode), kRinging});
+    cells.push_back(
+        {longName ? name : ContactDisplayName(link_, name, settings_.ViewMode), kRinging});
     rows_.push_back({name, entry.callId});
   }
+  // One step: each call on the surface is a round trip to the list's own thread.
+  surface->ListSetRows(kList, cells);
   if (rows_.empty())
     return;
   const int last = static_cast<int>(rows_.size()) - 1;
