@@ -264,17 +264,19 @@ void CRingingDlg::SortContacts() {
 // --- The list's own thread ---
 
 bool CRingingDlg::OnInit(DialogSurface& surface) {
+  // What needs no shared state is set up here, on the list's own thread: each surface call made
+  // from the user-interface thread is a round trip to this one.
+  surface.SetFont(kList, kListFont);
+  for (int id : {kAnswer, kRefuse, kClose})
+    surface.SetFont(id, kButtonFont);
+  surface.ListClear(kList);
+  surface.ListAddColumn(kList, 0, "名前", 190);
+  surface.ListAddColumn(kList, 1, "状態", 190);
   bool accepted = false;
   Ui([&] {
     if (shuttingDown_)
       return;
-    surface.SetFont(kList, kListFont);
-    for (int id : {kAnswer, kRefuse, kClose})
-      surface.SetFont(id, kButtonFont);
     surface.CheckMenuItem(kUseDisplayNames, settings_.ViewMode == 1);
-    surface.ListClear(kList);
-    surface.ListAddColumn(kList, 0, "名前", 190);
-    surface.ListAddColumn(kList, 1, "状態", 190);
     windowLive_ = true;
     presentAgain_ = false;  // this fill shows every call ringing now
     FillRows();

@@ -348,8 +348,9 @@ void CMainDlg::OnDisplayName1302(const SkypeEvent& event) {
   group.memberCount = 1;
   group.holdTogether = 0;
   group.active = 0;
-  AppendHistoryLine(platform_.system, true, event.subject);
+  // Shown first: the list's window is made on its own thread while the history line is written.
   PresentIncomingCall();
+  AppendHistoryLine(platform_.system, true, event.subject);
 }
 
 // The incoming call list shows the new call: refilled when open, else opened.
