@@ -51,6 +51,18 @@ std::optional<std::string> AccessibleName(HWND control) {
   return result;
 }
 
+bool RunningUnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// The fields whose accessible name Wine's accessibility layer does not give as Windows does.
+bool WineNamesOtherwise(const a11y::ControlDescription& control) {
+  const a11y::ControlKind kind = a11y::KindOf(control);
+  return (kind == a11y::ControlKind::kEdit && control.className.rfind("RichEdit", 0) == 0) ||
+         kind == a11y::ControlKind::kList;
+}
+
 std::string AcceleratorText(const ACCEL& accel) {
   std::string text;
   if (accel.fVirt & FCONTROL)
@@ -162,6 +174,7 @@ a11y::WindowDescription ReadLiveWindow(HWND window, int templateId, const std::w
   a11y::WindowDescription description;
   description.name = "dialog " + std::to_string(templateId);
   const std::vector<HWND> cycle = MeasureTabCycle(window);
+  const bool underWine = RunningUnderWine();
   for (HWND child : DirectChildren(window)) {
     a11y::ControlDescription control;
     control.id = GetDlgCtrlID(child);
@@ -177,7 +190,7 @@ a11y::WindowDescription ReadLiveWindow(HWND window, int templateId, const std::w
     if (auto at = std::find(cycle.begin(), cycle.end(), child); at != cycle.end())
       control.tabPosition = static_cast<int>(at - cycle.begin());
     const a11y::ControlKind kind = a11y::KindOf(control);
-    if (kind == a11y::ControlKind::kEdit && control.className.rfind("RichEdit", 0) == 0)
+    if (underWine && WineNamesOtherwise(control))
       control.accessibleName = win32::FieldLabel(child);  // see the header
     else if (kind == a11y::ControlKind::kEdit || kind == a11y::ControlKind::kList ||
              kind == a11y::ControlKind::kCombo)

@@ -13,11 +13,12 @@ namespace parlino::e2e {
 // the controls by Win32 enumeration in the dialog's order, each one's name from the
 // accessibility layer, its place in the Tab cycle measured by pressing Tab, and the menu bar.
 //
-// Two readings go another way than a screen reader's, because Wine differs from Windows:
-// - Wine's accessibility layer names a rich edit by its own text, where Windows names it by its
-//   label. A rich edit is therefore named through the seam that Parlino's Tab read-out speaks
-//   its name with (FieldLabel: the nearest text label before the field), so the walk checks
-//   what the user hears.
+// Two readings go another way than a screen reader's on Windows, because Wine differs:
+// - Wine's accessibility layer names a rich edit by its own text, and gives list boxes and list
+//   views no name at all (measured), where Windows names each by the label before it. Under
+//   Wine these fields are therefore named through the seam that Parlino's Tab read-out speaks
+//   a field's name with (FieldLabel: the nearest text label before the field), so the walk
+//   checks what the user hears. On Windows every field is named by the accessibility layer.
 // - Another process's menus cannot be read under Wine. The menu bar is read from the program's
 //   resources (the menu its dialog template names, with its accelerator tables), after checking
 //   that the live window has a menu bar exactly when its template names one.
