@@ -1,7 +1,8 @@
 // Every window of Parlino opened in turn under Wine and walked as a screen reader and a keyboard
 // meet it: its controls read through the platform, the accessibility rules run over them, and
-// its keys compared with the manual's key chapter. Message boxes and the system's own dialogs
-// (Save As) are not walked.
+// its keys compared with the manual's key chapter; its read-out keys pressed and heard. Message
+// boxes and the system's own dialogs (Save As) are not walked.
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +74,26 @@ std::string Listed(const std::vector<a11y::Violation>& violations) {
 
 class AccessibilityWalkTest : public E2eTest {
  protected:
+  // The keys of one letter or digit that the catalogue gives a window read something out:
+  // each, pressed in the window, is heard.
+  void ExpectReadOutKeysSpeak(const a11y::CatalogueEntry& entry, HWND window) {
+    for (const a11y::SpecialKey& key : entry.specialKeys) {
+      if (key.keys.size() != 1 || !std::isalnum(static_cast<unsigned char>(key.keys[0])))
+        continue;
+      const size_t heardBefore = ReadTranscript(TranscriptPath()).size();
+      HWND focused = FocusedControl(window);
+      PressKey(focused != nullptr ? focused : window, static_cast<UINT>(key.keys[0]));
+      EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> heard = ReadTranscript(TranscriptPath());
+        for (size_t i = heardBefore; i < heard.size(); ++i)
+          if (heard[i].rfind("SPEAK ", 0) == 0)
+            return true;
+        return false;
+      })) << "the key "
+          << key.keys << " (" << key.action << ") is not heard";
+    }
+  }
+
   void SetUp() override {
     E2eTest::SetUp();
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -133,6 +154,7 @@ TEST_F(AccessibilityWalkTest, EveryWindowIsNamedAndReachedByTheKeyboardAsTheManu
     EXPECT_EQ(Listed(a11y::CheckWindow(live)), "");
     EXPECT_EQ(a11y::RenderWindowKeys(number, entry, live), a11y::WindowSection(*keyChapter, number))
         << "the manual's keys of this window differ from the window's own";
+    ExpectReadOutKeysSpeak(entry, window);
     if (walked->open) {
       PressButton(window, IDCANCEL);
       EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); })) << "did not close";
