@@ -42,8 +42,13 @@ inline std::string Format(const char* pattern, std::string_view name, int number
 inline std::string WindowCaption(int window) {
   return Format("Parlino - チャット画面%d", {}, window);
 }
+// Each window item has its access key, so that the keyboard reaches every window: 1 to 9 and 0
+// for windows 1 to 10, A to J for windows 11 to 20. The trailing space stays as it always was.
 inline std::string WindowMenuItem(int window) {
-  return Format("チャット%d ", {}, window);
+  const char key = window <= 9    ? static_cast<char>('0' + window)
+                   : window == 10 ? '0'
+                                  : static_cast<char>('A' + (window - 11));
+  return Format("チャット%d(&", {}, window) + key + ") ";
 }
 inline std::string MessageInWindow(std::string_view sender, int window) {
   return Format("%s さんから、チャット画面%dに、メッセージが送られてきました", sender, window);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/win32/label_text.h"
+#include "platform/win32/field_label.h"
 #include "platform/win32/system_paths.h"
 #include "platform/win32/wide_text.h"
 #include "resource.h"
@@ -37,14 +37,6 @@ std::wstring ClassName(HWND window) {
   wchar_t name[256] = {};
   int length = ::GetClassNameW(window, name, 256);
   return std::wstring(name, length > 0 ? static_cast<size_t>(length) : 0);
-}
-
-// A static control that shows text, not a picture.
-bool IsTextLabel(HWND window) {
-  if (::lstrcmpiW(ClassName(window).c_str(), L"Static") != 0)
-    return false;
-  LONG_PTR type = ::GetWindowLongPtrW(window, GWL_STYLE) & SS_TYPEMASK;
-  return type != SS_BITMAP && type != SS_ICON && type != SS_ENHMETAFILE;
 }
 
 std::string KnownFolder(int csidl) {
@@ -479,14 +471,7 @@ SystemServices::FocusedField Win32SystemServices::ReadFocusedField() {
     return field;
   field.className = Narrow(ClassName(focus));
   field.value = WindowText(focus);
-  // The label is the nearest text label before the field in the dialog's order.
-  for (HWND before = ::GetWindow(focus, GW_HWNDPREV); before != nullptr;
-       before = ::GetWindow(before, GW_HWNDPREV)) {
-    if (IsTextLabel(before)) {
-      field.name = CaptionWithoutAccessKeyMarkers(WindowText(before));
-      break;
-    }
-  }
+  field.name = FieldLabel(focus);
   return field;
 }
 

@@ -102,7 +102,7 @@ TEST_F(ChatDlgTest, MessagesWithTheWindowClosedAreKeptAndAnnouncedBySenderAndWin
                                "[Bob Smithの発言:10:05:07] \r\n元気？"}));
   EXPECT_EQ(Rows(kMembers), Texts{"Bob Smith"});
   EXPECT_EQ(window.ListBoxSelection(kLog), -1);
-  EXPECT_EQ(MenuItems(), (Texts{"33002 チャット1  (grayed)", "33003 チャット2 "}));
+  EXPECT_EQ(MenuItems(), (Texts{"33002 チャット1(&1)  (grayed)", "33003 チャット2(&2) "}));
   EXPECT_TRUE(window.IsEnabled(kInput));
   EXPECT_TRUE(window.IsEnabled(kSend));
   EXPECT_EQ(window.focus, kInput);
@@ -113,7 +113,7 @@ TEST_F(ChatDlgTest, MessagesWithTheWindowClosedAreKeptAndAnnouncedBySenderAndWin
   EXPECT_EQ(window.Caption(), "Parlino - チャット画面2");
   EXPECT_EQ(Rows(kLog), Texts{"[carolの発言:2026/12/14 23:59:59] \r\nやあ"});
   EXPECT_EQ(window.horizontalExtents[kLog], window.TextWidth(kLog, Rows(kLog)[0]) + 3);
-  EXPECT_EQ(MenuItems(), (Texts{"33002 チャット1 ", "33003 チャット2  (grayed)"}));
+  EXPECT_EQ(MenuItems(), (Texts{"33002 チャット1(&1) ", "33003 チャット2(&2)  (grayed)"}));
 }
 
 TEST_F(ChatDlgTest, OpeningWithoutAnyChatLeavesInputAndSendDisabled) {
@@ -164,7 +164,7 @@ TEST_F(ChatDlgTest, FirstMessageOfAnotherChatAddsAWindowWithoutLeavingTheOneOnSh
   EXPECT_EQ(window.Caption(), "Parlino - チャット画面1");
   EXPECT_EQ(dlg.CurrentChat(), "#bob/$taro;1");
   EXPECT_EQ(Rows(kLog).size(), 1u);
-  EXPECT_EQ(MenuItems(), (Texts{"33002 チャット1  (grayed)", "33003 チャット2 "}));
+  EXPECT_EQ(MenuItems(), (Texts{"33002 チャット1(&1)  (grayed)", "33003 チャット2(&2) "}));
 }
 
 TEST_F(ChatDlgTest, FirstMessageWithTheWindowOpenAndEmptyShowsItsNewWindowOnce) {
@@ -216,7 +216,7 @@ TEST_F(ChatDlgTest, AChatWithAChosenPartnerIsCreatedAndShownWhenSkypeOpensIt) {
   EXPECT_EQ(window.Caption(), "Parlino - チャット画面2");
   EXPECT_EQ(dlg.CurrentChat(), "#taro/$bob;9f");
   EXPECT_EQ(Rows(kMembers), Texts{"Bob Smith"});
-  EXPECT_EQ(MenuItems(), (Texts{"33002 チャット1 ", "33003 チャット2  (grayed)"}));
+  EXPECT_EQ(MenuItems(), (Texts{"33002 チャット1(&1) ", "33003 チャット2(&2)  (grayed)"}));
   EXPECT_EQ(dlg.pendingPartner, "");
   fake.transport.onSend = nullptr;
 

@@ -1,0 +1,167 @@
+// Every window of Parlino opened in turn under Wine and walked as a screen reader and a keyboard
+// meet it: its controls read through the platform, the accessibility rules run over them, and
+// its keys compared with the manual's key chapter; its read-out keys pressed and heard. Message
+// boxes and the system's own dialogs (Save As) are not walked.
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <objbase.h>
+#include <windows.h>
+
+#include "driver/e2e_test.h"
+#include "driver/files.h"
+#include "driver/live_window.h"
+#include "driver/sim_control.h"
+#include "driver/wait.h"
+#include "driver/wide_text.h"
+#include "driver/windows.h"
+#include "key_list.h"
+#include "window_catalogue.h"
+#include "window_rules.h"
+
+namespace parlino::e2e {
+namespace {
+
+constexpr char kManual[] = PARLINO_E2E_MANUAL;
+
+constexpr char kWorld[] =
+    "me taro.yamada 山田 太郎\n"
+    "status ONLINE\n"
+    "contact hanako.sato ONLINE 佐藤 花子\n"
+    "contact ichiro.suzuki OFFLINE 鈴木 一郎\n";
+
+using Opener = std::function<void(HWND main)>;
+
+Opener MenuCommand(int commandId) {
+  return [commandId](HWND main) { SendMenuCommand(main, commandId); };
+}
+
+// One line per window: its template, how it opens from the attached main window (nothing: it
+// is open from the start), and the caption it opens with. A window's keys and name for the
+// manual are in tests/a11y/window_catalogue.cpp.
+struct WindowToWalk {
+  int templateId;
+  Opener open;
+  const char* caption;
+};
+const WindowToWalk kWindows[] = {
+    {102, nullptr, "Parlino: taro.yamada"},
+    {139, MenuCommand(32903), "通話先の選択"},
+    {147, MenuCommand(32841), "Parlino - 通話状態一覧"},
+    {168, MenuCommand(32865), "Parlino - 着信一覧"},
+    {169, MenuCommand(32893), "Parlino - 発信履歴"},
+    {171, MenuCommand(32918), "Parlino - チャット画面1"},
+    {167, nullptr, "Parlino - デバッグウィンドウ"},
+    {100, MenuCommand(32773), "バージョン情報 Parlino"},
+};
+
+const WindowToWalk* FindWalked(int templateId) {
+  for (const WindowToWalk& window : kWindows)
+    if (window.templateId == templateId)
+      return &window;
+  return nullptr;
+}
+
+std::string Listed(const std::vector<a11y::Violation>& violations) {
+  std::string text;
+  for (const a11y::Violation& violation : violations)
+    text += a11y::Describe(violation) + "\n";
+  return text;
+}
+
+class AccessibilityWalkTest : public E2eTest {
+ protected:
+  // The keys of one letter or digit that the catalogue gives a window read something out:
+  // each, pressed in the window, is heard.
+  void ExpectReadOutKeysSpeak(const a11y::CatalogueEntry& entry, HWND window) {
+    for (const a11y::SpecialKey& key : entry.specialKeys) {
+      if (key.keys.size() != 1 || !std::isalnum(static_cast<unsigned char>(key.keys[0])))
+        continue;
+      const size_t heardBefore = ReadTranscript(TranscriptPath()).size();
+      HWND focused = FocusedControl(window);
+      PressKey(focused != nullptr ? focused : window, static_cast<UINT>(key.keys[0]));
+      EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> heard = ReadTranscript(TranscriptPath());
+        for (size_t i = heardBefore; i < heard.size(); ++i)
+          if (heard[i].rfind("SPEAK ", 0) == 0)
+            return true;
+        return false;
+      })) << "the key "
+          << key.keys << " (" << key.action << ") is not heard";
+    }
+  }
+
+  void SetUp() override {
+    E2eTest::SetUp();
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  }
+  void TearDown() override {
+    CoUninitialize();
+    E2eTest::TearDown();
+  }
+};
+
+TEST_F(AccessibilityWalkTest, EveryWindowIsNamedAndReachedByTheKeyboardAsTheManualSays) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  for (const a11y::CatalogueEntry& entry : a11y::WindowCatalogue())
+    EXPECT_NE(FindWalked(entry.templateId), nullptr)
+        << "dialog " << entry.templateId << " (" << entry.title
+        << ") is not walked: add a line to kWindows";
+
+  const std::optional<std::string> manual = ReadFileBytes(WindowsPath(kManual));
+  ASSERT_TRUE(manual.has_value()) << "no manual at " << kManual;
+  const std::optional<std::string> keyChapter = a11y::KeyChapterBody(*manual);
+  ASSERT_TRUE(keyChapter.has_value()) << "the manual has no chapter " << a11y::kKeyChapterHeading;
+
+  // The debug window is on; a chat has begun, so that the chat window opens on it.
+  ASSERT_TRUE(WriteFileBytes(InFolder(L"Parlino.ini"), "[General]\r\ndebugMode=1\r\n"));
+  ASSERT_TRUE(WriteFileBytes(InFolder(L"world.txt"), kWorld));
+  StartCompanion();
+  StartSimulator({L"--scenario", InFolder(L"world.txt")});
+  StartedProcess parlino = StartParlino();
+  HWND main = WaitForWindow(parlino, "Parlino: taro.yamada (オンライン)");
+  ASSERT_NE(main, nullptr) << "Parlino did not attach";
+  ASSERT_TRUE(SendSimControl("chat-message hanako.sato こんにちは"));
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const std::string& line : ReadTranscript(TranscriptPath()))
+      if (line.find("チャット画面1") != std::string::npos)
+        return true;
+    return false;
+  })) << "the chat did not begin";
+
+  int number = 0;
+  for (const a11y::CatalogueEntry& entry : a11y::WindowCatalogue()) {
+    ++number;
+    const WindowToWalk* walked = FindWalked(entry.templateId);
+    if (walked == nullptr)
+      continue;
+    SCOPED_TRACE("dialog " + std::to_string(entry.templateId) + " (" + entry.title + ")");
+    if (walked->open)
+      walked->open(main);
+    HWND window = WaitForWindow(parlino, walked->caption);
+    if (window == nullptr) {
+      ADD_FAILURE() << "did not open";
+      continue;
+    }
+    std::vector<std::string> problems;
+    const a11y::WindowDescription live =
+        ReadLiveWindow(window, entry.templateId, ParlinoExe(), problems);
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    EXPECT_EQ(Listed(a11y::CheckWindow(live)), "");
+    EXPECT_EQ(a11y::RenderWindowKeys(number, entry, live), a11y::WindowSection(*keyChapter, number))
+        << "the manual's keys of this window differ from the window's own";
+    ExpectReadOutKeysSpeak(entry, window);
+    if (walked->open) {
+      PressButton(window, IDCANCEL);
+      EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); })) << "did not close";
+    }
+  }
+  EXPECT_TRUE(FindMessageBoxes(parlino.id).empty()) << "a message box came up during the walk";
+}
+
+}  // namespace
+}  // namespace parlino::e2e
