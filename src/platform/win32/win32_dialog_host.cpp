@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "resource.h"
@@ -59,9 +61,55 @@ INT_PTR Answer(HWND hwnd, LONG_PTR result) {
   return TRUE;
 }
 
+// Untrusted: exactly cbData bytes, nothing when there is no data. The sender's thread waits in
+// SendMessage until it is answered, and handling may open a message box: copy the bytes, answer,
+// then handle. Texts the sender sends meanwhile arrive in order.
+LRESULT HandleCopyData(Dialog& dialog, WPARAM wParam, LPARAM lParam) {
+  const auto sender = static_cast<WindowHandle>(wParam);
+  const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+  std::string bytes;
+  if (data != nullptr && data->lpData != nullptr && data->cbData != 0)
+    bytes.assign(static_cast<const char*>(data->lpData), data->cbData);
+  const bool accepted = dialog.AcceptsCopyDataFrom(sender);
+  if (::InSendMessage())
+    ::ReplyMessage(accepted ? TRUE : FALSE);
+  if (accepted)
+    dialog.OnCopyData(sender, bytes);
+  return accepted ? TRUE : FALSE;
+}
+
+// The dialog class's own window procedure, the same for every dialog window.
+std::atomic<WNDPROC> dialogClassProc{nullptr};
+
+// Skype's texts arrive by the thousand, and the system's dialog procedure writes the message
+// result on every message it passes on, a round trip to Wine's server: WM_COPYDATA is taken in
+// front of it and answered as a window procedure answers.
+LRESULT CALLBACK CopyDataFirstProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA) {
+    if (Win32DialogSurface* surface = SurfaceOfWindow(hwnd)) {
+      try {
+        return HandleCopyData(surface->Owner(), wParam, lParam);
+      } catch (...) {
+        return FALSE;  // nothing may unwind through the system's frames
+      }
+    }
+  }
+  return ::CallWindowProcW(dialogClassProc.load(), hwnd, message, wParam, lParam);
+}
+
+void PutCopyDataFirst(HWND hwnd) {
+  const auto classProc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+  WNDPROC expected = nullptr;
+  if (classProc == nullptr ||
+      (!dialogClassProc.compare_exchange_strong(expected, classProc) && expected != classProc))
+    return;  // a window of another class: its messages stay with the dialog procedure
+  ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CopyDataFirstProc));
+}
+
 INT_PTR OnInitDialog(HWND hwnd, Win32DialogSurface& surface) {
   surface.Attach(hwnd);
   ::SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(&surface));
+  PutCopyDataFirst(hwnd);
   PrepareListViews(hwnd);
   SetProgramIcon(hwnd, surface.Host().Instance());
   surface.BeginInit();
@@ -166,22 +214,8 @@ INT_PTR HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       dialog.OnSize(wParam == SIZE_MINIMIZED);
       return FALSE;
-    case WM_COPYDATA: {
-      // Untrusted: exactly cbData bytes, nothing when there is no data. The sender's thread
-      // waits in SendMessage until it is answered, and handling may open a message box: copy
-      // the bytes, answer, then handle. Texts the sender sends meanwhile arrive in order.
-      const auto sender = static_cast<WindowHandle>(wParam);
-      const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-      std::string bytes;
-      if (data != nullptr && data->lpData != nullptr && data->cbData != 0)
-        bytes.assign(static_cast<const char*>(data->lpData), data->cbData);
-      const bool accepted = dialog.AcceptsCopyDataFrom(sender);
-      if (::InSendMessage())
-        ::ReplyMessage(accepted ? TRUE : FALSE);
-      if (accepted)
-        dialog.OnCopyData(sender, bytes);
-      return Answer(hwnd, accepted ? TRUE : FALSE);
-    }
+    case WM_COPYDATA:  // only when the window procedure below could not be put in front
+      return Answer(hwnd, HandleCopyData(dialog, wParam, lParam));
     case WM_CTLCOLORSTATIC:
       if (!dialog.WhiteStaticBackground())
         return FALSE;
