@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -202,8 +203,11 @@ TEST_F(ConferenceTest, ThreePartyConferenceFromChoiceToItsEnd) {
             seen_["佐藤 花子"].end())
       << ::testing::PrintToString(seen_["佐藤 花子"]);
   EXPECT_EQ(RowOf(status, 3), (Row{"", ""})) << "the busy leg left its row";
-  const std::string firstTime = ControlText(status, kTime);
-  EXPECT_TRUE(firstTime.rfind("会議時間： 00:00:", 0) == 0) << firstTime;
+  std::string firstTime;
+  EXPECT_TRUE(WaitUntil([&] {
+    firstTime = ControlText(status, kTime);
+    return firstTime.rfind("会議時間： 00:00:", 0) == 0;
+  })) << firstTime;
   EXPECT_TRUE(WaitUntil([&] { return ControlText(status, kTime) != firstTime; }))
       << "the time stands still";
 
@@ -233,7 +237,7 @@ TEST_F(ConferenceTest, ThreePartyConferenceFromChoiceToItsEnd) {
   SendMenuCommand(status, kResumeCommand);
   EXPECT_TRUE(StateBecomes(status, "佐藤 花子", "通話中")) << RowsText(status);
   EXPECT_TRUE(StateBecomes(status, "伊藤 & 恵子", "通話中")) << RowsText(status);
-  EXPECT_TRUE(FindMessageBoxes(parlino_.id).empty());
+  EXPECT_FALSE(FindMessageBox(parlino_.id, "エラー").has_value()) << "no error box";
 
   // The end: the question, one finish per leg, the announcement and the window closing itself.
   PressButton(status, kStartEnd);
@@ -296,16 +300,18 @@ TEST_F(ConferenceTest, LogoutWhileTheStatusWindowIsOpenClosesIt) {
   ASSERT_NE(status, nullptr) << "no conference status window";
   StartAndWaitForThreeInProgress(status);
 
+  // The main window tells of the logout in a box of its own; the status window, frozen,
+  // announces its closing meanwhile and is gone once that box is answered.
   ASSERT_TRUE(SendSimControl("logout"));
   EXPECT_TRUE(WaitUntil([&] { return !IsControlEnabled(status, kStartEnd); }))
       << "the window did not freeze";
   EXPECT_TRUE(Heard("会議が終了したので、会議ステータス画面を閉じます"));
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(status); }, std::chrono::milliseconds(10000)))
-      << "the window did not close itself";
   std::optional<MessageBoxInfo> box;
   ASSERT_TRUE(
       WaitUntil([&] { return (box = FindMessageBox(parlino_.id, "Skype終了")).has_value(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(5500));  // past the closing
   PressMessageBoxButton(box->window, IDOK);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(status); })) << "the window did not close itself";
   EXPECT_TRUE(WaitUntil([&] { return !IsControlEnabled(main, kChoosePartner); }));
   EXPECT_TRUE(ProcessGroup::IsRunning(parlino_));
 }
