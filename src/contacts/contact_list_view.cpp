@@ -15,7 +15,11 @@ constexpr const char* kUnknownPresence = "UNKNOWN";
 }  // namespace
 
 ContactListView::ContactListView(SkypeLink& link, const AppSettings& settings, int listId)
-    : link_(link), settings_(settings), listId_(listId), poll_(link) {}
+    : ContactListView(link, settings, listId, link.friendList) {}
+
+ContactListView::ContactListView(SkypeLink& link, const AppSettings& settings, int listId,
+                                 const std::vector<std::string>& names)
+    : link_(link), settings_(settings), listId_(listId), names_(names), poll_(link, names) {}
 
 void ContactListView::Open(DialogSurface& surface) {
   surface.ListClear(listId_);
@@ -36,9 +40,9 @@ void ContactListView::Reload(DialogSurface& surface) {
 void ContactListView::Fill(DialogSurface& surface, FillForm form) {
   const bool reset = form == FillForm::kReset;
   std::vector<std::vector<std::string>> rows;
-  rows.reserve(link_.friendList.size());
+  rows.reserve(names_.size());
   rowNames_.clear();
-  for (const std::string& name : link_.friendList) {
+  for (const std::string& name : names_) {
     const auto known = link_.friends.find(name);
     if (!reset && settings_.NoOffline != 0 && known != link_.friends.end() &&
         known->second.onlineStatus == "OFFLINE")

@@ -16,12 +16,17 @@ struct AppSettings;
 // leaves out offline contacts while the hide-offline option is on.
 enum class FillForm { kNormal, kReset };
 
-// A two-column list (contact, presence) of the link's contacts in the order of its friendList,
-// and the Skype name that stands in each row. Every command that acts on the chosen contact
-// takes the name from RowNames(), never from the row's text.
+// A two-column list (contact, presence) of the link's contacts in the order of its friendList
+// (or of a window's own list of contact names), and the Skype name that stands in each row. Every
+// command that acts on the chosen contact takes the name from RowNames(), never from the row's
+// text.
 class ContactListView {
  public:
   ContactListView(SkypeLink& link, const AppSettings& settings, int listId);
+  // Lists names, a list the window keeps itself (it must outlive the view), instead of the
+  // link's friendList; the presence poll asks for these names only.
+  ContactListView(SkypeLink& link, const AppSettings& settings, int listId,
+                  const std::vector<std::string>& names);
   ContactListView(const ContactListView&) = delete;
   ContactListView& operator=(const ContactListView&) = delete;
 
@@ -46,6 +51,7 @@ class ContactListView {
   SkypeLink& link_;
   const AppSettings& settings_;
   int listId_;
+  const std::vector<std::string>& names_;
   ContactPresencePoll poll_;
   std::vector<std::string> rowNames_;
 };

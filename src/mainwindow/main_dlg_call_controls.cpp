@@ -1,6 +1,7 @@
 // The call controls: choosing the partner, starting and ending a call or conference, hold and
 // resume, video, the conference set-up, the conference status window and the call status list.
 // They only send commands; the state changes arrive later as Skype's events.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -346,13 +347,16 @@ void CMainDlg::OpenConferenceStatus() {
     ShowCallError(call_errors::kNoConference);
     return;
   }
-  const CallGroup& group = groupTable[entry.groupKey];
+  // Read only: a conference entry without its group shows no members rather than adding one.
+  const auto group = groupTable.find(entry.groupKey);
   ConferenceStatusInputs inputs;
   inputs.partnerKey = currentPartner;
   inputs.entryCallId = entry.callId;
   inputs.confGroupKey = entry.groupKey;
-  inputs.togetherFlag = group.holdTogether;
-  inputs.memberCount = group.memberCount > 0 ? group.memberCount : 0;
+  if (group != groupTable.end()) {
+    inputs.togetherFlag = group->second.holdTogether;
+    inputs.memberCount = std::max(group->second.memberCount, 0);
+  }
   inputs.confSeconds = entry.elapsedSeconds;
   CConferenceStatusDlg* window = dialogs_.conferenceStatus.get();
   window->SetInputs(inputs);

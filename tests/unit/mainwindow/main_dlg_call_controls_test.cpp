@@ -279,11 +279,14 @@ TEST_F(CallControlsTest, ResumeIsRefusedWhileAnotherCallIsActive) {
 // status window's inputs.
 class ConferenceControlsTest : public CallControlsTest {
  protected:
+  // The names are chosen once the dialog is open: each showing starts with none.
   void ChooseConference(const Texts& names) {
-    factory.conference->Choose(names);
     fake.dialogs.onModal = [&](Dialog& dialog, FakeDialogSurface&) {
       shownDialogs.push_back(&dialog);
-      return &dialog == factory.conference ? mb::kIdOk : mb::kIdCancel;
+      if (&dialog != factory.conference)
+        return mb::kIdCancel;
+      factory.conference->Choose(names);
+      return mb::kIdOk;
     };
     Press(32817);
   }
