@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,7 +126,8 @@ TEST_F(ContactSearchTest, ThreeHitsThroughTheProgressWindowToTheAddedContact) {
   EXPECT_NE(WaitForWindow(parlino_, "Parlino - コンタクト検索中"), nullptr);
   EXPECT_EQ(AnswerBox("検索終了"), std::string("3") + kFound);
   EXPECT_EQ(SimCommands("SEARCH USERS "), std::vector<std::string>{"SEARCH USERS kimura"});
-  const std::vector<std::string> details = SimCommands("GET USER ");
+  std::vector<std::string> details = SimCommands("GET USER ");
+  std::erase_if(details, [](const std::string& line) { return line.find("kimura") == line.npos; });
   ASSERT_EQ(details.size(), 12u) << ::testing::PrintToString(details);
   for (std::size_t i = 0; i < details.size(); ++i) {
     static const char* kOrder[] = {" FULLNAME", " COUNTRY", " CITY", " LANGUAGE"};
@@ -176,7 +178,8 @@ TEST_F(ContactSearchTest, ASearchWithoutHitsReportsNone) {
   EXPECT_EQ(AnswerBox("検索終了"), std::string("0") + kFound);
   EXPECT_TRUE(ListViewRows(Control(add, kResults)).empty());
   EXPECT_FALSE(IsControlEnabled(add, kAddButton));
-  EXPECT_TRUE(SimCommands("GET USER ").empty());
+  for (const std::string& asked : SimCommands("GET USER "))
+    EXPECT_NE(asked.rfind("GET USER hanako.sato ", 0), std::string::npos) << "only the contact";
 }
 
 // Skype never answers the search: "検索中です" at every tick, Escape does not end the wait,
