@@ -42,31 +42,41 @@ class StallProbe {
     if (thread_.joinable())
       thread_.join();
   }
-  // Milliseconds of every answer, sorted.
-  std::vector<double> Answers() {
-    std::sort(answers_.begin(), answers_.end());
+  // Each answer: how long it took and when it was asked, in ms since the probe started;
+  // sorted by the time taken.
+  struct Answer {
+    double took;
+    double at;
+  };
+  std::vector<Answer> Answers() {
+    std::sort(answers_.begin(), answers_.end(),
+              [](const Answer& a, const Answer& b) { return a.took < b.took; });
     return answers_;
   }
 
  private:
   void Run() {
-    LARGE_INTEGER frequency;
+    LARGE_INTEGER frequency, start;
     QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    const auto ms = [&](const LARGE_INTEGER& a, const LARGE_INTEGER& b) {
+      return 1000.0 * static_cast<double>(b.QuadPart - a.QuadPart) /
+             static_cast<double>(frequency.QuadPart);
+    };
     while (running_) {
       LARGE_INTEGER before, after;
       QueryPerformanceCounter(&before);
       DWORD_PTR result = 0;
       SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
       QueryPerformanceCounter(&after);
-      answers_.push_back(1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
-                         static_cast<double>(frequency.QuadPart));
+      answers_.push_back({ms(before, after), ms(start, before)});
       Sleep(2);
     }
   }
 
   HWND window_;
   std::atomic<bool> running_{true};
-  std::vector<double> answers_;
+  std::vector<Answer> answers_;
   std::thread thread_;
 };
 
@@ -87,6 +97,12 @@ TEST_F(SearchChainBenchTest, FiveHundredHitsWithoutAStall) {
   HWND add = WaitForWindow(parlino, "Parlino - コンタクトを追加");
   ASSERT_NE(add, nullptr);
   ASSERT_TRUE(SetControlText(Control(add, kSearchText), "person"));
+
+  // The same probe on the idle window first: the stalls that the machine itself causes.
+  StallProbe idle(add);
+  Sleep(3000);
+  idle.Stop();
+  const std::vector<StallProbe::Answer> idleAnswers = idle.Answers();
 
   StallProbe probe(add);
   Sleep(200);
@@ -113,12 +129,18 @@ TEST_F(SearchChainBenchTest, FiveHundredHitsWithoutAStall) {
     ++details;
   }
   EXPECT_GE(details, 4 * kHits);
-  const std::vector<double> answers = probe.Answers();
+  const std::vector<StallProbe::Answer> answers = probe.Answers();
   ASSERT_FALSE(answers.empty());
+  ASSERT_FALSE(idleAnswers.empty());
   std::printf(
       "[ BENCH    ] search with %d hits: %d detail requests in %lld ms; UI answers %zu, "
-      "median %.2f ms, longest %.2f ms\n",
-      kHits, details, last - first, answers.size(), answers[answers.size() / 2], answers.back());
+      "median %.2f ms, longest %.2f ms (idle window: median %.2f ms, longest %.2f ms)\n",
+      kHits, details, last - first, answers.size(), answers[answers.size() / 2].took,
+      answers.back().took, idleAnswers[idleAnswers.size() / 2].took, idleAnswers.back().took);
+  std::printf("[ BENCH    ] the five longest answers (ms taken at ms since the search):");
+  for (std::size_t i = answers.size() > 5 ? answers.size() - 5 : 0; i < answers.size(); ++i)
+    std::printf(" %.1f@%.0f", answers[i].took, answers[i].at - 200);
+  std::printf("\n");
 }
 
 }  // namespace
