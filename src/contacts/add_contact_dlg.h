@@ -1,16 +1,42 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contacts/search_progress_dlg.h"
 #include "platform/dialog.h"
 
 namespace parlino {
 
 class SkypeLink;
 struct Platform;
+struct SkypeEvent;
 
-// Adding a contact (dialog 133): the user search and its results.
+// Adding a contact (dialog 133): the user search, its hits with their details, and the contact
+// request to one of them.
+//
+// A search is a chain of single requests: the hit list, then per hit its full name, country,
+// city and language, one after the other. Skype answers inside the send, so each hit's four
+// requests nest inside each other; the next hit starts from a posted message, so the nesting
+// never grows with the number of hits. A detail reply moves the chain on only when it is the
+// answer awaited: about the hit being asked, for the property being asked.
 class CAddContactDlg : public Dialog {
  public:
   static constexpr int kTemplateId = 133;
+  // The posted message that starts the next hit's requests.
+  static constexpr unsigned kNextHitMessage = 0x8010;
+  // Posted messages come before keys, painting and timers: after kYieldAfterMs of hits one
+  // after the other, the next hit starts from timer 2 instead, once those have had their turn.
+  static constexpr int kNextHitTimer = 2;
+  static constexpr std::uint32_t kYieldAfterMs = 50;
+  // Timer 1 notices a chain that Skype stopped answering (a user who vanished, a lost reply):
+  // after kStallTicks ticks without an awaited reply the hit is given up and the next one asked.
+  static constexpr int kStallTimer = 1;
+  static constexpr unsigned kStallTickMs = 1000;
+  static constexpr int kStallTicks = 3;
 
   CAddContactDlg(Platform& platform, SkypeLink& link);
   CAddContactDlg(const CAddContactDlg&) = delete;
@@ -18,17 +44,44 @@ class CAddContactDlg : public Dialog {
 
   int TemplateId() const override { return kTemplateId; }
   bool OnInit(DialogSurface& surface) override;
+  void OnDestroy() override;
   void OnCommand(int commandId, bool fromMenu) override;
+  void OnTimer(int timerId) override;
+  bool OnKeyUp(int virtualKey) override;
+  bool OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                    std::intptr_t& result) override;
+  bool WhiteStaticBackground() const override { return true; }
 
   // Called by the main window.
   // The search field and button, the result list and the add button.
   virtual void EnableSkypeFunctions(bool connected);
-  // Search results or one result's details arrived: ask for the next detail.
+  // The hit list arrived (event 1302): the details of the first hit are asked for next.
   virtual void RequestNextDetail();
+  // One detail of a hit arrived (events 1304 to 1307).
+  virtual void OnSearchDetail(const SkypeEvent& event);
+
+  CSearchProgressDlg& ProgressDialog() { return *progressDialog_; }
 
  protected:
+  // What the chain waits for.
+  enum class Awaiting { kNothing, kHits, kNextHit, kFullName, kCountry, kCity, kLanguage };
+
+  void Search();
+  void AddContact();
+  void AskNextHit();
+  void HitDone();
+  void ScheduleNextHit();
+  void FillResultList();
+
   Platform& platform_;
   SkypeLink& link_;
+  std::unique_ptr<CSearchProgressDlg> progressDialog_;
+  DialogSurface* surface_ = nullptr;
+  Awaiting awaiting_ = Awaiting::kNothing;
+  std::vector<std::string> hits_;  // the names Skype found, empty ones left out
+  std::size_t detailIndex_ = 0;    // the hit being asked
+  int silentTicks_ = 0;
+  std::uint32_t lastYieldTick_ = 0;  // when the queued input last had its turn
 };
 
 }  // namespace parlino

@@ -1,16 +1,292 @@
 #include "contacts/profile_dlg.h"
 
+#include <array>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/font_set.h"
+#include "contacts/field_readout.h"
+#include "contacts/profile_form.h"
+#include "platform/platform.h"
+#include "resource.h"
+#include "skype/skype_link.h"
+#include "skype/skype_vocabulary.h"
+
 namespace parlino {
+
+namespace {
+
+constexpr int kClose = 2;
+constexpr int kTabKey = 0x09;
+constexpr const char* kInputErrorCaption = "入力エラー";
+constexpr std::string_view kEmptyHomepage = "http://";
+
+using Field = std::string UserInfo::*;
+
+// The twelve properties in the order they are asked for and written back.
+constexpr std::array<std::pair<std::string_view, Field>, 12> kProperties{{
+    {"FULLNAME", &UserInfo::fullName},
+    {"SEX", &UserInfo::sex},
+    {"BIRTHDAY", &UserInfo::birthday},
+    {"COUNTRY", &UserInfo::country},
+    {"PROVINCE", &UserInfo::province},
+    {"CITY", &UserInfo::city},
+    {"LANGUAGES", &UserInfo::language},
+    {"PHONE_HOME", &UserInfo::phoneHome},
+    {"PHONE_OFFICE", &UserInfo::phoneOffice},
+    {"PHONE_MOBILE", &UserInfo::phoneMobile},
+    {"HOMEPAGE", &UserInfo::homepage},
+    {"ABOUT", &UserInfo::about},
+}};
+
+// The properties typed in a field of their own.
+struct TextField {
+  std::string_view property;
+  Field field;
+  int control;
+  int limit;  // characters
+};
+constexpr std::array<TextField, 8> kTextFields{{
+    {"FULLNAME", &UserInfo::fullName, IDC_PROFILE_FULLNAME, 50},
+    {"PROVINCE", &UserInfo::province, IDC_PROFILE_PROVINCE, 30},
+    {"CITY", &UserInfo::city, IDC_PROFILE_CITY, 30},
+    {"PHONE_HOME", &UserInfo::phoneHome, IDC_PROFILE_PHONE_HOME, 20},
+    {"PHONE_OFFICE", &UserInfo::phoneOffice, IDC_PROFILE_PHONE_OFFICE, 20},
+    {"PHONE_MOBILE", &UserInfo::phoneMobile, IDC_PROFILE_PHONE_MOBILE, 20},
+    {"HOMEPAGE", &UserInfo::homepage, IDC_PROFILE_HOMEPAGE, 100},
+    {"ABOUT", &UserInfo::about, IDC_PROFILE_ABOUT, 100},
+}};
+
+struct DateField {
+  int control;
+  int limit;
+};
+constexpr std::array<DateField, 3> kDateFields{
+    {{IDC_PROFILE_BIRTH_YEAR, 4}, {IDC_PROFILE_BIRTH_MONTH, 2}, {IDC_PROFILE_BIRTH_DAY, 2}}};
+
+constexpr std::array<int, 18> kInputs = {
+    IDC_PROFILE_FULLNAME,       IDC_PROFILE_MALE,       IDC_PROFILE_FEMALE,
+    IDC_PROFILE_SEX_UNSET,      IDC_PROFILE_BIRTH_YEAR, IDC_PROFILE_BIRTH_MONTH,
+    IDC_PROFILE_BIRTH_DAY,      IDC_PROFILE_JAPAN,      IDC_PROFILE_COUNTRY_UNSET,
+    IDC_PROFILE_PROVINCE,       IDC_PROFILE_CITY,       IDC_PROFILE_JAPANESE,
+    IDC_PROFILE_LANGUAGE_UNSET, IDC_PROFILE_PHONE_HOME, IDC_PROFILE_PHONE_OFFICE,
+    IDC_PROFILE_PHONE_MOBILE,   IDC_PROFILE_HOMEPAGE,   IDC_PROFILE_ABOUT};
+
+constexpr std::array<int, 16> kStaticTexts = {1103, 1090, 1091, 1092, 1093, 1107, 1108, 1094,
+                                              1095, 1096, 1097, 1098, 1099, 1100, 1101, 1102};
+
+// Each choice is keyed by its first button.
+constexpr int kSexChoice = IDC_PROFILE_MALE;
+constexpr int kCountryChoice = IDC_PROFILE_JAPAN;
+constexpr int kLanguageChoice = IDC_PROFILE_JAPANESE;
+constexpr std::array<int, 3> kSexButtons = {IDC_PROFILE_MALE, IDC_PROFILE_FEMALE,
+                                            IDC_PROFILE_SEX_UNSET};
+constexpr std::array<int, 2> kCountryButtons = {IDC_PROFILE_JAPAN, IDC_PROFILE_COUNTRY_UNSET};
+constexpr std::array<int, 2> kLanguageButtons = {IDC_PROFILE_JAPANESE, IDC_PROFILE_LANGUAGE_UNSET};
+
+// Skype's value as it is kept for writing back: empty when not set.
+std::string ValueOf(const std::string& stored) {
+  return stored == kNotSet ? std::string() : stored;
+}
+
+std::string_view FirstWord(std::string_view value) {
+  return value.substr(0, std::min(value.find(' '), value.size()));
+}
+
+template <std::size_t N>
+void Choose(DialogSurface& surface, const std::array<int, N>& buttons, int chosen) {
+  for (const int button : buttons)
+    surface.SetCheck(button, button == chosen ? 1 : 0);
+}
+
+template <std::size_t N>
+int Chosen(const DialogSurface& surface, const std::array<int, N>& buttons) {
+  for (const int button : buttons) {
+    if (surface.Check(button) != 0)
+      return button;
+  }
+  return 0;
+}
+
+}  // namespace
 
 CProfileDlg::CProfileDlg(Platform& platform, SkypeLink& link) : platform_(platform), link_(link) {}
 
-// Not built yet: the window and every entry point below do nothing so far.
-bool CProfileDlg::OnInit(DialogSurface& /*surface*/) {
+bool CProfileDlg::OnInit(DialogSurface& surface) {
+  surface_ = &surface;
+  filled_ = false;
+  shown_.clear();
+  original_.clear();
+  chosen_.clear();
+  connected_ = link_.skypeWindow != 0;
+  for (const int id : kStaticTexts)
+    surface.SetFont(id, font::kLabel);
+  for (const TextField& field : kTextFields) {
+    surface.SetFont(field.control, font::kField);
+    surface.SetTextLimit(field.control, field.limit);
+  }
+  for (const DateField& field : kDateFields) {
+    surface.SetFont(field.control, font::kField);
+    surface.SetTextLimit(field.control, field.limit);
+  }
+  surface.SetFont(IDC_PROFILE_SET, font::kButton);
+  surface.SetFont(kClose, font::kButton);
+  EnableInputs(false);
+  surface.Enable(IDC_PROFILE_SET, false);
+  for (const auto& property : kProperties) {
+    link_.RequestOwnProfile(property.first);
+    if (surface_ == nullptr)
+      return true;  // the window went while Skype answered
+  }
+  surface.StartTimer(kTimer, kTimerMs);
   return true;
 }
 
-void CProfileDlg::OnCommand(int /*commandId*/, bool /*fromMenu*/) {}
+void CProfileDlg::OnCommand(int commandId, bool /*fromMenu*/) {
+  if (surface_ == nullptr)
+    return;
+  switch (commandId) {
+    case IDC_PROFILE_SET:
+      Set();
+      break;
+    case kClose:
+    case ID_DIALOG_CLOSE:
+      surface_->Close(kClose);
+      break;
+    default:
+      break;  // Enter (IDOK) does nothing
+  }
+}
 
-void CProfileDlg::EnableSkypeFunctions(bool /*connected*/) {}
+bool CProfileDlg::OnKeyUp(int virtualKey) {
+  if (surface_ != nullptr && virtualKey == kTabKey)
+    ReadOutFocusedField(platform_);
+  return false;
+}
+
+void CProfileDlg::EnableSkypeFunctions(bool connected) {
+  connected_ = connected;
+  if (surface_ != nullptr)
+    surface_->Enable(IDC_PROFILE_SET, connected && filled_);
+}
+
+// Answered: the reply to this opening's request has arrived (the link clears the request's mark).
+bool CProfileDlg::AllAnswered() const {
+  for (const auto& property : kProperties) {
+    const auto it = link_.profileRequests.find(std::string(property.first));
+    if (it == link_.profileRequests.end() || it->second.active != 0)
+      return false;
+  }
+  return true;
+}
+
+void CProfileDlg::OnTimer(int timerId) {
+  if (surface_ == nullptr || timerId != kTimer || filled_ || !AllAnswered())
+    return;
+  surface_->StopTimer(kTimer);
+  FillForm();
+}
+
+void CProfileDlg::EnableInputs(bool enabled) {
+  for (const int id : kInputs)
+    surface_->Enable(id, enabled);
+}
+
+void CProfileDlg::FillForm() {
+  DialogSurface& surface = *surface_;
+  const UserInfo& profile = link_.ownProfile;
+  for (const TextField& field : kTextFields) {
+    const std::string& stored = profile.*field.field;
+    std::string shown = stored == kNotSet && field.control == IDC_PROFILE_HOMEPAGE
+                            ? std::string(kEmptyHomepage)
+                            : profile_form::CutToUnits(stored, field.limit);
+    surface.SetText(field.control, shown);
+    shown_[field.control] = std::move(shown);
+    original_[field.control] = ValueOf(stored);
+  }
+
+  const profile_form::BirthDateFields date = profile_form::SplitBirthDate(profile.birthday);
+  const std::array<std::string, 3> dateTexts =
+      date.set ? std::array<std::string, 3>{date.year, date.month, date.day}
+               : std::array<std::string, 3>{std::string(kNotSet), std::string(kNotSet),
+                                            std::string(kNotSet)};
+  for (std::size_t i = 0; i < kDateFields.size(); ++i) {
+    surface.SetText(kDateFields[i].control, dateTexts[i]);
+    shown_[kDateFields[i].control] = dateTexts[i];
+  }
+  original_[IDC_PROFILE_BIRTH_YEAR] = date.set ? profile.birthday : std::string();
+
+  chosen_[kSexChoice] = profile.sex == "MALE"     ? IDC_PROFILE_MALE
+                        : profile.sex == "FEMALE" ? IDC_PROFILE_FEMALE
+                                                  : IDC_PROFILE_SEX_UNSET;
+  chosen_[kCountryChoice] =
+      FirstWord(profile.country) == "jp" ? IDC_PROFILE_JAPAN : IDC_PROFILE_COUNTRY_UNSET;
+  original_[kCountryChoice] = std::string(FirstWord(ValueOf(profile.country)));
+  chosen_[kLanguageChoice] =
+      profile.language == "ja" ? IDC_PROFILE_JAPANESE : IDC_PROFILE_LANGUAGE_UNSET;
+  original_[kLanguageChoice] = ValueOf(profile.language);
+  Choose(surface, kSexButtons, chosen_[kSexChoice]);
+  Choose(surface, kCountryButtons, chosen_[kCountryChoice]);
+  Choose(surface, kLanguageButtons, chosen_[kLanguageChoice]);
+
+  filled_ = true;
+  EnableInputs(true);
+  surface.Enable(IDC_PROFILE_SET, connected_);
+}
+
+void CProfileDlg::Set() {
+  if (!filled_)
+    return;
+  DialogSurface& surface = *surface_;
+  const auto untouched = [&](int control, const std::string& text) {
+    return profile_form::SameFieldText(text, shown_[control]);
+  };
+
+  const std::string year = surface.Text(IDC_PROFILE_BIRTH_YEAR);
+  const std::string month = surface.Text(IDC_PROFILE_BIRTH_MONTH);
+  const std::string day = surface.Text(IDC_PROFILE_BIRTH_DAY);
+  std::string birthday;
+  if (untouched(IDC_PROFILE_BIRTH_YEAR, year) && untouched(IDC_PROFILE_BIRTH_MONTH, month) &&
+      untouched(IDC_PROFILE_BIRTH_DAY, day)) {
+    birthday = original_[IDC_PROFILE_BIRTH_YEAR];
+  } else {
+    profile_form::BirthDate date = profile_form::CheckBirthDate(year, month, day);
+    if (!date.error.empty()) {
+      surface.MessageBox(date.error, kInputErrorCaption, mb::kIconError);
+      return;
+    }
+    birthday = std::move(date.value);
+  }
+
+  std::map<std::string_view, std::string> values;
+  for (const TextField& field : kTextFields) {
+    const std::string text = surface.Text(field.control);
+    const std::string_view placeholder =
+        field.control == IDC_PROFILE_HOMEPAGE ? kEmptyHomepage : kNotSet;
+    values[field.property] = untouched(field.control, text) ? original_[field.control]
+                             : text == placeholder          ? std::string()
+                                                            : text;
+  }
+  const int sex = Chosen(surface, kSexButtons);
+  values["SEX"] = sex == IDC_PROFILE_MALE     ? "MALE"
+                  : sex == IDC_PROFILE_FEMALE ? "FEMALE"
+                                              : "UNKNOWN";
+  values["BIRTHDAY"] = birthday;
+  const int country = Chosen(surface, kCountryButtons);
+  values["COUNTRY"] = country == chosen_[kCountryChoice] ? original_[kCountryChoice]
+                      : country == IDC_PROFILE_JAPAN     ? "jp"
+                                                         : "";
+  const int language = Chosen(surface, kLanguageButtons);
+  values["LANGUAGES"] = language == chosen_[kLanguageChoice] ? original_[kLanguageChoice]
+                        : language == IDC_PROFILE_JAPANESE   ? "ja"
+                                                             : "";
+
+  // Skype answers inside each send; the values were all taken from the form before the first.
+  for (const auto& property : kProperties)
+    link_.SetOwnProfile(property.first, values[property.first]);
+  if (surface_ != nullptr)
+    surface_->Close(mb::kIdOk);
+}
 
 }  // namespace parlino

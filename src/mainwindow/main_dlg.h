@@ -176,10 +176,7 @@ class CMainDlg : public Dialog {
   void OnFriendOnlineStatus();
   void OnFriendList();
   void OnSearchResults();
-  void OnSearchFullName(const SkypeEvent& event);
-  void OnSearchCountry(const SkypeEvent& event);
-  void OnSearchCity(const SkypeEvent& event);
-  void OnSearchLanguage();
+  void OnSearchDetail(const SkypeEvent& event);
   void OnCurrentUserHandle(const SkypeEvent& event);
   void OnUserStatus();
   void RefreshContactViews();

@@ -58,27 +58,14 @@ void CMainDlg::OnFriendList() {
   link_->friendPollEnabled = 1;
 }
 
-// 1302 and, while the add-contact window is open, 1307: the search asks for its next detail.
+// 1302: the hit list of a user search; 1304 .. 1307: one hit's details. The add-contact dialog
+// drives the chain of requests and knows which reply it awaits.
 void CMainDlg::OnSearchResults() {
   dialogs_.addContact->RequestNextDetail();
 }
 
-void CMainDlg::OnSearchLanguage() {
-  if (WindowExists(dialogs_.addContact.get()))
-    dialogs_.addContact->RequestNextDetail();
-}
-
-// 1304 .. 1306: one search result's details, one after the other.
-void CMainDlg::OnSearchFullName(const SkypeEvent& event) {
-  link_->RequestSearchCountry(event.subject);
-}
-
-void CMainDlg::OnSearchCountry(const SkypeEvent& event) {
-  link_->RequestSearchCity(event.subject);
-}
-
-void CMainDlg::OnSearchCity(const SkypeEvent& event) {
-  link_->RequestSearchLanguage(event.subject);
+void CMainDlg::OnSearchDetail(const SkypeEvent& event) {
+  dialogs_.addContact->OnSearchDetail(event);
 }
 
 // 1401: another user logging in to Skype clears the chosen partner; the first handle of the run

@@ -110,10 +110,10 @@ void CMainDlg::DispatchEvent(const SkypeEvent& event) {
     case kFriendOnlineStatus: OnFriendOnlineStatus(); break;
     case kFriendList: OnFriendList(); break;
     case kSearchResults: OnSearchResults(); break;
-    case kSearchFullName: OnSearchFullName(event); break;
-    case kSearchCountry: OnSearchCountry(event); break;
-    case kSearchCity: OnSearchCity(event); break;
-    case kSearchLanguage: OnSearchLanguage(); break;
+    case kSearchFullName:
+    case kSearchCountry:
+    case kSearchCity:
+    case kSearchLanguage: OnSearchDetail(event); break;
     case kCurrentUserHandle: OnCurrentUserHandle(event); break;
     case kUserStatus: OnUserStatus(); break;
 

@@ -124,6 +124,11 @@ class DialogSurface {
   virtual void StartTimer(int timerId, unsigned periodMs) = 0;
   virtual void StopTimer(int timerId) = 0;
 
+  // Queues an application message (0x8000 and above) for this window and returns at once; it
+  // reaches Dialog::OnAppMessage once the messages handled now have returned. A step started
+  // this way never runs nested inside the handler that asked for it.
+  virtual void PostToSelf(unsigned message) = 0;
+
   // Modal message box owned by this window; returns mb::kIdOk, kIdYes, ...
   virtual int MessageBox(std::string_view text, std::string_view caption, unsigned flags) = 0;
 

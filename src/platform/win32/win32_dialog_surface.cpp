@@ -579,6 +579,12 @@ void Win32DialogSurface::StopTimer(int timerId) {
   OnWindowThread([&](HWND hwnd) { ::KillTimer(hwnd, static_cast<UINT_PTR>(timerId)); });
 }
 
+void Win32DialogSurface::PostToSelf(unsigned message) {
+  HWND hwnd = Hwnd();
+  if (hwnd != nullptr)
+    ::PostMessageW(hwnd, message, 0, 0);
+}
+
 int Win32DialogSurface::MessageBox(std::string_view text, std::string_view caption,
                                    unsigned flags) {
   std::wstring wideText = Wide(text);

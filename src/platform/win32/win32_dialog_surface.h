@@ -82,6 +82,7 @@ class Win32DialogSurface : public DialogSurface {
 
   void StartTimer(int timerId, unsigned periodMs) override;
   void StopTimer(int timerId) override;
+  void PostToSelf(unsigned message) override;
 
   int MessageBox(std::string_view text, std::string_view caption, unsigned flags) override;
 

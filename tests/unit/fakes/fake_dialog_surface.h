@@ -162,6 +162,22 @@ class FakeDialogSurface : public DialogSurface {
   void StopTimer(int timerId) override { timers.erase(timerId); }
   bool TimerRunning(int timerId) const { return timers.count(timerId) != 0; }
 
+  void PostToSelf(unsigned message) override { posted.push_back(message); }
+  // Hands the queued messages to dialog in order, also those queued meanwhile, as the message
+  // loop would; returns how many were delivered.
+  template <typename DialogT>
+  int DeliverPosted(DialogT& dialog) {
+    int delivered = 0;
+    while (!posted.empty()) {
+      const unsigned message = posted.front();
+      posted.erase(posted.begin());
+      std::intptr_t result = 0;
+      dialog.OnAppMessage(message, 0, 0, result);
+      ++delivered;
+    }
+    return delivered;
+  }
+
   int MessageBox(std::string_view text, std::string_view caption, unsigned flags) override {
     messageBoxes.push_back({std::string(text), std::string(caption), flags});
     if (onMessageBox) onMessageBox(messageBoxes.back());  // what happens while the box is open
@@ -202,6 +218,7 @@ class FakeDialogSurface : public DialogSurface {
   std::set<int> heldKeys;
   DialogSurface* owner = nullptr;
   std::map<int, unsigned> timers;
+  std::vector<unsigned> posted;  // messages queued by PostToSelf, not yet delivered
   std::vector<MessageBoxCall> messageBoxes;
   std::vector<int> messageBoxAnswers;  // answers given in order; then OK / No
   std::function<void(const MessageBoxCall&)> onMessageBox;

@@ -155,7 +155,9 @@ TEST_F(MainDlgTest, FriendListAsksEveryFullNameThenAllowsPolling) {
   EXPECT_EQ(dlg.Link()->friendPollEnabled, 1);
 }
 
-TEST_F(MainDlgTest, UserSearchDetailsAreAskedOneAfterTheOther) {
+// The add-contact dialog drives the chain; the main window hands it the hit list and every
+// detail, whether its window is open or not.
+TEST_F(MainDlgTest, UserSearchRepliesGoToTheAddContactDialog) {
   StartAttached();
   Skype("USERS ");  // the contact list asked for at attach
   dlg.Link()->SearchUsers("jiro");
@@ -165,16 +167,15 @@ TEST_F(MainDlgTest, UserSearchDetailsAreAskedOneAfterTheOther) {
   dlg.Link()->RequestSearchFullName("jiro.kimura");
   Sent();
   Skype("USER jiro.kimura FULLNAME 木村 次郎");
-  EXPECT_EQ(Sent(), Names{"GET USER jiro.kimura COUNTRY"});
   Skype("USER jiro.kimura COUNTRY jp Japan");
-  EXPECT_EQ(Sent(), Names{"GET USER jiro.kimura CITY"});
   Skype("USER jiro.kimura CITY Tokyo");
-  EXPECT_EQ(Sent(), Names{"GET USER jiro.kimura LANGUAGE"});
   Skype("USER jiro.kimura LANGUAGE ja Japanese");
-  EXPECT_TRUE(factory.TakeCalls().empty());  // the add-contact window is not open
-  Open(*factory.addContact);
-  Skype("USER jiro.kimura LANGUAGE ja Japanese");
-  EXPECT_EQ(factory.TakeCalls(), Names{"addContact.RequestNextDetail"});
+  EXPECT_EQ(factory.TakeCalls(),
+            (Names{"addContact.OnSearchDetail(1304 jiro.kimura)",
+                   "addContact.OnSearchDetail(1305 jiro.kimura)",
+                   "addContact.OnSearchDetail(1306 jiro.kimura)",
+                   "addContact.OnSearchDetail(1307 jiro.kimura)"}));
+  EXPECT_TRUE(Sent().empty());  // the main window asks nothing itself
 }
 
 TEST_F(MainDlgTest, PongAndCodesWithoutAnActionChangeNothingVisible) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mainwindow/secondary_dialogs.h"
+#include "skype/skype_event.h"
 
 namespace parlino::testing {
 
@@ -46,6 +47,9 @@ class RecordingAddContact : public CAddContactDlg {
   PARLINO_RECORDER_LIFETIME(RecordingAddContact, CAddContactDlg, "addContact")
   void EnableSkypeFunctions(bool on) override { Note(on ? "Enable(1)" : "Enable(0)"); }
   void RequestNextDetail() override { Note("RequestNextDetail"); }
+  void OnSearchDetail(const SkypeEvent& event) override {
+    Note("OnSearchDetail(" + std::to_string(event.code) + " " + event.subject + ")");
+  }
 };
 
 class RecordingContactList : public CContactListDlg {

@@ -159,13 +159,19 @@ TEST(ResourceScript, MainWindowHasEveryDocumentedControl) {
   ASSERT_NE(mainStart, std::string::npos);
   std::string mainDialog = script.substr(mainStart, script.find("\nEND", mainStart) - mainStart);
   for (const Control& control : controls) {
+    // Other dialogs reuse the number under names of their own: the name the main window uses.
     std::string name;
-    for (const auto& [n, value] : ids)
-      if (value == control.id && n.rfind("IDC_", 0) == 0)
-        name = n;
+    size_t at = std::string::npos;
+    for (const auto& [n, value] : ids) {
+      if (value != control.id || n.rfind("IDC_", 0) != 0)
+        continue;
+      name = n;
+      at = mainDialog.find(", " + name + ",");
+      if (at != std::string::npos)
+        break;
+    }
     ASSERT_FALSE(name.empty()) << "no IDC_ name for " << control.id;
-    size_t at = mainDialog.find(", " + name + ",");
-    ASSERT_NE(at, std::string::npos) << name << " is not in dialog 102";
+    ASSERT_NE(at, std::string::npos) << control.id << " is not in dialog 102";
     if (control.caption != nullptr) {
       size_t lineStart = mainDialog.rfind('\n', at);
       EXPECT_EQ(FirstQuoted(mainDialog.substr(lineStart + 1, at - lineStart)), control.caption)

@@ -160,3 +160,23 @@ TEST_F(SkypeSimControl, NoiseSlipsUnrelatedNoticesInBetween) {
 
 }  // namespace
 }  // namespace parlino::skypesim::testing
+
+namespace parlino::skypesim::testing {
+namespace {
+
+// A dropped command is logged but never answered; other commands are answered as before.
+TEST(SkypeSimDrop, DroppedCommandsGetNoReply) {
+  Simulator sim(MustLoad("me taro\nuser jiro ONLINE Jiro\n"), kEpoch);
+  sim.OnDiscover(0);
+  SimActions actions;
+  std::string error;
+  ASSERT_TRUE(sim.OnControl("drop SEARCH USERS", 0, actions, error)) << error;
+  EXPECT_TRUE(Texts(sim.OnCommand("search users jiro", 10)).empty());
+  EXPECT_EQ(Texts(sim.OnCommand("SEARCH FRIENDS", 20)), (std::vector<std::string>{"USERS echo123"}));
+  EXPECT_EQ(Texts(sim.OnCommand("GET USER jiro FULLNAME", 30)),
+            (std::vector<std::string>{"USER jiro FULLNAME Jiro"}));
+  EXPECT_FALSE(sim.OnControl("drop", 40, actions, error));
+}
+
+}  // namespace
+}  // namespace parlino::skypesim::testing

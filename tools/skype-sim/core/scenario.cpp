@@ -18,7 +18,7 @@ struct ActionSyntax {
   ActionKind kind;
 };
 
-constexpr std::array<ActionSyntax, 21> kActions = {{
+constexpr std::array<ActionSyntax, 22> kActions = {{
     {"incoming-call", ActionKind::IncomingCall},
     {"incoming-conference", ActionKind::IncomingConference},
     {"hangup", ActionKind::Hangup},
@@ -39,6 +39,7 @@ constexpr std::array<ActionSyntax, 21> kActions = {{
     {"hang", ActionKind::Hang},
     {"flood", ActionKind::Flood},
     {"show-main-window", ActionKind::ShowMainWindow},
+    {"drop", ActionKind::Drop},
     {"stop", ActionKind::Stop},
 }};
 
@@ -494,6 +495,7 @@ std::optional<Action> ParseAction(std::string_view line, const World& world, std
     }
     case ActionKind::Send:
     case ActionKind::SendReporting:
+    case ActionKind::Drop:
       if (words.size() < 2) {
         return usage(std::string(words[0]) + " <text>");
       }

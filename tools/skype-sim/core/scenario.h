@@ -33,6 +33,7 @@ enum class ActionKind {
   Hang,
   Flood,
   ShowMainWindow,
+  Drop,
   Stop,
 };
 
@@ -40,7 +41,7 @@ struct Action {
   ActionKind kind = ActionKind::Stop;
   std::vector<std::string> handles;
   std::string word;      // a presence or video status keyword
-  std::string text;      // chat text, mood text, raw text
+  std::string text;      // chat text, mood text, raw text, the start of dropped commands
   std::int64_t ms = -1;  // how long an incoming call rings before the caller gives up; a hang
   int number = 0;        // attach status; flood count
   std::uint64_t window = 0;  // flood: the window to flood instead of the client

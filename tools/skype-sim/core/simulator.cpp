@@ -92,6 +92,13 @@ SimActions Simulator::OnCommand(std::string_view command, std::int64_t nowMs) {
     *log_ << nowMs << '\t' << EscapeForLog(command) << std::endl;
   }
   Record("-> ", command);
+  const std::string lowered = AsciiLower(command);
+  for (const std::string& prefix : dropped_) {
+    if (lowered.starts_with(prefix)) {
+      out_ = nullptr;
+      return actions;  // lost on its way: no reply at all
+    }
+  }
   if (noise_ && (++noisyReplies_ % 3) == 0) {
     EmitNoise();  // real Skype slips unrelated notices in between a request and its reply
   }

@@ -167,6 +167,7 @@ class Simulator {
   bool scriptStarted_ = false;
 
   bool noise_ = false;
+  std::vector<std::string> dropped_;  // lower-case starts of commands never answered
   std::uint64_t noiseGeneration_ = 0;
   std::uint64_t noisyReplies_ = 0;
   std::uint64_t noiseTicks_ = 0;

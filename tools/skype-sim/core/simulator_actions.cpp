@@ -171,6 +171,9 @@ std::string Simulator::RunAction(const Action& action) {
     case ActionKind::Hang:
       out_->push_back({SimAction::Kind::HangNextCommand, {}, static_cast<int>(action.ms)});
       return {};
+    case ActionKind::Drop:
+      dropped_.push_back(AsciiLower(action.text));
+      return {};
     case ActionKind::ShowMainWindow:
       out_->push_back({SimAction::Kind::ShowMainWindow, {}, 0});
       return {};
