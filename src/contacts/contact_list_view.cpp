@@ -1,5 +1,7 @@
 #include "contacts/contact_list_view.h"
 
+#include <algorithm>
+
 #include "app/app_settings.h"
 #include "contacts/contact_names.h"
 #include "contacts/list_selection.h"
@@ -14,8 +16,9 @@ constexpr int kStatusColumnWidth = 120;
 constexpr const char* kUnknownPresence = "UNKNOWN";
 }  // namespace
 
-ContactListView::ContactListView(SkypeLink& link, const AppSettings& settings, int listId)
-    : link_(link), settings_(settings), listId_(listId), poll_(link) {}
+ContactListView::ContactListView(SkypeLink& link, const AppSettings& settings, int listId,
+                                 KeepSelection keep)
+    : link_(link), settings_(settings), listId_(listId), keep_(keep), poll_(link) {}
 
 void ContactListView::Open(DialogSurface& surface) {
   surface.ListClear(listId_);
@@ -60,7 +63,23 @@ void ContactListView::Fill(DialogSurface& surface, FillForm form) {
 }
 
 void ContactListView::RefillKeepingSelection(DialogSurface& surface, FillForm form) {
-  parlino::RefillKeepingSelection(surface, listId_, [&] { Fill(surface, form); });
+  if (keep_ == KeepSelection::kRowIndex) {
+    parlino::RefillKeepingSelection(surface, listId_, [&] { Fill(surface, form); });
+    return;
+  }
+  const int selected = surface.ListSelection(listId_);
+  const std::string chosen = SelectedName(surface);
+  Fill(surface, form);
+  if (selected < 0)
+    return;
+  const auto row = std::find(rowNames_.begin(), rowNames_.end(), chosen);
+  if (!chosen.empty() && row != rowNames_.end()) {
+    surface.ListSelect(listId_, static_cast<int>(row - rowNames_.begin()));
+    return;
+  }
+  const int rows = surface.ListRowCount(listId_);
+  if (rows > 0)
+    surface.ListSelect(listId_, std::min(selected, rows - 1));
 }
 
 std::string ContactListView::SelectedName(const DialogSurface& surface) const {

@@ -16,12 +16,18 @@ struct AppSettings;
 // leaves out offline contacts while the hide-offline option is on.
 enum class FillForm { kNormal, kReset };
 
+// What a refill selects again: the same row index (the last row when fewer remain), or the row
+// of the same contact, so that a command always acts on the contact the user chose (the row
+// index only when that contact is no longer listed).
+enum class KeepSelection { kRowIndex, kContact };
+
 // A two-column list (contact, presence) of the link's contacts in the order of its friendList,
 // and the Skype name that stands in each row. Every command that acts on the chosen contact
 // takes the name from RowNames(), never from the row's text.
 class ContactListView {
  public:
-  ContactListView(SkypeLink& link, const AppSettings& settings, int listId);
+  ContactListView(SkypeLink& link, const AppSettings& settings, int listId,
+                  KeepSelection keep = KeepSelection::kRowIndex);
   ContactListView(const ContactListView&) = delete;
   ContactListView& operator=(const ContactListView&) = delete;
 
@@ -32,7 +38,8 @@ class ContactListView {
   void Reload(DialogSurface& surface);
   // Rebuilds the rows from scratch (drawn once, at the end).
   void Fill(DialogSurface& surface, FillForm form);
-  // Fill, then the same row index selected again (or the last row when fewer remain).
+  // Fill, then the selection kept as the view was made to keep it; nothing is selected when
+  // nothing was.
   void RefillKeepingSelection(DialogSurface& surface, FillForm form = FillForm::kNormal);
   // The presence poll's timers; false for other timer ids.
   bool OnTimer(DialogSurface& surface, int timerId) { return poll_.OnTimer(surface, timerId); }
@@ -46,6 +53,7 @@ class ContactListView {
   SkypeLink& link_;
   const AppSettings& settings_;
   int listId_;
+  KeepSelection keep_;
   ContactPresencePoll poll_;
   std::vector<std::string> rowNames_;
 };
