@@ -4,11 +4,6 @@
 // every presence known (the normal fill) and with none known (every contact shown as being
 // checked, the poll started). Prints the median and the fastest run of each.
 //   contact_list_open_wine.exe [contacts] [runs]
-#include "platform/win32/windows_api.h"
-
-#include <commctrl.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,30 +11,11 @@
 
 #include "app/app_settings.h"
 #include "contacts/contact_list_dlg.h"
-#include "platform/platform.h"
-#include "platform/win32/win32_dialog_host.h"
-#include "platform/win32/win32_skype_transport.h"
-#include "platform/win32/win32_speech_library.h"
-#include "platform/win32/win32_system_services.h"
-#include "platform/win32/win32_thread_services.h"
 #include "shuffled_names.h"
 #include "skype/skype_link.h"
+#include "win32/window_timing.h"
 
 namespace {
-
-double NowMs() {
-  LARGE_INTEGER frequency;
-  LARGE_INTEGER counter;
-  ::QueryPerformanceFrequency(&frequency);
-  ::QueryPerformanceCounter(&counter);
-  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void Report(const char* what, std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  std::printf("%-44s median %8.2f ms   fastest %8.2f ms   slowest %8.2f ms   (%zu runs)\n", what,
-              times[times.size() / 2], times.front(), times.back(), times.size());
-}
 
 // Lets the window take what is queued for it (its first paint among them).
 void Pump() {
@@ -55,22 +31,13 @@ void Pump() {
 int main(int argc, char** argv) {
   const int contacts = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
-  INITCOMMONCONTROLSEX controls{};
-  controls.dwSize = sizeof controls;
-  controls.dwICC = ICC_WIN95_CLASSES;
-  ::InitCommonControlsEx(&controls);
-
-  HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  parlino::win32::Win32SkypeTransport transport;
-  parlino::win32::Win32DialogHost dialogs(instance);
-  parlino::win32::Win32SpeechLibrary speech;
-  parlino::win32::Win32SystemServices system(instance);
-  parlino::win32::Win32ThreadServices threads(instance);
-  parlino::Platform platform{transport, dialogs, speech, system, threads};
+  parlino::bench::Win32BenchPlatform win32;
+  parlino::Platform& platform = win32.platform;
+  parlino::DialogHost& dialogs = platform.dialogs;
 
   // Detached: the poll's requests go nowhere.
   parlino::SkypeLink link(
-      transport, system, [](auto, auto, auto) {}, 0, 0);
+      platform.transport, platform.system, [](auto, auto, auto) {}, 0, 0);
   parlino::AppSettings settings;
   settings.ViewMode = 1;
   const char* presence[] = {"ONLINE", "AWAY", "OFFLINE", "DND", "NA"};
@@ -88,7 +55,7 @@ int main(int argc, char** argv) {
     int rows = 0;
     for (int run = 0; run < runs; ++run) {
       link.friendStatusesKnown = known;
-      const double start = NowMs();
+      const double start = parlino::bench::NowMs();
       if (!dialogs.CreateModeless(window, 0, true)) {
         std::fprintf(stderr, "the contact list's window could not be created\n");
         return 1;
@@ -96,17 +63,17 @@ int main(int argc, char** argv) {
       parlino::DialogSurface* surface = dialogs.SurfaceOf(window);
       ::UpdateWindow(reinterpret_cast<HWND>(surface->Handle()));
       Pump();
-      opens.push_back(NowMs() - start);
+      opens.push_back(parlino::bench::NowMs() - start);
       rows = surface->ListRowCount(1003);
-      const double closing = NowMs();
+      const double closing = parlino::bench::NowMs();
       surface->Close(2);
       Pump();
-      closes.push_back(NowMs() - closing);
+      closes.push_back(parlino::bench::NowMs() - closing);
     }
     std::printf("%d contacts, %d rows, presence %s\n", contacts, rows,
                 known != 0 ? "known" : "not yet known");
-    Report("  open: create, fill, show, first paint", opens);
-    Report("  close", closes);
+    parlino::bench::Report("  open: create, fill, show, first paint", opens);
+    parlino::bench::Report("  close", closes);
   }
   return 0;
 }

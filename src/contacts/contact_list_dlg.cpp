@@ -4,7 +4,6 @@
 
 #include "app/app_settings.h"
 #include "app/font_set.h"
-#include "contacts/contact_names.h"
 #include "contacts/view_options.h"
 #include "platform/platform.h"
 #include "resource.h"
@@ -57,19 +56,10 @@ void CContactListDlg::OnCommand(int commandId, bool /*fromMenu*/) {
     case ID_DIALOG_CLOSE:
       surface_->Close(mb::kIdCancel);
       break;
-    case ID_VIEW_USE_DISPLAY_NAMES:
-    case ID_VIEW_HIDE_OFFLINE:
-      ToggleViewOption(*surface_, settings_, commandId);
-      view_.RefillKeepingSelection(*surface_);
-      break;
-    case ID_LIST_SORT_ASCENDING:
-      SortContacts(1);
-      break;
-    case ID_LIST_SORT_DESCENDING:
-      SortContacts(0);
-      break;
     case kEnter:
+      break;
     default:
+      view_.OnListCommand(*surface_, commandId);
       break;
   }
 }
@@ -77,10 +67,8 @@ void CContactListDlg::OnCommand(int commandId, bool /*fromMenu*/) {
 void CContactListDlg::OnListEvent(int controlId, ListEvent event, int rowOrColumn) {
   if (surface_ == nullptr || controlId != IDC_DIALOG_LIST)
     return;
-  if (event == ListEvent::kHeaderClicked && rowOrColumn == 0) {
-    headerAscending_ = headerAscending_ != 0 ? 0 : 1;
-    SortContacts(headerAscending_);
-  }
+  if (event == ListEvent::kHeaderClicked)
+    view_.OnHeaderClicked(*surface_, rowOrColumn);
 }
 
 void CContactListDlg::OnTimer(int timerId) {
@@ -131,12 +119,6 @@ void CContactListDlg::DeleteContact() {
                                           mb::kYesNo | mb::kIconQuestion);
   if (answer == mb::kIdYes)
     link_.RemoveContact(name);
-}
-
-// The contacts themselves are sorted, so every list that shows them follows the new order.
-void CContactListDlg::SortContacts(int ascending) {
-  SortNames(link_.friendList, ascending);
-  view_.RefillKeepingSelection(*surface_);
 }
 
 void CContactListDlg::EnableSkypeFunctions(bool connected) {

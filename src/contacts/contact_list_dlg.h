@@ -40,7 +40,6 @@ class CContactListDlg : public Dialog {
  protected:
   void ViewProfile();
   void DeleteContact();
-  void SortContacts(int ascending);
 
   Platform& platform_;
   AppSettings& settings_;
@@ -48,7 +47,6 @@ class CContactListDlg : public Dialog {
   ContactListView view_;
   CUserProfileDlg profileViewer_;
   DialogSurface* surface_ = nullptr;
-  int headerAscending_ = 0;  // the first header click sorts ascending
 };
 
 }  // namespace parlino

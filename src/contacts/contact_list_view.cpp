@@ -5,7 +5,9 @@
 #include "app/app_settings.h"
 #include "contacts/contact_names.h"
 #include "contacts/list_selection.h"
+#include "contacts/view_options.h"
 #include "platform/dialog_surface.h"
+#include "resource.h"
 #include "skype/skype_link.h"
 
 namespace parlino {
@@ -16,7 +18,7 @@ constexpr int kStatusColumnWidth = 120;
 constexpr const char* kUnknownPresence = "UNKNOWN";
 }  // namespace
 
-ContactListView::ContactListView(SkypeLink& link, const AppSettings& settings, int listId,
+ContactListView::ContactListView(SkypeLink& link, AppSettings& settings, int listId,
                                  KeepSelection keep)
     : link_(link), settings_(settings), listId_(listId), keep_(keep), poll_(link) {}
 
@@ -80,6 +82,30 @@ void ContactListView::RefillKeepingSelection(DialogSurface& surface, FillForm fo
   const int rows = surface.ListRowCount(listId_);
   if (rows > 0)
     surface.ListSelect(listId_, std::min(selected, rows - 1));
+}
+
+bool ContactListView::OnListCommand(DialogSurface& surface, int commandId) {
+  if (ToggleViewOption(surface, settings_, commandId)) {
+    RefillKeepingSelection(surface);
+    return true;
+  }
+  if (commandId != ID_LIST_SORT_ASCENDING && commandId != ID_LIST_SORT_DESCENDING)
+    return false;
+  SortContacts(surface, commandId == ID_LIST_SORT_ASCENDING ? 1 : 0);
+  return true;
+}
+
+void ContactListView::OnHeaderClicked(DialogSurface& surface, int column) {
+  if (column != 0)
+    return;
+  headerAscending_ = headerAscending_ != 0 ? 0 : 1;
+  SortContacts(surface, headerAscending_);
+}
+
+// The contacts themselves are sorted, so every list that shows them follows the new order.
+void ContactListView::SortContacts(DialogSurface& surface, int ascending) {
+  SortNames(link_.friendList, ascending);
+  RefillKeepingSelection(surface);
 }
 
 std::string ContactListView::SelectedName(const DialogSurface& surface) const {

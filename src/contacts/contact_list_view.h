@@ -26,7 +26,7 @@ enum class KeepSelection { kRowIndex, kContact };
 // takes the name from RowNames(), never from the row's text.
 class ContactListView {
  public:
-  ContactListView(SkypeLink& link, const AppSettings& settings, int listId,
+  ContactListView(SkypeLink& link, AppSettings& settings, int listId,
                   KeepSelection keep = KeepSelection::kRowIndex);
   ContactListView(const ContactListView&) = delete;
   ContactListView& operator=(const ContactListView&) = delete;
@@ -44,17 +44,28 @@ class ContactListView {
   // The presence poll's timers; false for other timer ids.
   bool OnTimer(DialogSurface& surface, int timerId) { return poll_.OnTimer(surface, timerId); }
 
+  // The list commands of every window that shows this view, each followed by a refill: the two
+  // view options (flipped, stored in the settings and mirrored in the owner's menu) and the two
+  // sorts. False for any other command.
+  bool OnListCommand(DialogSurface& surface, int commandId);
+  // A click on a column header: the name column sorts, each click the other way (the first one
+  // ascending); the status column does nothing.
+  void OnHeaderClicked(DialogSurface& surface, int column);
+
   // The Skype name of the selected row; empty when no row is selected.
   std::string SelectedName(const DialogSurface& surface) const;
   const std::vector<std::string>& RowNames() const { return rowNames_; }
   int ListId() const { return listId_; }
 
  private:
+  void SortContacts(DialogSurface& surface, int ascending);
+
   SkypeLink& link_;
-  const AppSettings& settings_;
+  AppSettings& settings_;
   int listId_;
   KeepSelection keep_;
   ContactPresencePoll poll_;
+  int headerAscending_ = 0;  // the direction of the last header sort
   std::vector<std::string> rowNames_;
 };
 
