@@ -40,13 +40,7 @@ int main(int argc, char** argv) {
       platform.transport, platform.system, [](auto, auto, auto) {}, 0, 0);
   parlino::AppSettings settings;
   settings.ViewMode = 1;
-  const char* presence[] = {"ONLINE", "AWAY", "OFFLINE", "DND", "NA"};
-  int i = 0;
-  for (const std::string& name : parlino::bench::ShuffledNames(contacts)) {
-    link.friendList.push_back(name);
-    link.friends[name].fullName = "山田 太郎 " + name;
-    link.friends[name].onlineStatus = presence[i++ % 5];
-  }
+  parlino::bench::AddShuffledContacts(link, contacts);
 
   parlino::CContactListDlg window(platform, settings, link);
   for (int known : {1, 0}) {

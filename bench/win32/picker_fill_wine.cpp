@@ -29,13 +29,7 @@ int main(int argc, char** argv) {
   parlino::AppSettings settings;
   settings.ViewMode = 1;
   settings.NoOffline = 1;
-  const char* presence[] = {"ONLINE", "AWAY", "OFFLINE", "DND", "NA"};
-  int i = 0;
-  for (const std::string& name : parlino::bench::ShuffledNames(contacts)) {
-    link.friendList.push_back(name);
-    link.friends[name].fullName = "山田 太郎 " + name;
-    link.friends[name].onlineStatus = presence[i++ % 5];
-  }
+  parlino::bench::AddShuffledContacts(link, contacts);
   link.friendStatusesKnown = 1;
 
   parlino::CCallDlg picker(platform, settings, link);
