@@ -46,13 +46,7 @@ void BM_PickerFill(benchmark::State& state) {
   AppSettings settings;
   settings.ViewMode = 1;
   settings.NoOffline = 1;
-  const char* presence[] = {"ONLINE", "AWAY", "OFFLINE", "DND", "NA"};
-  int i = 0;
-  for (const std::string& name : parlino::bench::ShuffledNames(static_cast<int>(state.range(0)))) {
-    link.friendList.push_back(name);
-    link.friends[name].fullName = "山田 太郎 " + name;
-    link.friends[name].onlineStatus = presence[i++ % 5];
-  }
+  parlino::bench::AddShuffledContacts(link, static_cast<int>(state.range(0)));
   link.friendStatusesKnown = 1;
   CCallDlg picker(fake.platform, settings, link);
   fake.dialogs.CreateModeless(picker, 0x4000, true);

@@ -20,4 +20,17 @@ inline std::vector<std::string> ShuffledNames(int count) {
   return names;
 }
 
+// Gives the link count contacts (ShuffledNames) with full names and a mix of five presences,
+// in that shuffled order. Link is a SkypeLink (a template, so that this header needs none).
+template <typename Link>
+void AddShuffledContacts(Link& link, int count) {
+  const char* presence[] = {"ONLINE", "AWAY", "OFFLINE", "DND", "NA"};
+  int i = 0;
+  for (const std::string& name : ShuffledNames(count)) {
+    link.friendList.push_back(name);
+    link.friends[name].fullName = "山田 太郎 " + name;
+    link.friends[name].onlineStatus = presence[i++ % 5];
+  }
+}
+
 }  // namespace parlino::bench

@@ -3,11 +3,6 @@
 // then its list of 10,000 contacts (full names shown, hide offline on) is refilled again and
 // again, and SortNames sorts the 10,000 names. Prints the median and the fastest run of each.
 //   picker_fill_wine.exe [contacts] [runs]
-#include "platform/win32/windows_api.h"
-
-#include <commctrl.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,68 +11,25 @@
 #include "app/app_settings.h"
 #include "calls/call_dlg.h"
 #include "contacts/contact_names.h"
-#include "platform/platform.h"
-#include "platform/win32/win32_dialog_host.h"
-#include "platform/win32/win32_skype_transport.h"
-#include "platform/win32/win32_speech_library.h"
-#include "platform/win32/win32_system_services.h"
-#include "platform/win32/win32_thread_services.h"
 #include "shuffled_names.h"
 #include "skype/skype_link.h"
+#include "win32/window_timing.h"
 
-namespace {
-
-double NowMs() {
-  LARGE_INTEGER frequency;
-  LARGE_INTEGER counter;
-  ::QueryPerformanceFrequency(&frequency);
-  ::QueryPerformanceCounter(&counter);
-  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-template <typename Run>
-void Measure(const char* what, int runs, Run&& run) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    const double start = NowMs();
-    run();
-    times.push_back(NowMs() - start);
-  }
-  std::sort(times.begin(), times.end());
-  std::printf("%-40s median %8.2f ms   fastest %8.2f ms   (%d runs)\n", what,
-              times[times.size() / 2], times.front(), runs);
-}
-
-}  // namespace
+using parlino::bench::Measure;
 
 int main(int argc, char** argv) {
   const int contacts = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
-  INITCOMMONCONTROLSEX controls{};
-  controls.dwSize = sizeof controls;
-  controls.dwICC = ICC_WIN95_CLASSES;
-  ::InitCommonControlsEx(&controls);
-
-  HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  parlino::win32::Win32SkypeTransport transport;
-  parlino::win32::Win32DialogHost dialogs(instance);
-  parlino::win32::Win32SpeechLibrary speech;
-  parlino::win32::Win32SystemServices system(instance);
-  parlino::win32::Win32ThreadServices threads(instance);
-  parlino::Platform platform{transport, dialogs, speech, system, threads};
+  parlino::bench::Win32BenchPlatform win32;
+  parlino::Platform& platform = win32.platform;
+  parlino::DialogHost& dialogs = platform.dialogs;
 
   parlino::SkypeLink link(
-      transport, system, [](auto, auto, auto) {}, 0, 0);
+      platform.transport, platform.system, [](auto, auto, auto) {}, 0, 0);
   parlino::AppSettings settings;
   settings.ViewMode = 1;
   settings.NoOffline = 1;
-  const char* presence[] = {"ONLINE", "AWAY", "OFFLINE", "DND", "NA"};
-  int i = 0;
-  for (const std::string& name : parlino::bench::ShuffledNames(contacts)) {
-    link.friendList.push_back(name);
-    link.friends[name].fullName = "山田 太郎 " + name;
-    link.friends[name].onlineStatus = presence[i++ % 5];
-  }
+  parlino::bench::AddShuffledContacts(link, contacts);
   link.friendStatusesKnown = 1;
 
   parlino::CCallDlg picker(platform, settings, link);

@@ -3,7 +3,6 @@
 #include "app/app_settings.h"
 #include "app/font_set.h"
 #include "calls/call_error_texts.h"
-#include "contacts/contact_names.h"
 #include "contacts/view_options.h"
 #include "resource.h"
 #include "skype/skype_link.h"
@@ -56,19 +55,10 @@ void CCallDlg::OnCommand(int commandId, bool /*fromMenu*/) {
     case ID_DIALOG_CLOSE:
       surface_->Close(kEscape);
       break;
-    case ID_VIEW_USE_DISPLAY_NAMES:
-    case ID_VIEW_HIDE_OFFLINE:
-      ToggleViewOption(*surface_, settings_, commandId);
-      view_.RefillKeepingSelection(*surface_);
-      break;
-    case ID_LIST_SORT_ASCENDING:
-      SortContacts(1);
-      break;
-    case ID_LIST_SORT_DESCENDING:
-      SortContacts(0);
-      break;
     case kEnter:
+      break;
     default:
+      view_.OnListCommand(*surface_, commandId);
       break;
   }
 }
@@ -76,10 +66,8 @@ void CCallDlg::OnCommand(int commandId, bool /*fromMenu*/) {
 void CCallDlg::OnListEvent(int controlId, ListEvent event, int rowOrColumn) {
   if (surface_ == nullptr || controlId != IDC_DIALOG_LIST)
     return;
-  if (event == ListEvent::kHeaderClicked && rowOrColumn == 0) {
-    headerAscending_ = headerAscending_ != 0 ? 0 : 1;
-    SortContacts(headerAscending_);
-  }
+  if (event == ListEvent::kHeaderClicked)
+    view_.OnHeaderClicked(*surface_, rowOrColumn);
 }
 
 void CCallDlg::OnTimer(int timerId) {
@@ -96,12 +84,6 @@ void CCallDlg::Select() {
   }
   chosenName_ = std::move(name);
   surface_->Close(mb::kIdOk);
-}
-
-// The contacts themselves are sorted, so every list that shows them follows the new order.
-void CCallDlg::SortContacts(int ascending) {
-  SortNames(link_.friendList, ascending);
-  view_.RefillKeepingSelection(*surface_);
 }
 
 void CCallDlg::EnableSkypeFunctions(bool connected) {

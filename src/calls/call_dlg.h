@@ -43,7 +43,6 @@ class CCallDlg : public Dialog {
 
  protected:
   void Select();
-  void SortContacts(int ascending);
 
   Platform& platform_;
   AppSettings& settings_;
@@ -51,7 +50,6 @@ class CCallDlg : public Dialog {
   ContactListView view_;
   DialogSurface* surface_ = nullptr;
   int mode_ = kCallPartner;
-  int headerAscending_ = 0;  // the first header click sorts ascending
   std::string chosenName_;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "resource.h"
 #include "skype/skype_link.h"
+#include "speech/field_readout.h"
 #include "speech/speech.h"
 
 namespace parlino {
@@ -15,7 +16,6 @@ namespace parlino {
 namespace {
 
 // Virtual-key codes.
-constexpr int kKeyTab = 0x09;
 constexpr int kKeyEnter = 0x0D;
 constexpr int kKeyShift = 0x10;
 constexpr int kKeyControl = 0x11;
@@ -133,15 +133,8 @@ bool CChatDlg::OnKeyDown(int virtualKey) {
 
 // Tab released on one of the rich edits speaks its label and its text.
 bool CChatDlg::OnKeyUp(int virtualKey) {
-  if (surface_ == nullptr || virtualKey != kKeyTab)
-    return false;
-  const int focus = surface_->FocusedControl();
-  if (focus != IDC_CHAT_INPUT && focus != IDC_CHAT_ENTRY)
-    return false;
-  const SystemServices::FocusedField field = platform_.system.ReadFocusedField();
-  StopSpeech(platform_.speech);
-  if (!field.value.empty())
-    Speak(field.name + "　" + field.value);
+  if (surface_ != nullptr)
+    ReadOutFieldOnTabRelease(virtualKey, platform_.system, platform_.speech);
   return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "text/ascii_case.h"
 #include "text/encoding.h"
 
 namespace parlino {
@@ -58,14 +59,7 @@ ChatLogFile ChatLogFileBytes(const std::vector<ChatEntry>& entries) {
 }
 
 bool SameNameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i]))
-      return false;
-  }
-  return true;
+  return text::EqualsIgnoringAsciiCase(a, b);
 }
 
 ChatRecord& ChatSessions::Record(std::string_view chatName) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contacts/contact_list_view.h"
+#include "contacts/user_profile_dlg.h"
 #include "platform/dialog.h"
 
 namespace parlino {
@@ -19,7 +21,11 @@ class CContactListDlg : public Dialog {
 
   int TemplateId() const override { return kTemplateId; }
   bool OnInit(DialogSurface& surface) override;
+  void OnDestroy() override { surface_ = nullptr; }
   void OnCommand(int commandId, bool fromMenu) override;
+  void OnListEvent(int controlId, ListEvent event, int rowOrColumn) override;
+  void OnTimer(int timerId) override;
+  bool OnKeyDown(int virtualKey) override;
 
   // Called by the main window.
   // Menu items 32794 and 32782 and list 1003 follow the Skype connection.
@@ -29,10 +35,18 @@ class CContactListDlg : public Dialog {
   // Contacts' presence changed: refill, keeping the selection.
   virtual void Refill();
 
+  CUserProfileDlg& ProfileViewer() { return profileViewer_; }
+
  protected:
+  void ViewProfile();
+  void DeleteContact();
+
   Platform& platform_;
   AppSettings& settings_;
   SkypeLink& link_;
+  ContactListView view_;
+  CUserProfileDlg profileViewer_;
+  DialogSurface* surface_ = nullptr;
 };
 
 }  // namespace parlino

@@ -1,9 +1,13 @@
 #include "contacts/contact_list_view.h"
 
+#include <algorithm>
+
 #include "app/app_settings.h"
 #include "contacts/contact_names.h"
 #include "contacts/list_selection.h"
+#include "contacts/view_options.h"
 #include "platform/dialog_surface.h"
+#include "resource.h"
 #include "skype/skype_link.h"
 
 namespace parlino {
@@ -14,12 +18,18 @@ constexpr int kStatusColumnWidth = 120;
 constexpr const char* kUnknownPresence = "UNKNOWN";
 }  // namespace
 
-ContactListView::ContactListView(SkypeLink& link, const AppSettings& settings, int listId)
-    : ContactListView(link, settings, listId, link.friendList) {}
+ContactListView::ContactListView(SkypeLink& link, AppSettings& settings, int listId,
+                                 KeepSelection keep)
+    : ContactListView(link, settings, listId, link.friendList, keep) {}
 
-ContactListView::ContactListView(SkypeLink& link, const AppSettings& settings, int listId,
-                                 const std::vector<std::string>& names)
-    : link_(link), settings_(settings), listId_(listId), names_(names), poll_(link, names) {}
+ContactListView::ContactListView(SkypeLink& link, AppSettings& settings, int listId,
+                                 const std::vector<std::string>& names, KeepSelection keep)
+    : link_(link),
+      settings_(settings),
+      listId_(listId),
+      names_(names),
+      keep_(keep),
+      poll_(link, names) {}
 
 void ContactListView::Open(DialogSurface& surface) {
   surface.ListClear(listId_);
@@ -64,7 +74,47 @@ void ContactListView::Fill(DialogSurface& surface, FillForm form) {
 }
 
 void ContactListView::RefillKeepingSelection(DialogSurface& surface, FillForm form) {
-  parlino::RefillKeepingSelection(surface, listId_, [&] { Fill(surface, form); });
+  if (keep_ == KeepSelection::kRowIndex) {
+    parlino::RefillKeepingSelection(surface, listId_, [&] { Fill(surface, form); });
+    return;
+  }
+  const int selected = surface.ListSelection(listId_);
+  const std::string chosen = SelectedName(surface);
+  Fill(surface, form);
+  if (selected < 0)
+    return;
+  const auto row = std::find(rowNames_.begin(), rowNames_.end(), chosen);
+  if (!chosen.empty() && row != rowNames_.end()) {
+    surface.ListSelect(listId_, static_cast<int>(row - rowNames_.begin()));
+    return;
+  }
+  const int rows = surface.ListRowCount(listId_);
+  if (rows > 0)
+    surface.ListSelect(listId_, std::min(selected, rows - 1));
+}
+
+bool ContactListView::OnListCommand(DialogSurface& surface, int commandId) {
+  if (ToggleViewOption(surface, settings_, commandId)) {
+    RefillKeepingSelection(surface);
+    return true;
+  }
+  if (commandId != ID_LIST_SORT_ASCENDING && commandId != ID_LIST_SORT_DESCENDING)
+    return false;
+  SortContacts(surface, commandId == ID_LIST_SORT_ASCENDING ? 1 : 0);
+  return true;
+}
+
+void ContactListView::OnHeaderClicked(DialogSurface& surface, int column) {
+  if (column != 0)
+    return;
+  headerAscending_ = headerAscending_ != 0 ? 0 : 1;
+  SortContacts(surface, headerAscending_);
+}
+
+// The contacts themselves are sorted, so every list that shows them follows the new order.
+void ContactListView::SortContacts(DialogSurface& surface, int ascending) {
+  SortNames(link_.friendList, ascending);
+  RefillKeepingSelection(surface);
 }
 
 std::string ContactListView::SelectedName(const DialogSurface& surface) const {

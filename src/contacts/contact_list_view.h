@@ -16,17 +16,25 @@ struct AppSettings;
 // leaves out offline contacts while the hide-offline option is on.
 enum class FillForm { kNormal, kReset };
 
+// What a refill selects again: the same row index (the last row when fewer remain), or the row
+// of the same contact, so that a command always acts on the contact the user chose (the row
+// index only when that contact is no longer listed).
+enum class KeepSelection { kRowIndex, kContact };
+
 // A two-column list (contact, presence) of the link's contacts in the order of its friendList
 // (or of a window's own list of contact names), and the Skype name that stands in each row. Every
 // command that acts on the chosen contact takes the name from RowNames(), never from the row's
 // text.
 class ContactListView {
  public:
-  ContactListView(SkypeLink& link, const AppSettings& settings, int listId);
+  ContactListView(SkypeLink& link, AppSettings& settings, int listId,
+                  KeepSelection keep = KeepSelection::kRowIndex);
   // Lists names, a list the window keeps itself (it must outlive the view), instead of the
-  // link's friendList; the presence poll asks for these names only.
-  ContactListView(SkypeLink& link, const AppSettings& settings, int listId,
-                  const std::vector<std::string>& names);
+  // link's friendList; the presence poll asks for these names only. The sorts of OnListCommand
+  // and OnHeaderClicked sort the link's friendList: such a window sorts its own list itself.
+  ContactListView(SkypeLink& link, AppSettings& settings, int listId,
+                  const std::vector<std::string>& names,
+                  KeepSelection keep = KeepSelection::kRowIndex);
   ContactListView(const ContactListView&) = delete;
   ContactListView& operator=(const ContactListView&) = delete;
 
@@ -37,10 +45,19 @@ class ContactListView {
   void Reload(DialogSurface& surface);
   // Rebuilds the rows from scratch (drawn once, at the end).
   void Fill(DialogSurface& surface, FillForm form);
-  // Fill, then the same row index selected again (or the last row when fewer remain).
+  // Fill, then the selection kept as the view was made to keep it; nothing is selected when
+  // nothing was.
   void RefillKeepingSelection(DialogSurface& surface, FillForm form = FillForm::kNormal);
   // The presence poll's timers; false for other timer ids.
   bool OnTimer(DialogSurface& surface, int timerId) { return poll_.OnTimer(surface, timerId); }
+
+  // The list commands of every window that shows this view, each followed by a refill: the two
+  // view options (flipped, stored in the settings and mirrored in the owner's menu) and the two
+  // sorts. False for any other command.
+  bool OnListCommand(DialogSurface& surface, int commandId);
+  // A click on a column header: the name column sorts, each click the other way (the first one
+  // ascending); the status column does nothing.
+  void OnHeaderClicked(DialogSurface& surface, int column);
 
   // The Skype name of the selected row; empty when no row is selected.
   std::string SelectedName(const DialogSurface& surface) const;
@@ -48,11 +65,15 @@ class ContactListView {
   int ListId() const { return listId_; }
 
  private:
+  void SortContacts(DialogSurface& surface, int ascending);
+
   SkypeLink& link_;
-  const AppSettings& settings_;
+  AppSettings& settings_;
   int listId_;
   const std::vector<std::string>& names_;
+  KeepSelection keep_;
   ContactPresencePoll poll_;
+  int headerAscending_ = 0;  // the direction of the last header sort
   std::vector<std::string> rowNames_;
 };
 

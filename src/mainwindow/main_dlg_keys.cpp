@@ -5,7 +5,7 @@
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
 #include "skype/skype_link.h"
-#include "speech/speech.h"
+#include "speech/field_readout.h"
 
 namespace parlino {
 
@@ -13,20 +13,7 @@ using namespace main_window;
 
 namespace {
 
-// Virtual-key codes.
-constexpr int kKeyTab = 0x09;
-constexpr int kKeyF1 = 0x70;
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i]))
-      return false;
-  }
-  return true;
-}
+constexpr int kKeyF1 = 0x70;  // virtual-key code
 
 }  // namespace
 
@@ -66,18 +53,12 @@ bool CMainDlg::OnKeyDown(int virtualKey) {
   }
 }
 
-// Tab has moved the focus: a read-only field is read out as its label and its text. The key
+// Tab has moved the focus: a rich edit field is read out as its label and its text. The key
 // goes on to the dialog's own handling.
 bool CMainDlg::OnKeyUp(int virtualKey) {
   const HandlerScope scope(*this);
-  if (ready == 0 || virtualKey != kKeyTab)
-    return false;
-  const SystemServices::FocusedField field = platform_.system.ReadFocusedField();
-  if (!EqualsIgnoringAsciiCase(field.className, RICHEDIT_FIELD_CLASS))
-    return false;
-  StopSpeech(platform_.speech);
-  if (!field.value.empty())
-    Speak(field.name + "　" + field.value);
+  if (ready != 0)
+    ReadOutFieldOnTabRelease(virtualKey, platform_.system, platform_.speech);
   return false;
 }
 

@@ -63,6 +63,9 @@ RuleResult VideoSendStatus(SkypeLink& link, std::string_view text);
 RuleResult OwnProfileValue(SkypeLink& link, std::string_view text);
 RuleResult OwnProfileSet(SkypeLink& link, std::string_view text);
 RuleResult UserProperty(SkypeLink& link, std::string_view text);
+// Skype refused "GET USER <handle> <property>" (an error reply handled while that command was
+// being sent): the property of the viewed profile counts as not set, as for an empty value.
+RuleResult UserPropertyRefused(SkypeLink& link, std::string_view commandInFlight);
 
 // Contacts and user search (rules_contacts.cpp).
 RuleResult FriendList(SkypeLink& link, std::string_view text);

@@ -89,12 +89,31 @@ RuleResult UserProperty(SkypeLink& link, std::string_view text) {
   const std::size_t propertyAt = kUser.size() + handle.size() + 1;
   const std::string_view property = WordAt(text, propertyAt);
   RequestMark* request = ActiveRequest(link.userPropertyRequests, property);
-  if (request == nullptr)
+  // Only the user asked about: a late reply about the user viewed before, or a notice about
+  // someone else, leaves the viewed profile alone.
+  if (request == nullptr || handle != request->text1)
     return {};
   const ProfileField field = FieldOf(property, "LANGUAGE");
   if (field == nullptr)
     return {};
   link.viewedProfile.*field = TrimmedOrNotSet(RestAfter(text, propertyAt + property.size() + 1));
+  request->active = 0;
+  return EventOf(skype_event::kUserPropertyValue).Value(property);
+}
+
+RuleResult UserPropertyRefused(SkypeLink& link, std::string_view commandInFlight) {
+  constexpr std::string_view kGetUser = "GET USER ";
+  if (!StartsWith(commandInFlight, kGetUser))
+    return {};
+  const std::string_view handle = WordAfter(commandInFlight, kGetUser);
+  const std::string_view property = RestAfter(commandInFlight, kGetUser.size() + handle.size() + 1);
+  RequestMark* request = ActiveRequest(link.userPropertyRequests, property);
+  if (handle.empty() || request == nullptr || handle != request->text1)
+    return {};
+  const ProfileField field = FieldOf(property, "LANGUAGE");
+  if (field == nullptr)
+    return {};
+  link.viewedProfile.*field = TrimmedOrNotSet({});
   request->active = 0;
   return EventOf(skype_event::kUserPropertyValue).Value(property);
 }

@@ -96,7 +96,11 @@ int SkypeLink::Send(std::string_view command) {
   wire += '\0';  // Skype reads a zero-terminated text; cbData counts the zero
   AppendDebugLog(std::string(command) + " \n");
   const WindowHandle target = skypeWindow;
+  // Skype answers from inside the send: a reply handled meanwhile answers this command.
+  const std::string_view outerCommand = commandInFlight_;
+  commandInFlight_ = command;
   const std::optional<long> answer = transport_.SendCopyData(target, ownerWindow, wire);
+  commandInFlight_ = outerCommand;
   if (!answer) {
     // Skype's window is gone or hung. Unless a text handled inside the send detached or
     // attached anew already, Skype is treated as gone, as after its logout notice.
@@ -136,8 +140,11 @@ SkypeEvent SkypeLink::Decode(std::string_view bytes) {
 
   if (text.starts_with("CONNSTATUS LOGGEDOUT")) {
     SkypeGone();
-  } else if (text.starts_with("Error ")) {
-    RecordErrorReply(*this, text);
+  } else if (text.starts_with("Error ") || text.starts_with("ERROR ")) {
+    if (RuleResult refused = reply_rules::UserPropertyRefused(*this, commandInFlight_))
+      return std::move(*refused);
+    if (text.starts_with("Error "))
+      RecordErrorReply(*this, text);
   }
   return {};
 }
@@ -160,18 +167,7 @@ std::string SkypeLink::ToDisplayText(std::string_view bytes) {
   // kDisplayUnits UTF-16 units never need more than four bytes each, so a longer text is
   // sanitised only as far as the display copy can reach.
   const std::string text = text::SanitizeUtf8(UpToZero(bytes).substr(0, kDisplayUnits * 4 + 4));
-  std::size_t units = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const unsigned char lead = static_cast<unsigned char>(text[pos]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    const std::size_t needed = length == 4 ? 2 : 1;
-    if (units + needed > kDisplayUnits)
-      break;
-    units += needed;
-    pos += length;
-  }
-  return text.substr(0, pos);
+  return std::string(text::Utf8PrefixWithinUtf16Units(text, kDisplayUnits));
 }
 
 void SkypeLink::AppendDebugLog(std::string_view text) {

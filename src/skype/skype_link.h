@@ -171,6 +171,7 @@ class SkypeLink {
 
   SkypeTransport& transport_;
   SystemServices& system_;
+  std::string_view commandInFlight_;          // the innermost command being sent, else empty
   std::unique_ptr<AppendOnlyFile> debugLog_;  // "debug.log", opened at the first line
   MessageBoxFn messageBox_;
 };

@@ -244,4 +244,18 @@ std::size_t Cp932UnmappableCount(std::string_view utf8) {
   return count;
 }
 
+std::string_view Utf8PrefixWithinUtf16Units(std::string_view utf8, std::size_t maxUnits) {
+  std::size_t units = 0;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    std::size_t next = pos;
+    const std::size_t needed = NextCodePoint(utf8, next) >= 0x10000 ? 2 : 1;
+    if (units + needed > maxUnits)
+      break;
+    units += needed;
+    pos = next;
+  }
+  return utf8.substr(0, pos);
+}
+
 }  // namespace parlino::text

@@ -36,6 +36,12 @@ std::size_t Cp932ByteCount(std::string_view utf8);
 // becomes "?" in Utf8ToCp932); invalid bytes count as such characters.
 std::size_t Cp932UnmappableCount(std::string_view utf8);
 
+// The longest start of UTF-8 text that takes at most maxUnits UTF-16 units (what a control
+// limited to maxUnits characters holds), never ending inside a character: a character outside
+// the Basic Multilingual Plane counts two units and is left out whole when only one is left.
+// An invalid byte counts as one character of one unit.
+std::string_view Utf8PrefixWithinUtf16Units(std::string_view utf8, std::size_t maxUnits);
+
 // The twin in code page 932 of a character that has none of its own, or the character itself.
 char32_t NormaliseForCp932(char32_t codePoint);
 

@@ -325,6 +325,7 @@ TEST_F(ChatDlgTest, TabReleasedOnARichEditReadsItsLabelAndText) {
   EXPECT_FALSE(dlg.OnKeyUp(kTab));
   EXPECT_EQ(Spoken(), (Texts{"<stop>", "発言内容(C)　下書き"}));
   window.focus = kLog;
+  fake.system.focusedField = {"ListBox", "ログ(L)", ""};
   dlg.OnKeyUp(kTab);
   EXPECT_TRUE(Spoken().empty());
 }

@@ -78,6 +78,33 @@ TEST_F(ContactListViewTest, RefillKeepsTheRowIndexOrTakesTheLastRow) {
   EXPECT_EQ(view.SelectedName(surface), "");
 }
 
+// A view made to keep the contact follows it to its new row; when the contact is gone, the row
+// index is kept as above.
+TEST_F(ContactListViewTest, RefillKeepingTheContactFollowsItsSkypeName) {
+  ContactListView byContact{link, settings, kList, KeepSelection::kContact};
+  byContact.Fill(surface, FillForm::kNormal);
+  byContact.RefillKeepingSelection(surface);
+  EXPECT_EQ(surface.ListSelection(kList), -1) << "nothing selected stays so";
+
+  surface.ListSelect(kList, 3);
+  settings.NoOffline = 1;  // bob, above ken, drops out
+  byContact.RefillKeepingSelection(surface);
+  EXPECT_EQ(byContact.SelectedName(surface), "ken");
+  EXPECT_EQ(surface.ListSelection(kList), 2);
+
+  link.friendList = {"ken", "hanako", "echo123"};
+  byContact.RefillKeepingSelection(surface);
+  EXPECT_EQ(surface.ListSelection(kList), 0);
+
+  link.friendList = {"hanako", "echo123"};  // ken removed
+  byContact.RefillKeepingSelection(surface);
+  EXPECT_EQ(byContact.SelectedName(surface), "hanako") << "ken is gone: the same row index";
+
+  link.friendList.clear();
+  byContact.RefillKeepingSelection(surface);
+  EXPECT_EQ(surface.ListSelection(kList), -1);
+}
+
 TEST_F(ContactListViewTest, OpeningWhileSomePresenceIsUnknownPollsEveryTwoSecondsUntilKnown) {
   view.Open(surface);
   EXPECT_EQ(surface.lists[kList].columns, (Texts{"名前", "状態"}));

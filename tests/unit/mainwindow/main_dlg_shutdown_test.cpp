@@ -181,13 +181,16 @@ TEST_F(MainDlgTest, CompanionEndingInsideALogoutNestedInASendEndsTheProgramAfter
 TEST_F(MainDlgTest, ShutdownInsideASecondaryWindowClosesItThenEnds) {
   StartAttached();
   Open(*dlg.Dialogs().contactList);
+  Open(dlg.Dialogs().contactList->ProfileViewer());  // runs inside the contact list's window
   const FakeDialogSurface* contactList = fake.dialogs.FakeSurfaceOf(*dlg.Dialogs().contactList);
+  const FakeDialogSurface* viewer =
+      fake.dialogs.FakeSurfaceOf(dlg.Dialogs().contactList->ProfileViewer());
   fake.system.existingMutexes.erase("Mutex:Lumivox");
   bool listClosedFirst = false;
   // A handler of the main window is on the stack (as while a modal dialog runs).
   surface.duringNextBox = [&] {
     dlg.OnTimer(6);
-    listClosedFirst = contactList->closed && dlg.Link() != nullptr;
+    listClosedFirst = contactList->closed && viewer->closed && dlg.Link() != nullptr;
   };
   dlg.OnCommand(32772, true);  // the exit question: the companion check runs inside it
 

@@ -1,4 +1,6 @@
 // Own profile values and updates, and the profile viewer's USER replies.
+#include <map>
+
 #include "rule_case.h"
 
 namespace parlino::testing {
@@ -49,13 +51,22 @@ const std::vector<RuleCase>& ProfileRuleCases() {
          EXPECT_EQ(l.profileRequests.at("FULLNAME").active, 1);
          EXPECT_TRUE(l.profileUpdates.empty());
        }},
-      {"viewer takes every FULLNAME while it waits", viewing("FULLNAME"),
-       "USER bob FULLNAME Bob Brown", Ev(kUserPropertyValue, "", "", "FULLNAME"), 11,
+      {"viewer takes the FULLNAME of the user it asked about", viewing("FULLNAME"),
+       "USER carol FULLNAME Carol Cole", Ev(kUserPropertyValue, "", "", "FULLNAME"), 11,
        [](const SkypeLink& l) {
-         EXPECT_EQ(l.viewedProfile.fullName, "Bob Brown");
+         EXPECT_EQ(l.viewedProfile.fullName, "Carol Cole");
          EXPECT_EQ(l.userPropertyRequests.at("FULLNAME").active, 0);
          EXPECT_TRUE(l.friends.empty());
        }},
+      {"viewer leaves a reply about someone else alone", viewing("FULLNAME"),
+       "USER bob FULLNAME Bob Brown", Ev(kFriendFullName, "", "", "Bob Brown"), 20,
+       [](const SkypeLink& l) {
+         EXPECT_EQ(l.viewedProfile.fullName, "");
+         EXPECT_EQ(l.userPropertyRequests.at("FULLNAME").active, 1);
+       }},
+      {"viewer ignores a handle that only begins like the one asked about", viewing("SEX"),
+       "USER carolyn SEX FEMALE", Ev(0), 0,
+       [](const SkypeLink& l) { EXPECT_EQ(l.viewedProfile.sex, ""); }},
       {"viewer language", viewing("LANGUAGE"), "USER carol LANGUAGE ja Japanese",
        Ev(kUserPropertyValue, "", "", "LANGUAGE"), 11,
        [](const SkypeLink& l) { EXPECT_EQ(l.viewedProfile.language, "ja Japanese"); }},
@@ -76,6 +87,53 @@ namespace {
 
 TEST(ProfileRules, Table) {
   RunRuleCases(ProfileRuleCases());
+}
+
+// Skype refuses a user property (a user it does not know) inside the send of the request: the
+// property counts as answered and not set. An error at any other moment answers nothing.
+class UserPropertyRefusedTest : public SkypeLinkTest {
+ protected:
+  UserPropertyRefusedTest() {
+    Attach();
+    transport.onSend = [this](const FakeSkypeTransport::Sent& sent) {
+      const std::string command = sent.bytes.substr(0, sent.bytes.find('\0'));
+      if (replies.count(command) != 0)
+        decoded.push_back(Receive(replies[command]));
+    };
+  }
+
+  std::map<std::string, std::string> replies;  // command -> what Skype answers inside its send
+  std::vector<SkypeEvent> decoded;
+};
+
+TEST_F(UserPropertyRefusedTest, AnErrorInsideTheSendMarksTheAskedPropertyNotSet) {
+  using namespace skype_event;
+  replies["GET USER ghost SEX"] = "ERROR 9 Unknown user";
+  replies["GET USER ghost ABOUT"] = "Error 26 Invalid user handle";
+  replies["GET USER ghost HOMEPAGE"] = "USER ghost HOMEPAGE ";
+  for (const char* property : {"SEX", "ABOUT", "HOMEPAGE"})
+    link.RequestUserProperty("ghost", property);
+  EXPECT_EQ(decoded, (std::vector<SkypeEvent>{Ev(kUserPropertyValue, "", "", "SEX"),
+                                              Ev(kUserPropertyValue, "", "", "ABOUT"),
+                                              Ev(kUserPropertyValue, "", "", "HOMEPAGE")}));
+  EXPECT_EQ(link.viewedProfile.sex, "設定なし");
+  EXPECT_EQ(link.viewedProfile.about, "設定なし");
+  EXPECT_EQ(link.viewedProfile.homepage, "設定なし");
+  EXPECT_EQ(link.userPropertyRequests.at("SEX").active, 0);
+}
+
+TEST_F(UserPropertyRefusedTest, AnErrorAnsweringAnythingElseLeavesTheViewedProfileAlone) {
+  using namespace skype_event;
+  replies["GET USER bob ONLINESTATUS"] = "ERROR 9 Unknown user";
+  link.userPropertyRequests["FULLNAME"] = {.active = 1, .text1 = "bob", .text2 = "", .text3 = ""};
+  link.RequestOnlineStatus("bob");
+  EXPECT_EQ(Receive("ERROR 9 Unknown user"), Ev(0)) << "outside any send";
+  // A request whose mark belongs to another user (the viewer moved on).
+  replies["GET USER carol FULLNAME"] = "ERROR 9 Unknown user";
+  link.Send("GET USER carol FULLNAME");
+  EXPECT_EQ(decoded, (std::vector<SkypeEvent>{Ev(0), Ev(0)}));
+  EXPECT_EQ(link.viewedProfile.fullName, "");
+  EXPECT_EQ(link.userPropertyRequests.at("FULLNAME").active, 1);
 }
 
 }  // namespace

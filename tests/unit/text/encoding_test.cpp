@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace parlino::text {
 namespace {
@@ -82,6 +83,28 @@ TEST(Utf16, RoundTripsAndReplacesLoneSurrogates) {
   EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(text)), text);
   EXPECT_EQ(Utf8ToUtf16("\U0001F600").size(), 2u);
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t{0xD800})), "\ufffd");
+}
+
+// The start of a text that fits a control of so many characters, never half a character.
+TEST(Utf16Units, PrefixStopsBeforeACharacterThatDoesNotFit) {
+  struct Case {
+    std::string text;
+    std::size_t units;
+    std::string prefix;
+  };
+  const std::vector<Case> cases = {
+      {"abc", 5, "abc"},
+      {"abc", 2, "ab"},
+      {"佐藤花子", 3, "佐藤花"},
+      {"a\U0001F600b", 2, "a"},  // the emoji needs two units: left out whole
+      {"a\U0001F600b", 3, "a\U0001F600"},
+      {"é日", 1, "é"},
+      {"\xE6\x97", 1, "\xE6"},  // an invalid byte counts as one character of one unit
+      {"日本", 0, ""},
+      {"", 4, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Utf8PrefixWithinUtf16Units(c.text, c.units), c.prefix) << c.text << " " << c.units;
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+// The Tab read-out shared by every window with rich edit fields.
+#include "speech/field_readout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fakes/fake_speech_library.h"
+#include "fakes/fake_system_services.h"
+
+namespace parlino::testing {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+TEST(FieldReadout, TabOnARichEditStopsSpeechAndSpeaksItsLabelAndText) {
+  constexpr int kTab = 0x09;
+  struct Case {
+    int key;
+    std::string className;
+    std::string value;
+    Texts spoken;
+  };
+  const std::vector<Case> cases = {
+      {kTab, "RichEdit20W", "佐藤 花子", {"<stop>", "表示名　佐藤 花子"}},
+      {kTab, "RICHEDIT20W", "x", {"<stop>", "表示名　x"}},  // the class name in any case
+      {kTab, "RichEdit20W", "", {"<stop>"}},                // an empty field: only the stop
+      {kTab, "SysListView32", "佐藤 花子", {}},
+      {kTab, "", "", {}},                     // the focus outside the program
+      {'S', "RichEdit20W", "佐藤 花子", {}},  // only Tab
+  };
+  for (const Case& c : cases) {
+    FakeSystemServices system;
+    FakeSpeechLibrary speech;
+    system.focusedField = {c.className, "表示名", c.value};
+    ReadOutFieldOnTabRelease(c.key, system, speech);
+    EXPECT_EQ(speech.spoken, c.spoken) << c.key << " " << c.className << " " << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace parlino::testing
