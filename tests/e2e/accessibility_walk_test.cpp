@@ -51,6 +51,9 @@ constexpr int kConferenceConfirm = 1044;
 constexpr int kAddContactCommand = 32780;
 constexpr int kSearchText = 1035;
 constexpr int kSearchButton = 1001;
+constexpr int kProfileCommand = 32771;
+constexpr int kProfileSet = 1041;
+constexpr char kProfileCaption[] = "Parlino - プロフィール設定";
 constexpr char kParticipantsCaption[] = "Parlino - 会議参加者の選択";
 constexpr char kAddContactCaption[] = "Parlino - コンタクトを追加";
 
@@ -85,6 +88,15 @@ void OpenSearchProgress(const Walk& walk) {
   ASSERT_NE(add, nullptr) << "the add contact dialog did not open";
   ASSERT_TRUE(SetControlText(Control(add, kSearchText), "kimura"));
   PressButton(add, kSearchButton);
+}
+
+// The profile editor is walked once Skype has filled it: until then its inputs are disabled.
+void OpenFilledProfile(const Walk& walk) {
+  SendMenuCommand(walk.main, kProfileCommand);
+  HWND profile = walk.waitForWindow(kProfileCaption);
+  ASSERT_NE(profile, nullptr) << "the profile editor did not open";
+  ASSERT_TRUE(WaitUntil([&] { return IsControlEnabled(profile, kProfileSet); }))
+      << "Skype did not fill the profile";
 }
 
 void CloseWithCancel(HWND window) {
@@ -122,7 +134,7 @@ const WindowToWalk kWindows[] = {
     {171, MenuCommand(32918), "Parlino - チャット画面1"},
     {133, MenuCommand(kAddContactCommand), kAddContactCaption},
     {134, OpenSearchProgress, "Parlino - コンタクト検索中", CloseSearchProgress},
-    {101, MenuCommand(32771), "Parlino - プロフィール設定"},
+    {101, OpenFilledProfile, kProfileCaption},
     {167, nullptr, "Parlino - デバッグウィンドウ"},
     {100, MenuCommand(32773), "バージョン情報 Parlino"},
 };
