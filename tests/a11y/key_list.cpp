@@ -1,5 +1,6 @@
 #include "key_list.h"
 
+#include <string>
 #include <vector>
 
 namespace parlino::a11y {
@@ -93,6 +94,8 @@ std::string Join(const std::vector<std::string>& lines, size_t first, size_t las
 
 std::string PlainCaption(std::string_view caption) {
   std::string text(caption);
+  // A label of two lines is one line of the manual.
+  std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
   // "(&W)" with a one-character key goes whole; a key inside a word loses only its marker.
   for (size_t open = text.find("(&"); open != std::string::npos; open = text.find("(&", open)) {
     const size_t close = text.find(')', open);

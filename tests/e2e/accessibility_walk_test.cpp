@@ -31,21 +31,97 @@ constexpr char kWorld[] =
     "me taro.yamada 山田 太郎\n"
     "status ONLINE\n"
     "contact hanako.sato ONLINE 佐藤 花子\n"
-    "contact ichiro.suzuki OFFLINE 鈴木 一郎\n";
+    "contact ichiro.suzuki OFFLINE 鈴木 一郎\n"
+    "contact keiko.ito ONLINE 伊藤 恵子\n";
 
-using Opener = std::function<void(HWND main)>;
+// What an opener or a closer reaches: the attached main window, and Parlino's windows by the
+// start of their caption once they show.
+struct Walk {
+  HWND main;
+  std::function<HWND(const std::string& caption)> waitForWindow;
+};
+using Opener = std::function<void(const Walk& walk)>;
+using Closer = std::function<void(const Walk& walk, HWND window)>;
+
+constexpr int kChooseParticipantsCommand = 32817;
+constexpr int kConferenceContacts = 1003;
+constexpr int kConferenceInvitees = 1004;
+constexpr int kConferenceAdd = 1001;
+constexpr int kConferenceConfirm = 1044;
+constexpr int kAddContactCommand = 32780;
+constexpr int kSearchText = 1035;
+constexpr int kSearchButton = 1001;
+constexpr int kProfileCommand = 32771;
+constexpr int kProfileSet = 1041;
+constexpr char kProfileCaption[] = "Parlino - プロフィール設定";
+constexpr char kParticipantsCaption[] = "Parlino - 会議参加者の選択";
+constexpr char kAddContactCaption[] = "Parlino - コンタクトを追加";
 
 Opener MenuCommand(int commandId) {
-  return [commandId](HWND main) { SendMenuCommand(main, commandId); };
+  return [commandId](const Walk& walk) { SendMenuCommand(walk.main, commandId); };
+}
+
+// The status window opens on a conference set up: the first two contacts the participant
+// dialog lists invited, and the participants confirmed.
+void OpenConferenceStatus(const Walk& walk) {
+  SendMenuCommand(walk.main, kChooseParticipantsCommand);
+  HWND dialog = walk.waitForWindow(kParticipantsCaption);
+  ASSERT_NE(dialog, nullptr) << "the participant dialog did not open";
+  for (size_t invited = 0; invited < 2; ++invited) {
+    HWND contacts = Control(dialog, kConferenceContacts);
+    ASSERT_TRUE(WaitUntil([&] { return !ListViewRows(contacts).empty(); }));
+    ASSERT_TRUE(SelectListViewRow(contacts, 0));
+    PressButton(dialog, kConferenceAdd);
+    ASSERT_TRUE(WaitUntil([&] {
+      return ListViewRows(Control(dialog, kConferenceInvitees)).size() == invited + 1;
+    })) << "the contact was not invited";
+  }
+  PressButton(dialog, kConferenceConfirm);
+}
+
+// The progress window shows while a search waits for Skype; Skype holds back its answer so that
+// the window stays while it is walked.
+void OpenSearchProgress(const Walk& walk) {
+  ASSERT_TRUE(SendSimControl("drop SEARCH USERS"));
+  SendMenuCommand(walk.main, kAddContactCommand);
+  HWND add = walk.waitForWindow(kAddContactCaption);
+  ASSERT_NE(add, nullptr) << "the add contact dialog did not open";
+  ASSERT_TRUE(SetControlText(Control(add, kSearchText), "kimura"));
+  PressButton(add, kSearchButton);
+}
+
+// The profile editor is walked once Skype has filled it: until then its inputs are disabled.
+void OpenFilledProfile(const Walk& walk) {
+  SendMenuCommand(walk.main, kProfileCommand);
+  HWND profile = walk.waitForWindow(kProfileCaption);
+  ASSERT_NE(profile, nullptr) << "the profile editor did not open";
+  ASSERT_TRUE(WaitUntil([&] { return IsControlEnabled(profile, kProfileSet); }))
+      << "Skype did not fill the profile";
+}
+
+void CloseWithCancel(HWND window) {
+  PressButton(window, IDCANCEL);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); })) << "did not close";
+}
+
+// The add contact dialog under the progress window is closed with it; the search it waits for
+// ends with the dialog.
+void CloseSearchProgress(const Walk& walk, HWND window) {
+  CloseWithCancel(window);
+  HWND add = walk.waitForWindow(kAddContactCaption);
+  ASSERT_NE(add, nullptr);
+  CloseWithCancel(add);
 }
 
 // One line per window: its template, how it opens from the attached main window (nothing: it
-// is open from the start), and the caption it opens with. A window's keys and name for the
-// manual are in tests/a11y/window_catalogue.cpp.
+// is open from the start), the caption it opens with, and how it closes when closing it takes
+// more than its Close button. A window's keys and name for the manual are in
+// tests/a11y/window_catalogue.cpp.
 struct WindowToWalk {
   int templateId;
   Opener open;
   const char* caption;
+  Closer close = nullptr;
 };
 const WindowToWalk kWindows[] = {
     {102, nullptr, "Parlino: taro.yamada"},
@@ -53,7 +129,12 @@ const WindowToWalk kWindows[] = {
     {147, MenuCommand(32841), "Parlino - 通話状態一覧"},
     {168, MenuCommand(32865), "Parlino - 着信一覧"},
     {169, MenuCommand(32893), "Parlino - 発信履歴"},
+    {145, MenuCommand(kChooseParticipantsCommand), kParticipantsCaption},
+    {141, OpenConferenceStatus, "Parlino - 会議ステータス"},
     {171, MenuCommand(32918), "Parlino - チャット画面1"},
+    {133, MenuCommand(kAddContactCommand), kAddContactCaption},
+    {134, OpenSearchProgress, "Parlino - コンタクト検索中", CloseSearchProgress},
+    {101, OpenFilledProfile, kProfileCaption},
     {167, nullptr, "Parlino - デバッグウィンドウ"},
     {100, MenuCommand(32773), "バージョン情報 Parlino"},
 };
@@ -140,8 +221,10 @@ TEST_F(AccessibilityWalkTest, EveryWindowIsNamedAndReachedByTheKeyboardAsTheManu
     if (walked == nullptr)
       continue;
     SCOPED_TRACE("dialog " + std::to_string(entry.templateId) + " (" + entry.title + ")");
+    const Walk walk{main,
+                    [&](const std::string& caption) { return WaitForWindow(parlino, caption); }};
     if (walked->open)
-      walked->open(main);
+      walked->open(walk);
     HWND window = WaitForWindow(parlino, walked->caption);
     if (window == nullptr) {
       ADD_FAILURE() << "did not open";
@@ -155,10 +238,10 @@ TEST_F(AccessibilityWalkTest, EveryWindowIsNamedAndReachedByTheKeyboardAsTheManu
     EXPECT_EQ(a11y::RenderWindowKeys(number, entry, live), a11y::WindowSection(*keyChapter, number))
         << "the manual's keys of this window differ from the window's own";
     ExpectReadOutKeysSpeak(entry, window);
-    if (walked->open) {
-      PressButton(window, IDCANCEL);
-      EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); })) << "did not close";
-    }
+    if (walked->close)
+      walked->close(walk, window);
+    else if (walked->open)
+      CloseWithCancel(window);
   }
   EXPECT_TRUE(FindMessageBoxes(parlino.id).empty()) << "a message box came up during the walk";
 }

@@ -132,6 +132,7 @@ TEST(ResourceWindows, KeyChapterIsFoundAndReplacedInTheManual) {
   EXPECT_NE(replaced->find("new\n\n                 Parlino Version 2.1\n"), std::string::npos);
   EXPECT_EQ(PlainCaption("通話先の選択(&W)..."), "通話先の選択...");
   EXPECT_EQ(PlainCaption("&Send"), "Send");
+  EXPECT_EQ(PlainCaption("会議招待リスト(&M)\r\n(最高10人)"), "会議招待リスト(最高10人)");
   EXPECT_EQ(KeyChapterBody("no chapter\n"), std::nullopt);
 }
 
