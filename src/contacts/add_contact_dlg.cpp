@@ -4,13 +4,13 @@
 #include <array>
 
 #include "app/font_set.h"
-#include "contacts/field_readout.h"
 #include "contacts/search_text.h"
 #include "platform/platform.h"
 #include "resource.h"
 #include "skype/skype_event.h"
 #include "skype/skype_link.h"
 #include "skype/skype_vocabulary.h"
+#include "speech/field_readout.h"
 
 namespace parlino {
 
@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kEnter = 1;   // IDOK: Enter where no button takes it
 constexpr int kEscape = 2;  // IDCANCEL and the close button
-constexpr int kTabKey = 0x09;
 constexpr int kColumnWidth = 140;
 // In UTF-16 units; even four UTF-8 bytes per unit stay within kMaxSearchTextBytes.
 constexpr int kSearchTextLimit = 1000;
@@ -97,8 +96,8 @@ void CAddContactDlg::OnCommand(int commandId, bool /*fromMenu*/) {
 }
 
 bool CAddContactDlg::OnKeyUp(int virtualKey) {
-  if (surface_ != nullptr && virtualKey == kTabKey)
-    ReadOutFocusedField(platform_);
+  if (surface_ != nullptr)
+    ReadOutFieldOnTabRelease(virtualKey, platform_.system, platform_.speech);
   return false;
 }
 

@@ -6,19 +6,18 @@
 #include <vector>
 
 #include "app/font_set.h"
-#include "contacts/field_readout.h"
 #include "contacts/profile_form.h"
 #include "platform/platform.h"
 #include "resource.h"
 #include "skype/skype_link.h"
 #include "skype/skype_vocabulary.h"
+#include "speech/field_readout.h"
 
 namespace parlino {
 
 namespace {
 
 constexpr int kClose = 2;
-constexpr int kTabKey = 0x09;
 constexpr const char* kInputErrorCaption = "入力エラー";
 constexpr std::string_view kEmptyHomepage = "http://";
 
@@ -160,8 +159,8 @@ void CProfileDlg::OnCommand(int commandId, bool /*fromMenu*/) {
 }
 
 bool CProfileDlg::OnKeyUp(int virtualKey) {
-  if (surface_ != nullptr && virtualKey == kTabKey)
-    ReadOutFocusedField(platform_);
+  if (surface_ != nullptr)
+    ReadOutFieldOnTabRelease(virtualKey, platform_.system, platform_.speech);
   return false;
 }
 
