@@ -104,6 +104,29 @@ void CloseWithCancel(HWND window) {
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); })) << "did not close";
 }
 
+constexpr int kContactListCommand = 32804;
+constexpr int kViewProfileCommand = 32794;
+constexpr int kContactList = 1003;
+constexpr char kContactListCaption[] = "Parlino - コンタクトリスト一覧";
+
+// The viewer opens from the contact list on its first contact.
+void OpenProfileViewer(const Walk& walk) {
+  SendMenuCommand(walk.main, kContactListCommand);
+  HWND list = walk.waitForWindow(kContactListCaption);
+  ASSERT_NE(list, nullptr) << "the contact list did not open";
+  ASSERT_TRUE(WaitUntil([&] { return !ListViewRows(Control(list, kContactList)).empty(); }));
+  ASSERT_TRUE(SelectListViewRow(Control(list, kContactList), 0));
+  SendMenuCommand(list, kViewProfileCommand);
+}
+
+// The contact list under the viewer is closed with it.
+void CloseProfileViewer(const Walk& walk, HWND window) {
+  CloseWithCancel(window);
+  HWND list = walk.waitForWindow(kContactListCaption);
+  ASSERT_NE(list, nullptr);
+  CloseWithCancel(list);
+}
+
 // The add contact dialog under the progress window is closed with it; the search it waits for
 // ends with the dialog.
 void CloseSearchProgress(const Walk& walk, HWND window) {
@@ -135,6 +158,8 @@ const WindowToWalk kWindows[] = {
     {133, MenuCommand(kAddContactCommand), kAddContactCaption},
     {134, OpenSearchProgress, "Parlino - コンタクト検索中", CloseSearchProgress},
     {101, OpenFilledProfile, kProfileCaption},
+    {140, MenuCommand(kContactListCommand), kContactListCaption},
+    {135, OpenProfileViewer, "Parlino - hanako.satoのプロフィール", CloseProfileViewer},
     {167, nullptr, "Parlino - デバッグウィンドウ"},
     {100, MenuCommand(32773), "バージョン情報 Parlino"},
 };
