@@ -30,6 +30,8 @@ constexpr char kWorld[] =
     "on-chat hanako.sato reply 1 はい、読みました。\n";
 
 constexpr int kChatOpen = 32918;
+constexpr int kChatWithPartner = 32919;
+constexpr int kPickerList = 1003, kPickerSelect = 1044;
 constexpr int kSaveLog = 32933;
 constexpr int kInput = 1127, kLog = 1128, kMembers = 1130, kSend = 1001;
 
@@ -169,6 +171,51 @@ TEST_F(ChatWindowTest, MessagesAreAnnouncedShownAnsweredAndSaved) {
     }
   }
   EXPECT_EQ(lineEnds, 8u);
+  EXPECT_TRUE(FindMessageBoxes(parlino.id).empty());
+}
+
+// A chat the user begins: the partner chosen in the picker's chat mode, Skype asked to create the
+// chat, the chat window opened on it with the partner as its member, a message typed there sent
+// to that chat.
+TEST_F(ChatWindowTest, AChatCreatedWithAPartnerChosenInThePicker) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  StartCompanion();
+  StartSkype();
+  StartedProcess parlino = StartParlino();
+  HWND main = StartAttached(parlino);
+  ASSERT_NE(main, nullptr) << "Parlino did not attach";
+
+  SendMenuCommand(main, kChatWithPartner);
+  HWND picker = WaitForWindow(parlino, "チャット相手の選択");
+  ASSERT_NE(picker, nullptr) << "the picker did not open in its chat mode";
+  std::vector<std::vector<std::string>> rows;
+  ASSERT_TRUE(WaitUntil([&] {
+    rows = ListViewRows(Control(picker, kPickerList));
+    return rows.size() == 2;
+  })) << ::testing::PrintToString(rows);
+  const auto hanako = std::find_if(rows.begin(), rows.end(), [](const auto& row) {
+    return !row.empty() && (row[0] == "hanako.sato" || row[0] == "佐藤 花子");
+  });
+  ASSERT_NE(hanako, rows.end()) << ::testing::PrintToString(rows);
+  ASSERT_TRUE(
+      SelectListViewRow(Control(picker, kPickerList), static_cast<int>(hanako - rows.begin())));
+  PressButton(picker, kPickerSelect);
+
+  EXPECT_TRUE(WaitUntil([&] { return SimAsked("CHAT CREATE hanako.sato"); }))
+      << "sent: " << ::testing::PrintToString(ReadSimLog(SimLogPath()));
+  HWND chat = WaitForWindow(parlino, "Parlino - チャット画面1");
+  ASSERT_NE(chat, nullptr) << "the chat window did not open on the new chat";
+  EXPECT_TRUE(WaitUntil([&] {
+    return ListBoxRows(Control(chat, kMembers)) == std::vector<std::string>{"佐藤 花子"};
+  })) << ::testing::PrintToString(ListBoxRows(Control(chat, kMembers)));
+  EXPECT_TRUE(WaitUntil([&] { return HeardAround("", "チャット画面1を追加しました"); }))
+      << "heard: " << HeardSoFar();
+
+  ASSERT_TRUE(SetControlText(Control(chat, kInput), "初めまして"));
+  PressButton(chat, kSend);
+  EXPECT_TRUE(WaitUntil([&] { return SimAskedPrefix("CHATMESSAGE #", " 初めまして"); }))
+      << "sent: " << ::testing::PrintToString(ReadSimLog(SimLogPath()));
   EXPECT_TRUE(FindMessageBoxes(parlino.id).empty());
 }
 
