@@ -109,13 +109,20 @@ constexpr int kViewProfileCommand = 32794;
 constexpr int kContactList = 1003;
 constexpr char kContactListCaption[] = "Parlino - コンタクトリスト一覧";
 
-// The viewer opens from the contact list on its first contact.
+// The viewer opens from the contact list on hanako.sato.
 void OpenProfileViewer(const Walk& walk) {
   SendMenuCommand(walk.main, kContactListCommand);
   HWND list = walk.waitForWindow(kContactListCaption);
   ASSERT_NE(list, nullptr) << "the contact list did not open";
-  ASSERT_TRUE(WaitUntil([&] { return !ListViewRows(Control(list, kContactList)).empty(); }));
-  ASSERT_TRUE(SelectListViewRow(Control(list, kContactList), 0));
+  int hanako = -1;
+  ASSERT_TRUE(WaitUntil([&] {
+    const std::vector<std::vector<std::string>> rows = ListViewRows(Control(list, kContactList));
+    for (std::size_t row = 0; row < rows.size(); ++row)
+      if (!rows[row].empty() && (rows[row][0] == "hanako.sato" || rows[row][0] == "佐藤 花子"))
+        hanako = static_cast<int>(row);
+    return hanako >= 0;
+  })) << "hanako.sato is not listed";
+  ASSERT_TRUE(SelectListViewRow(Control(list, kContactList), hanako));
   SendMenuCommand(list, kViewProfileCommand);
 }
 

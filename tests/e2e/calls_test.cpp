@@ -46,18 +46,7 @@ using Rows = std::vector<std::vector<std::string>>;
 class CallsTest : public E2eTest {
  protected:
   // Parlino attached to the simulator and ready to call; its main window.
-  HWND Start() {
-    StartCompanion();
-    EXPECT_TRUE(WriteFileBytes(InFolder(L"world.txt"), kWorld));
-    StartSimulator({L"--scenario", InFolder(L"world.txt")});
-    parlino_ = StartParlino();
-    HWND main = WaitForWindow(parlino_, "Parlino: taro.yamada (オンライン)");
-    EXPECT_NE(main, nullptr) << "Parlino did not attach";
-    if (main != nullptr) {
-      EXPECT_TRUE(WaitUntil([&] { return IsControlEnabled(main, kChoosePartner); }));
-    }
-    return main;
-  }
+  HWND Start() { return StartAttachedToWorld(kWorld, parlino_); }
 
   // The picker opened from the main window, once it lists the three contacts.
   HWND OpenPicker(HWND main) {

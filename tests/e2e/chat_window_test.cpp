@@ -190,14 +190,14 @@ TEST_F(ChatWindowTest, AChatCreatedWithAPartnerChosenInThePicker) {
   HWND picker = WaitForWindow(parlino, "チャット相手の選択");
   ASSERT_NE(picker, nullptr) << "the picker did not open in its chat mode";
   std::vector<std::vector<std::string>> rows;
+  auto hanako = rows.end();
   ASSERT_TRUE(WaitUntil([&] {
     rows = ListViewRows(Control(picker, kPickerList));
-    return rows.size() == 2;
+    hanako = std::find_if(rows.begin(), rows.end(), [](const auto& row) {
+      return !row.empty() && (row[0] == "hanako.sato" || row[0] == "佐藤 花子");
+    });
+    return hanako != rows.end();
   })) << ::testing::PrintToString(rows);
-  const auto hanako = std::find_if(rows.begin(), rows.end(), [](const auto& row) {
-    return !row.empty() && (row[0] == "hanako.sato" || row[0] == "佐藤 花子");
-  });
-  ASSERT_NE(hanako, rows.end()) << ::testing::PrintToString(rows);
   ASSERT_TRUE(
       SelectListViewRow(Control(picker, kPickerList), static_cast<int>(hanako - rows.begin())));
   PressButton(picker, kPickerSelect);

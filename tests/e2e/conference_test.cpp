@@ -58,18 +58,7 @@ using Row = std::pair<std::string, std::string>;
 
 class ConferenceTest : public E2eTest {
  protected:
-  HWND Start() {
-    StartCompanion();
-    EXPECT_TRUE(WriteFileBytes(InFolder(L"world.txt"), kWorld));
-    StartSimulator({L"--scenario", InFolder(L"world.txt")});
-    parlino_ = StartParlino();
-    HWND main = WaitForWindow(parlino_, "Parlino: taro.yamada (オンライン)");
-    EXPECT_NE(main, nullptr) << "Parlino did not attach";
-    if (main != nullptr) {
-      EXPECT_TRUE(WaitUntil([&] { return IsControlEnabled(main, kChoosePartner); }));
-    }
-    return main;
-  }
+  HWND Start() { return StartAttachedToWorld(kWorld, parlino_); }
 
   // Invites the contact shown as `shown`: with the Add button, or with Enter in the list.
   void Invite(HWND dialog, const std::string& shown, bool withEnter) {

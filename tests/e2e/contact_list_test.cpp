@@ -20,7 +20,6 @@
 namespace parlino::e2e {
 namespace {
 
-constexpr int kChoosePartner = 1117;
 constexpr int kContactListCommand = 32804;
 constexpr int kViewProfileCommand = 32794;
 constexpr int kList = 1003;
@@ -47,14 +46,9 @@ class ContactListTest : public E2eTest {
  protected:
   // Parlino attached to the simulator; its contact list window once every presence is shown.
   HWND OpenContactList() {
-    StartCompanion();
-    EXPECT_TRUE(WriteFileBytes(InFolder(L"world.txt"), kWorld));
-    StartSimulator({L"--scenario", InFolder(L"world.txt")});
-    parlino_ = StartParlino();
-    main_ = WaitForWindow(parlino_, "Parlino: taro.yamada (オンライン)");
+    main_ = StartAttachedToWorld(kWorld, parlino_);
     if (main_ == nullptr)
       return nullptr;
-    EXPECT_TRUE(WaitUntil([&] { return IsControlEnabled(main_, kChoosePartner); }));
     SendMenuCommand(main_, kContactListCommand);
     HWND list = WaitForWindow(parlino_, "Parlino - コンタクトリスト一覧");
     if (list == nullptr)

@@ -62,18 +62,7 @@ using Rows = std::vector<std::vector<std::string>>;
 
 class ContactSearchTest : public E2eTest {
  protected:
-  HWND Start() {
-    StartCompanion();
-    EXPECT_TRUE(WriteFileBytes(InFolder(L"world.txt"), kWorld));
-    StartSimulator({L"--scenario", InFolder(L"world.txt")});
-    parlino_ = StartParlino();
-    HWND main = WaitForWindow(parlino_, "Parlino: taro.yamada (オンライン)");
-    EXPECT_NE(main, nullptr) << "Parlino did not attach";
-    if (main != nullptr) {
-      EXPECT_TRUE(WaitUntil([&] { return IsControlEnabled(main, kChoosePartner); }));
-    }
-    return main;
-  }
+  HWND Start() { return StartAttachedToWorld(kWorld, parlino_); }
 
   HWND OpenAddContact(HWND main) {
     SendMenuCommand(main, kAddContactCommand);

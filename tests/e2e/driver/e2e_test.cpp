@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "driver/files.h"
 #include "driver/sim_control.h"
 #include "driver/wait.h"
 #include "driver/wide_text.h"
@@ -149,6 +150,19 @@ HWND E2eTest::WaitForWindow(const StartedProcess& process, const std::string& ca
       },
       kFirstWindowWait);
   return window;
+}
+
+HWND E2eTest::StartAttachedToWorld(const std::string& world, StartedProcess& parlino) {
+  constexpr int kChoosePartnerButton = 1117;
+  StartCompanion();
+  EXPECT_TRUE(WriteFileBytes(InFolder(L"world.txt"), world));
+  StartSimulator({L"--scenario", InFolder(L"world.txt")});
+  parlino = StartParlino();
+  HWND main = WaitForWindow(parlino, "Parlino: taro.yamada (オンライン)");
+  EXPECT_NE(main, nullptr) << "Parlino did not attach";
+  if (main != nullptr)
+    EXPECT_TRUE(WaitUntil([&] { return IsControlEnabled(main, kChoosePartnerButton); }));
+  return main;
 }
 
 }  // namespace parlino::e2e

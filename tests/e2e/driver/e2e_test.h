@@ -46,6 +46,10 @@ class E2eTest : public ::testing::Test {
   // Waits for a visible top-level window of the process whose caption begins with captionPrefix
   // (the debug window exists hidden and begins with "Parlino" too).
   HWND WaitForWindow(const StartedProcess& process, const std::string& captionPrefix);
+  // The companion, the simulator playing world (a scenario text, its user taro.yamada online)
+  // and Parlino started: Parlino's main window once it has attached and can call (its choose
+  // partner button enabled), else nullptr after a test failure.
+  HWND StartAttachedToWorld(const std::string& world, StartedProcess& parlino);
 
   ProcessGroup processes_;
 
