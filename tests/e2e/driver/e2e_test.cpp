@@ -160,8 +160,9 @@ HWND E2eTest::StartAttachedToWorld(const std::string& world, StartedProcess& par
   parlino = StartParlino();
   HWND main = WaitForWindow(parlino, "Parlino: taro.yamada (オンライン)");
   EXPECT_NE(main, nullptr) << "Parlino did not attach";
-  if (main != nullptr)
+  if (main != nullptr) {
     EXPECT_TRUE(WaitUntil([&] { return IsControlEnabled(main, kChoosePartnerButton); }));
+  }
   return main;
 }
 
