@@ -54,8 +54,8 @@ void SetProgramIcon(HWND dialog, HINSTANCE instance) {
 }
 
 INT_PTR Answer(HWND hwnd, LONG_PTR result) {
-  // Reading is local; writing a window's extra bytes is a round trip to Wine's server (every
-  // Skype text is answered here), so the value is written only when it changes.
+  // Reading is local; writing a window's extra bytes is a round trip to Wine's server, so the
+  // value is written only when it changes.
   if (::GetWindowLongPtrW(hwnd, DWLP_MSGRESULT) != result)
     ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, result);
   return TRUE;
