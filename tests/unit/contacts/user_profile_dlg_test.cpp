@@ -110,7 +110,9 @@ TEST_F(UserProfileDlgTest, SexWordsAndValuesNotSet) {
                                                        {"UNKNOWN", "設定なし"},
                                                        {"", "設定なし"},
                                                        {"male", "設定なし"}};
-  for (const auto& [sex, word] : cases) {
+  for (const auto& sexAndWord : cases) {
+    const std::string& sex = sexAndWord.first;
+    const std::string& word = sexAndWord.second;
     Show("carol", [&](FakeDialogSurface& window) {
       Answer("carol", {{"FULLNAME", ""},
                        {"SEX", sex},
