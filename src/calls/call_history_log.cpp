@@ -1,5 +1,6 @@
 #include "calls/call_history_log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -21,6 +22,19 @@ std::string_view WithoutCr(std::string_view line) {
   if (!line.empty() && line.back() == '\r')
     line.remove_suffix(1);
   return line;
+}
+
+// How much of a file's end an append reads to find the lines it keeps: the 99 lines of a file
+// written here take about 4 KB. Only when lines edited by hand make them longer is the whole file
+// read, so a ringing call never waits for a hand-made file of millions of lines to be read.
+constexpr std::size_t kAppendReadBytes = 64 * 1024;
+
+// Does tail, the end of a file, hold the file's last `lines` lines whole (a line end before each)?
+bool HoldsLastLines(std::string_view tail, std::size_t lines) {
+  std::size_t end = tail.size();
+  if (end > 0 && tail[end - 1] == '\n')
+    --end;  // the last line's own line end
+  return static_cast<std::size_t>(std::count(tail.begin(), tail.begin() + end, '\n')) >= lines;
 }
 
 }  // namespace
@@ -78,7 +92,9 @@ bool AppendHistoryLine(SystemServices& system, bool incoming, std::string_view p
   const std::string line = Timestamp(system.Now()) + "," + text::Utf8ToCp932(partner);
   const std::string path = HistoryFilePath(system, incoming);
 
-  const std::optional<std::string> old = system.ReadFile(path);
+  std::optional<std::string> old = system.ReadFileTail(path, kAppendReadBytes);
+  if (old && old->size() >= kAppendReadBytes && !HoldsLastLines(*old, kHistoryMaxLines - 1))
+    old = system.ReadFile(path);
   if (!old && system.FileExists(path))
     return false;  // there, but unreadable: rewriting it would lose the history
   std::string bytes;

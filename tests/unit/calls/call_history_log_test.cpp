@@ -82,6 +82,14 @@ TEST(CallHistoryLogTest, AHandEditedFileIsCutToTheNewestLinesOnTheNextAppend) {
   system.files[kOut] = Lines(0, 1000000) + Lines(0, 95) + tail;
   EXPECT_TRUE(AppendHistoryLine(system, false, "z"));
   EXPECT_EQ(system.files[kOut], Lines(0, 95) + tail + "2026/12/15 12:34:56,z\r\n");
+
+  // Kept lines too long to be found near the file's end are all kept as well.
+  std::string longLines;
+  for (int n = 0; n < 99; ++n)
+    longLines += std::to_string(n) + "," + std::string(4000, 'w') + "\r\n";
+  system.files[kOut] = Lines(0, 1000) + longLines;
+  EXPECT_TRUE(AppendHistoryLine(system, false, "z"));
+  EXPECT_EQ(system.files[kOut], longLines + "2026/12/15 12:34:56,z\r\n");
 }
 
 TEST(CallHistoryLogTest, TheLinesOfAFileAndTheirTail) {
