@@ -47,6 +47,27 @@ class Canvas:
                     old = row[x]
                     row[x] = tuple(round(old[i] * (1 - a) + colour[i] * a) for i in range(3))
 
+    def bmp(self):
+        """A bottom-up Windows bitmap file: 8 bits per pixel with a palette when the picture has
+        no more than 256 colours (a third of the size, and the program's image is held in memory
+        whole), else 24 bits."""
+        colours = sorted({pixel for row in self.pixels for pixel in row})
+        if len(colours) > 256:
+            return self.bmp24()
+        index = {colour: i for i, colour in enumerate(colours)}
+        stride = (self.width + 3) & ~3
+        body = bytearray()
+        for y in range(self.height - 1, -1, -1):
+            line = bytearray(index[pixel] for pixel in self.pixels[y])
+            line += b"\0" * (stride - len(line))
+            body += line
+        palette = b"".join(bytes((b, g, r, 0)) for r, g, b in colours)
+        offset = 14 + 40 + len(palette)
+        header = struct.pack("<2sIHHI", b"BM", offset + len(body), 0, 0, offset)
+        info = struct.pack("<IiiHHIIiiII", 40, self.width, self.height, 1, 8, 0, len(body),
+                           2835, 2835, len(colours), 0)
+        return header + info + palette + bytes(body)
+
     def bmp24(self):
         """A bottom-up 24-bit Windows bitmap file."""
         stride = (self.width * 3 + 3) & ~3
@@ -267,9 +288,9 @@ def ico(sizes):
 def main():
     for name, canvas in PRESENCE.items():
         with open(os.path.join(HERE, name + ".bmp"), "wb") as f:
-            f.write(canvas.bmp24())
+            f.write(canvas.bmp())
     with open(os.path.join(HERE, "main_background.bmp"), "wb") as f:
-        f.write(background(500, 340).bmp24())
+        f.write(background(500, 340).bmp())
     with open(os.path.join(HERE, "parlino.ico"), "wb") as f:
         f.write(ico([16, 32, 48]))
     fills = {"online": (0, 150, 60), "skypeme": (255, 220, 30), "away": (245, 140, 0),

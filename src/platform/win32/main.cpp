@@ -6,6 +6,7 @@
 
 #include "app/parlino_app.h"
 #include "platform/platform.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_dialog_host.h"
 #include "platform/win32/win32_skype_transport.h"
@@ -14,23 +15,6 @@
 #include "platform/win32/win32_thread_services.h"
 
 namespace {
-
-// The rich edit 2.0 library registers the class of the read-only fields; it is loaded from the
-// system folder only, never from the current directory.
-parlino::win32::UniqueModule LoadRichEdit() {
-  HMODULE module = ::LoadLibraryExW(L"riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (module == nullptr && ::GetLastError() == ERROR_INVALID_PARAMETER) {
-    // A system without the LOAD_LIBRARY_SEARCH_* flags: name the system folder ourselves.
-    wchar_t folder[MAX_PATH + 1] = {};
-    UINT length = ::GetSystemDirectoryW(folder, MAX_PATH + 1);
-    if (length > 0 && length < MAX_PATH - 14) {
-      std::wstring path(folder, length);
-      path += L"\\riched20.dll";
-      module = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    }
-  }
-  return parlino::win32::UniqueModule(module);
-}
 
 // COM for the user-interface thread (the shell functions, the Save As dialog, shortcuts).
 class ComApartment {
@@ -54,7 +38,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_WIN95_CLASSES;
   ::InitCommonControlsEx(&controls);
-  parlino::win32::UniqueModule richEdit = LoadRichEdit();
+  // The rich edit 2.0 library registers the class of the read-only fields.
+  parlino::win32::UniqueModule richEdit = parlino::win32::LoadSystemLibrary(L"riched20.dll");
   ComApartment com;
 
   parlino::win32::Win32SkypeTransport transport;

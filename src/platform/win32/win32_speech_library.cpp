@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/win32/dll_search_path.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/system_paths.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
@@ -31,19 +32,13 @@ UniqueModule LoadSpeechLibrary() {
   return UniqueModule();
 }
 
-template <typename Function>
-Function Export(HMODULE module, const char* name) {
-  // Through void*: the exports' real types are known here, not to GetProcAddress.
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
-
 }  // namespace
 
 bool Win32SpeechLibrary::OutputVoiceText(std::string_view cp932Text, int flags) {
   UniqueModule library = LoadSpeechLibrary();
   if (!library)
     return false;
-  auto output = Export<OutputVoiceTextFunction>(library.Get(), "LV_OutputVoiceText");
+  auto output = LibraryExport<OutputVoiceTextFunction>(library.Get(), "LV_OutputVoiceText");
   if (output == nullptr)
     return false;
   std::string text(cp932Text);  // zero-terminated
@@ -55,7 +50,7 @@ bool Win32SpeechLibrary::StopSound() {
   UniqueModule library = LoadSpeechLibrary();
   if (!library)
     return false;
-  auto stop = Export<StopSoundFunction>(library.Get(), "LV_StopSound");
+  auto stop = LibraryExport<StopSoundFunction>(library.Get(), "LV_StopSound");
   if (stop == nullptr)
     return false;
   stop();

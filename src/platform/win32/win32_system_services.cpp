@@ -9,12 +9,22 @@
 #include <vector>
 
 #include "platform/win32/field_label.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/system_paths.h"
 #include "platform/win32/wide_text.h"
 #include "resource.h"
 
 namespace parlino::win32 {
 namespace {
+
+// The Save As dialog's library is loaded the first time a file is saved, not at start-up: the
+// printing system's libraries come with it, megabytes of memory that most sessions never use.
+using GetSaveFileNameFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+GetSaveFileNameFunction SaveDialogFunction() {
+  static const UniqueModule library = LoadSystemLibrary(L"comdlg32.dll");
+  return library ? LibraryExport<GetSaveFileNameFunction>(library.Get(), "GetSaveFileNameW")
+                 : nullptr;
+}
 
 HWND ToHwnd(WindowHandle handle) {
   return reinterpret_cast<HWND>(handle);
@@ -453,7 +463,8 @@ std::optional<std::string> Win32SystemServices::AskSavePath(WindowHandle owner,
   dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
   // The current directory stays where it is: relative paths elsewhere depend on it.
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  if (!::GetSaveFileNameW(&dialog))
+  const GetSaveFileNameFunction askForFile = SaveDialogFunction();
+  if (askForFile == nullptr || !askForFile(&dialog))
     return std::nullopt;
   return Narrow(file.data());
 }
