@@ -162,7 +162,7 @@ class SkypeLink {
   std::string userStatus;  // own presence word; empty until the first USERSTATUS reply
   std::string lastErrorCode;
   std::string lastErrorText;
-  std::map<std::string, UserInfo> friends;        // fullName and onlineStatus
+  std::map<std::string, ContactInfo> friends;
   std::map<std::string, UserInfo> searchDetails;  // fullName, country, city, language
 
  private:

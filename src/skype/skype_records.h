@@ -51,4 +51,11 @@ struct UserInfo {
   std::string onlineStatus;
 };
 
+// A contact as the friend list keeps it: a contact's full name and presence are all that is
+// asked for, and the fifteen texts of a UserInfo would cost about 500 bytes more per contact.
+struct ContactInfo {
+  std::string fullName;
+  std::string onlineStatus;
+};
+
 }  // namespace parlino

@@ -31,7 +31,7 @@ class ContactViewTest : public ::testing::Test {
       const std::size_t first = entry.find(':');
       const std::string name = entry.substr(0, first);
       link.friendList.push_back(name);
-      UserInfo& contact = link.friends[name];
+      ContactInfo& contact = link.friends[name];
       if (first == std::string::npos)
         continue;
       const std::size_t second = entry.find(':', first + 1);

@@ -195,11 +195,8 @@ class MainDlgTest : public ::testing::Test {
 };
 
 // A contact as the link keeps it: full name and presence.
-inline UserInfo Contact(std::string fullName, std::string onlineStatus) {
-  UserInfo contact;
-  contact.fullName = std::move(fullName);
-  contact.onlineStatus = std::move(onlineStatus);
-  return contact;
+inline ContactInfo Contact(std::string fullName, std::string onlineStatus) {
+  return ContactInfo{std::move(fullName), std::move(onlineStatus)};
 }
 
 inline constexpr const char* kGe002 =

@@ -265,12 +265,18 @@ class TranscriptReplay : public SkypeLinkTest {
           actual = c.partner;
         else
           FAIL() << "unknown check " << body;
+      } else if (name == "friend") {
+        const ContactInfo& contact = link.friends.at(key);
+        if (field == "fullName")
+          actual = contact.fullName;
+        else if (field == "onlineStatus")
+          actual = contact.onlineStatus;
+        else
+          FAIL() << "unknown check " << body;
       } else {
-        const UserInfo& u = name == "friend" ? link.friends.at(key) : link.searchDetails.at(key);
+        const UserInfo& u = link.searchDetails.at(key);
         if (field == "fullName")
           actual = u.fullName;
-        else if (field == "onlineStatus")
-          actual = u.onlineStatus;
         else if (field == "country")
           actual = u.country;
         else if (field == "city")
