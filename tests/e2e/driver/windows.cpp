@@ -69,6 +69,9 @@ struct HandleCloser {
 };
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
+// Room beyond a list box row's reported length, for a row replaced by a longer one meanwhile.
+constexpr std::size_t kListTextSlack = 4096;
+
 LRESULT SendWithTimeout(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   DWORD_PTR result = 0;
   if (SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kReadTimeoutMs,
@@ -96,13 +99,22 @@ std::string WindowText(HWND window) {
   if (window == nullptr) {
     return {};
   }
-  LRESULT length = SendWithTimeout(window, WM_GETTEXTLENGTH, 0, 0);
-  std::wstring buffer(static_cast<size_t>(length) + 1, L'\0');
+  // The text may change between the two messages: it is taken only when it left room in the
+  // buffer (then it is the whole text of that moment), else read again with a larger buffer.
   // Cross-process WM_GETTEXT is marshalled by the system; the buffer stays in this process.
-  LRESULT copied =
-      SendWithTimeout(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
-  buffer.resize(std::min<size_t>(static_cast<size_t>(copied), buffer.size()));
-  return Utf8(buffer);
+  std::size_t capacity =
+      static_cast<std::size_t>(SendWithTimeout(window, WM_GETTEXTLENGTH, 0, 0)) + 2;
+  for (;;) {
+    std::wstring buffer(capacity, L'\0');
+    const LRESULT copied =
+        SendWithTimeout(window, WM_GETTEXT, capacity, reinterpret_cast<LPARAM>(buffer.data()));
+    const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(copied), capacity);
+    if (length + 1 < capacity) {
+      buffer.resize(length);
+      return Utf8(buffer);
+    }
+    capacity *= 2;
+  }
 }
 
 std::string ClassName(HWND window) {
@@ -208,11 +220,19 @@ std::vector<std::string> ListBoxRows(HWND listBox) {
   std::vector<std::string> rows;
   const LRESULT count = SendWithTimeout(listBox, LB_GETCOUNT, 0, 0);
   for (LRESULT row = 0; row < count; ++row) {
-    const LRESULT length = SendWithTimeout(listBox, LB_GETTEXTLEN, row, 0);
-    std::wstring buffer(static_cast<size_t>(length < 0 ? 0 : length) + 1, L'\0');
-    const LRESULT copied =
-        SendWithTimeout(listBox, LB_GETTEXT, row, reinterpret_cast<LPARAM>(buffer.data()));
-    buffer.resize(copied > 0 ? std::min<size_t>(static_cast<size_t>(copied), buffer.size()) : 0);
+    // LB_GETTEXT names no buffer size, and the row may be replaced between the two messages:
+    // the buffer has room to spare, and a row longer than its length said is read again.
+    std::wstring buffer;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const LRESULT length = SendWithTimeout(listBox, LB_GETTEXTLEN, row, 0);
+      const std::size_t expected = static_cast<std::size_t>(length < 0 ? 0 : length);
+      buffer.assign(expected + 1 + kListTextSlack, L'\0');
+      const LRESULT copied =
+          SendWithTimeout(listBox, LB_GETTEXT, row, reinterpret_cast<LPARAM>(buffer.data()));
+      buffer.resize(copied > 0 ? std::min<size_t>(static_cast<size_t>(copied), buffer.size()) : 0);
+      if (buffer.size() <= expected)
+        break;
+    }
     rows.push_back(Utf8(buffer));
   }
   return rows;
