@@ -49,8 +49,7 @@ class Canvas:
 
     def bmp(self):
         """A bottom-up Windows bitmap file: 8 bits per pixel with a palette when the picture has
-        no more than 256 colours (a third of the size, and the program's image is held in memory
-        whole), else 24 bits."""
+        no more than 256 colours (a third of the size in the program), else 24 bits."""
         colours = sorted({pixel for row in self.pixels for pixel in row})
         if len(colours) > 256:
             return self.bmp24()
