@@ -45,6 +45,20 @@ constexpr std::array<ReplyRule, 33> kChain{{
     {33, "incoming ringing", "CALL ", IncomingRinging},
 }};
 
+constexpr std::array<RefusalRule, 1> kRefusals{{
+    {"user property refused", UserPropertyRefused},
+}};
+
+bool IsCommandWord(std::string_view word) {
+  if (word.empty())
+    return false;
+  for (char c : word) {
+    if (c < 'A' || c > 'Z')
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::span<const ReplyRule> ReplyRuleChain() {
@@ -70,11 +84,34 @@ SkypeEvent RunReplyRules(SkypeLink& link, std::string_view text, int* takenBy) {
   return {};
 }
 
-void RecordErrorReply(SkypeLink& link, std::string_view text) {
-  constexpr std::string_view kPrefix = "Error ";
-  const std::string_view code = reply_text::WordAfter(text, kPrefix);
-  link.lastErrorCode = code;
-  link.lastErrorText = reply_text::RestAfter(text, kPrefix.size() + code.size() + 1);
+std::optional<CommandRefusal> ReadRefusal(std::string_view text, std::string_view commandInFlight) {
+  if (!text.starts_with("ERROR ") && !text.starts_with("Error "))
+    return std::nullopt;
+  const std::string_view rest = text.substr(6);
+  CommandRefusal refusal;
+  refusal.command = commandInFlight;
+  refusal.code = reply_text::FirstWord(rest);
+  refusal.text = reply_text::RestAfter(rest, refusal.code.size() + 1);
+  const std::size_t wordEnd = refusal.text.find_first_of(": ");
+  const std::string_view word = refusal.text.substr(0, wordEnd);
+  if (wordEnd != std::string_view::npos && IsCommandWord(word))
+    refusal.commandWord = word;
+  return refusal;
+}
+
+std::span<const RefusalRule> RefusalRuleChain() {
+  return kRefusals;
+}
+
+SkypeEvent RunRefusalRules(SkypeLink& link, const CommandRefusal& refusal) {
+  link.lastErrorCode = refusal.code;
+  link.lastErrorText = refusal.text;
+  for (const RefusalRule& rule : kRefusals) {
+    RuleResult event = rule.apply(link, refusal);
+    if (event && event->code != 0)
+      return std::move(*event);
+  }
+  return {};
 }
 
 }  // namespace parlino

@@ -31,8 +31,34 @@ std::span<const ReplyRule> ReplyRuleChain();
 // given, receives the number of the rule that took the text (0 for none).
 SkypeEvent RunReplyRules(SkypeLink& link, std::string_view text, int* takenBy = nullptr);
 
-// Keeps the code and text of an "Error " reply (a text that no rule took).
-void RecordErrorReply(SkypeLink& link, std::string_view text);
+// Skype's refusal of a command: "ERROR <code> <text>" (older clients write "Error"), with what
+// is known of the command it answers. Skype answers from inside the send of the command, so the
+// command in flight is the one refused; a refusal that arrives later is known only by the
+// command word Skype names in its text ("CALL" of "ERROR 92 CALL: Unrecognised identity").
+struct CommandRefusal {
+  std::string_view command;      // the command being sent when the refusal came, else empty
+  std::string_view commandWord;  // the upper-case word before ':' or ' ' in the text, else empty
+  std::string_view code;         // "92"
+  std::string_view text;         // "CALL: Unrecognised identity"
+};
+
+// Reads an error reply; nothing when the text is not one.
+std::optional<CommandRefusal> ReadRefusal(std::string_view text, std::string_view commandInFlight);
+
+// One refusal rule: takes the refusal of a command its chain waits for, ends that wait, and
+// yields the event that tells the waiting window.
+using RefusalRuleFn = RuleResult (*)(SkypeLink& link, const CommandRefusal& refusal);
+
+struct RefusalRule {
+  std::string_view name;
+  RefusalRuleFn apply;
+};
+
+std::span<const RefusalRule> RefusalRuleChain();
+
+// Keeps the refusal's code and text in the link and runs the refusal rules; code 0 when none
+// takes it.
+SkypeEvent RunRefusalRules(SkypeLink& link, const CommandRefusal& refusal);
 
 // The rules, grouped by the files that hold them.
 namespace reply_rules {
@@ -65,7 +91,7 @@ RuleResult OwnProfileSet(SkypeLink& link, std::string_view text);
 RuleResult UserProperty(SkypeLink& link, std::string_view text);
 // Skype refused "GET USER <handle> <property>" (an error reply handled while that command was
 // being sent): the property of the viewed profile counts as not set, as for an empty value.
-RuleResult UserPropertyRefused(SkypeLink& link, std::string_view commandInFlight);
+RuleResult UserPropertyRefused(SkypeLink& link, const CommandRefusal& refusal);
 
 // Contacts and user search (rules_contacts.cpp).
 RuleResult FriendList(SkypeLink& link, std::string_view text);

@@ -101,8 +101,9 @@ RuleResult UserProperty(SkypeLink& link, std::string_view text) {
   return EventOf(skype_event::kUserPropertyValue).Value(property);
 }
 
-RuleResult UserPropertyRefused(SkypeLink& link, std::string_view commandInFlight) {
+RuleResult UserPropertyRefused(SkypeLink& link, const CommandRefusal& refusal) {
   constexpr std::string_view kGetUser = "GET USER ";
+  const std::string_view commandInFlight = refusal.command;
   if (!StartsWith(commandInFlight, kGetUser))
     return {};
   const std::string_view handle = WordAfter(commandInFlight, kGetUser);

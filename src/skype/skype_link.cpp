@@ -140,11 +140,11 @@ SkypeEvent SkypeLink::Decode(std::string_view bytes) {
 
   if (text.starts_with("CONNSTATUS LOGGEDOUT")) {
     SkypeGone();
-  } else if (text.starts_with("Error ") || text.starts_with("ERROR ")) {
-    if (RuleResult refused = reply_rules::UserPropertyRefused(*this, commandInFlight_))
-      return std::move(*refused);
-    if (text.starts_with("Error "))
-      RecordErrorReply(*this, text);
+  } else if (const std::optional<CommandRefusal> refusal = ReadRefusal(text, commandInFlight_)) {
+    AppendDebugLog("refused: " +
+                   std::string(refusal->command.empty() ? refusal->commandWord : refusal->command) +
+                   " -> " + std::string(text) + " \n");
+    return RunRefusalRules(*this, *refusal);
   }
   return {};
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "skype/reply_rules.h"
 #include "skype_link_fixture.h"
 #include "text/encoding.h"
 
@@ -258,12 +259,42 @@ TEST_F(SkypeTransportTest, OtherConnectionNoticesChangeNothing) {
   EXPECT_TRUE(transport.notices.empty());
 }
 
-TEST_F(SkypeTransportTest, ErrorRepliesKeepCodeAndText) {
+TEST_F(SkypeTransportTest, ErrorRepliesKeepCodeAndTextInEitherSpelling) {
   EXPECT_EQ(Receive("Error 68 Access denied"), SkypeEvent{});
   EXPECT_EQ(link.lastErrorCode, "68");
   EXPECT_EQ(link.lastErrorText, "Access denied");
-  Receive("ERROR 7 Invalid command");  // the prefix is case-sensitive
-  EXPECT_EQ(link.lastErrorCode, "68");
+  EXPECT_EQ(Receive("ERROR 92 CALL: Unrecognised identity"), SkypeEvent{});
+  EXPECT_EQ(link.lastErrorCode, "92");
+  EXPECT_EQ(link.lastErrorText, "CALL: Unrecognised identity");
+  Receive("error 7 lower case is no reply of Skype's");
+  EXPECT_EQ(link.lastErrorCode, "92");
+}
+
+TEST(ReadRefusal, NamesTheCommandInFlightAndTheCommandWordSkypeWrites) {
+  struct Case {
+    std::string_view text, inFlight, command, word, code, rest;
+  };
+  const Case cases[] = {
+      {"ERROR 92 CALL: Unrecognised identity", "", "", "CALL", "92", "CALL: Unrecognised identity"},
+      {"ERROR 7 GET: invalid WHAT", "GET PROFILE X", "GET PROFILE X", "GET", "7",
+       "GET: invalid WHAT"},
+      {"ERROR 68 Access denied", "", "", "", "68", "Access denied"},
+      {"Error 9 Unknown user", "GET USER a SEX", "GET USER a SEX", "", "9", "Unknown user"},
+      {"ERROR 1", "", "", "", "1", ""},
+      {"ERROR CALL: no code", "", "", "", "CALL:", "no code"},
+      {"ERROR 12 CALL", "", "", "", "12", "CALL"},  // no ':' or blank after the word
+      {"ERROR 33 X", "", "", "", "33", "X"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<CommandRefusal> refusal = ReadRefusal(c.text, c.inFlight);
+    ASSERT_TRUE(refusal.has_value()) << c.text;
+    EXPECT_EQ(refusal->command, c.command) << c.text;
+    EXPECT_EQ(refusal->commandWord, c.word) << c.text;
+    EXPECT_EQ(refusal->code, c.code) << c.text;
+    EXPECT_EQ(refusal->text, c.rest) << c.text;
+  }
+  for (std::string_view text : {"ERRORS 1 x", "error 1 x", "USER a ERROR 1 x", ""})
+    EXPECT_FALSE(ReadRefusal(text, "").has_value()) << text;
 }
 
 }  // namespace
