@@ -97,6 +97,14 @@ int ReadDebugSwitch(SystemServices& system, const std::string& path) {
                           kDebugModeKey, 0);
 }
 
+std::optional<std::string> ReadUserSetting(SystemServices& system, const std::string& path,
+                                           std::string_view key) {
+  const std::optional<std::string> file = system.ReadFile(path);
+  if (!file)
+    return std::nullopt;
+  return profile::ReadString(DecodeIni(*file).text, kSettingsSection, key);
+}
+
 bool SaveSettings(const AppSettings& settings, SystemServices& system, const std::string& path) {
   const auto current = system.ReadFile(path);
   // A file that exists but cannot be read is left alone rather than replaced by our six keys.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/system_services.h"
 
@@ -53,6 +55,11 @@ bool SaveSettings(const AppSettings& settings, SystemServices& system, const std
 // running.
 inline constexpr const char* kDebugModeKey = "debugMode";
 int ReadDebugSwitch(SystemServices& system, const std::string& path);
+
+// A value only the user writes (the program reads it and never writes it): key in the section
+// "General", blanks trimmed; none when the file or the key is missing.
+std::optional<std::string> ReadUserSetting(SystemServices& system, const std::string& path,
+                                           std::string_view key);
 
 // The same on file contents (code page 932 text), for callers that hold the text already.
 AppSettings ParseSettings(std::string_view fileText);

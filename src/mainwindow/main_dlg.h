@@ -11,6 +11,7 @@
 #include "app/app_settings.h"
 #include "calltable/call_table.h"
 #include "mainwindow/secondary_dialogs.h"
+#include "mainwindow/web_address.h"
 #include "platform/dialog.h"
 #include "platform/platform.h"
 #include "resource.h"
@@ -127,6 +128,7 @@ class CMainDlg : public Dialog {
   // State, read by the secondary dialogs and the event handlers.
   int ready = 0;      // while 0 the window handles nothing of its own
   int debugMode = 0;  // copies API traffic to the debug window when non-zero ("debugMode=1")
+  WebPages webPages;  // the Help menu's pages, read at start
   int connected = 0;
   int trayIconShown = 0;
   int callButtonStarts = 1;
@@ -271,7 +273,7 @@ class CMainDlg : public Dialog {
   void SwitchOption(int commandId);
   void SwitchStartupShortcut();
   void StartSkype();
-  void ShowHomePage(const char* address);
+  void ShowHomePage(const std::string& address);
   void ShowAbout();
 
   // The notification area (main_dlg_tray.cpp).

@@ -2,7 +2,6 @@
 #include "mainwindow/about_dlg.h"
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
-#include "mainwindow/product_info.h"
 #include "mainwindow/web_address.h"
 
 namespace parlino {
@@ -22,9 +21,9 @@ void CMainDlg::OpenManual() {
     surface_->MessageBox(kManualFailedText, kErrorCaption, mb::kIconError);
 }
 
-// The browser's answer is not waited for; only an address that is not an https address is
-// refused (it would be a product fault).
-void CMainDlg::ShowHomePage(const char* address) {
+// The browser's answer is not waited for; only an address that is not an https address (one
+// the settings file named wrongly) is refused.
+void CMainDlg::ShowHomePage(const std::string& address) {
   if (!IsHttpsAddress(address)) {
     surface_->MessageBox(kWebPageFailedText, kErrorCaption, mb::kIconError);
     return;

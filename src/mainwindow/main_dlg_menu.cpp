@@ -3,7 +3,6 @@
 // the contacts and the calls, the tray menu's "開く" and the Help menu.
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
-#include "mainwindow/product_info.h"
 #include "mainwindow/startup_shortcut.h"
 #include "skype/skype_link.h"
 
@@ -89,10 +88,10 @@ bool CMainDlg::OnMenuCommand(int commandId) {
       RestoreFromTray();
       return true;
     case ID_HELP_HOMEPAGE:
-      ShowHomePage(product::kHomePageAddress);
+      ShowHomePage(webPages.homePage);
       return true;
     case ID_HELP_FEEDBACK:
-      ShowHomePage(product::kFeedbackAddress);
+      ShowHomePage(webPages.feedback);
       return true;
     case ID_HELP_ABOUT:
       ShowAbout();

@@ -27,6 +27,7 @@ bool CMainDlg::OnInit(DialogSurface& surface) {
   LoadOptionsAndMenuMarks();
   ready = 1;
   debugMode = ReadDebugSwitch(platform_.system, SettingsFilePath(platform_.system));
+  webPages = ReadWebPages(platform_.system, SettingsFilePath(platform_.system));
   CreateLink();
   CreateSecondaryDialogs();
   SetSkypeConnected(0, 0);

@@ -1,5 +1,10 @@
 #include "mainwindow/web_address.h"
 
+#include <optional>
+
+#include "app/app_settings.h"
+#include "mainwindow/product_info.h"
+
 namespace parlino {
 
 namespace {
@@ -11,6 +16,12 @@ bool IsHostCharacter(char c) {
 
 bool IsPathCharacter(char c) {
   return c > ' ' && c < 0x7F && c != '"' && c != '<' && c != '>' && c != '\\' && c != '`';
+}
+
+std::string CheckedAddress(const std::optional<std::string>& value, const char* builtIn) {
+  if (!value || value->empty())
+    return builtIn;
+  return IsHttpsAddress(*value) ? *value : std::string();
 }
 
 }  // namespace
@@ -34,6 +45,13 @@ bool IsHttpsAddress(std::string_view text) {
       return false;
   }
   return true;
+}
+
+WebPages ReadWebPages(SystemServices& system, const std::string& path) {
+  return {
+      CheckedAddress(ReadUserSetting(system, path, kHomePageAddressKey), product::kHomePageAddress),
+      CheckedAddress(ReadUserSetting(system, path, kFeedbackAddressKey),
+                     product::kFeedbackAddress)};
 }
 
 }  // namespace parlino

@@ -69,9 +69,10 @@ std::string TrimLeft(std::string_view text) {
 }
 
 // The line range [first, last) of the chapter body, over the manual's lines.
-std::optional<std::pair<size_t, size_t>> BodyLines(const std::vector<std::string>& lines) {
+std::optional<std::pair<size_t, size_t>> BodyLines(const std::vector<std::string>& lines,
+                                                   std::string_view chapterHeading) {
   size_t heading = 0;
-  while (heading < lines.size() && lines[heading] != kKeyChapterHeading)
+  while (heading < lines.size() && lines[heading] != chapterHeading)
     ++heading;
   if (heading + 1 >= lines.size() || !StartsWith(lines[heading + 1], "-----"))
     return std::nullopt;
@@ -146,8 +147,12 @@ std::string RenderKeyChapterBody(const std::string& sections) {
 }
 
 std::optional<std::string> KeyChapterBody(std::string_view manual) {
+  return ChapterBody(manual, kKeyChapterHeading);
+}
+
+std::optional<std::string> ChapterBody(std::string_view manual, std::string_view heading) {
   const std::vector<std::string> lines = Lines(manual);
-  const auto range = BodyLines(lines);
+  const auto range = BodyLines(lines, heading);
   if (!range)
     return std::nullopt;
   return Join(lines, range->first, range->second);
@@ -172,8 +177,13 @@ std::string WindowSection(std::string_view chapterBody, int number) {
 }
 
 std::optional<std::string> WithKeyChapterBody(std::string_view manual, std::string_view body) {
+  return WithChapterBody(manual, kKeyChapterHeading, body);
+}
+
+std::optional<std::string> WithChapterBody(std::string_view manual, std::string_view heading,
+                                           std::string_view body) {
   std::vector<std::string> lines = Lines(manual);
-  const auto range = BodyLines(lines);
+  const auto range = BodyLines(lines, heading);
   if (!range)
     return std::nullopt;
   std::string text =

@@ -28,6 +28,11 @@ std::string WindowSection(std::string_view chapterBody, int number);
 // The manual with its key chapter's body replaced; none when it has no such chapter.
 std::optional<std::string> WithKeyChapterBody(std::string_view manual, std::string_view body);
 
+// The same for any chapter of the manual, by its heading line ("10. メッセージの一覧").
+std::optional<std::string> ChapterBody(std::string_view manual, std::string_view heading);
+std::optional<std::string> WithChapterBody(std::string_view manual, std::string_view heading,
+                                           std::string_view body);
+
 // A caption as the manual writes it: "通話先の選択(&W)..." -> "通話先の選択...".
 std::string PlainCaption(std::string_view caption);
 

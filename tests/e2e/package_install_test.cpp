@@ -1,6 +1,6 @@
 // The installer built from this build folder, under Wine: a quiet per-user install, the
 // installed Parlino attached to the simulator and speaking, and an uninstall that takes the
-// program's files and leaves the user's.
+// program's files and the start-up shortcut the program made, and leaves the user's files.
 #include <shlobj.h>
 #include <windows.h>
 
@@ -20,6 +20,7 @@ namespace parlino::e2e {
 namespace {
 
 constexpr char kPackageMsi[] = PARLINO_E2E_PACKAGE_MSI;
+constexpr int kStartupCommand = 32938;
 
 std::wstring KnownFolder(int csidl) {
   wchar_t folder[MAX_PATH] = {};
@@ -76,6 +77,8 @@ TEST_F(PackageInstallTest, InstallsRunsAndUninstallsKeepingTheUsersFiles) {
   PARLINO_E2E_REQUIRE_SIMULATOR();
   const std::wstring installed = KnownFolder(CSIDL_LOCAL_APPDATA) + L"\\Programs\\Parlino";
   const std::wstring menuShortcut = KnownFolder(CSIDL_PROGRAMS) + L"\\Parlino.lnk";
+  const std::wstring startupShortcut = KnownFolder(CSIDL_STARTUP) + L"\\Parlino.lnk";
+  DeleteFileW(startupShortcut.c_str());
 
   ASSERT_EQ(Msiexec(L"/i"), 0) << "the install failed";
   EXPECT_TRUE(Exists(installed + L"\\Parlino.exe"));
@@ -92,6 +95,9 @@ TEST_F(PackageInstallTest, InstallsRunsAndUninstallsKeepingTheUsersFiles) {
   StartedProcess parlino = processes_.Start(installed + L"\\Parlino.exe", {}, installed);
   HWND main = WaitForWindow(parlino, "Parlino: taro.yamada");
   ASSERT_NE(main, nullptr) << "the installed Parlino did not attach";
+  // "スタートアップに登録" makes a shortcut the installer itself never made.
+  SendMenuCommand(main, kStartupCommand);
+  ASSERT_TRUE(WaitUntil([&] { return Exists(startupShortcut); })) << "no start-up shortcut";
   PressKey(main, 'O');
   EXPECT_TRUE(WaitUntil([&] {
     for (const std::string& line : ReadTranscript(TranscriptPath()))
@@ -115,6 +121,7 @@ TEST_F(PackageInstallTest, InstallsRunsAndUninstallsKeepingTheUsersFiles) {
   EXPECT_FALSE(Exists(installed + L"\\Parlino.exe"));
   EXPECT_FALSE(Exists(installed + L"\\Manual.txt"));
   EXPECT_FALSE(Exists(menuShortcut));
+  EXPECT_FALSE(Exists(startupShortcut)) << "the start-up shortcut outlived the program";
   EXPECT_FALSE(UninstallEntryExists());
   EXPECT_TRUE(Exists(installed + L"\\Parlino.ini"));
   EXPECT_EQ(ReadFileBytes(installed + L"\\HistoryOut.log"), "2026/12/15 12:00:00,hanako\r\n");

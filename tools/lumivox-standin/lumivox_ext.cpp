@@ -2,9 +2,11 @@
 // written to the transcript and, where a SAPI voice exists, spoken.
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <windows.h>
 
+#include "platform/win32/lumivox_exports.h"
 #include "sapi_speaker.h"
 #include "text/encoding.h"
 #include "transcript.h"
@@ -51,3 +53,9 @@ void __stdcall LV_StopSound() {
 }
 
 }  // extern "C"
+
+// The program calls the exports through these types; on i686 the calling convention is part of
+// the type, so a stand-in that is not stdcall fails here.
+static_assert(
+    std::is_same_v<decltype(&LV_OutputVoiceText), parlino::lumivox::OutputVoiceTextFunction>);
+static_assert(std::is_same_v<decltype(&LV_StopSound), parlino::lumivox::StopSoundFunction>);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/win32/dll_search_path.h"
+#include "platform/win32/lumivox_exports.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/system_paths.h"
 #include "platform/win32/unique_handle.h"
@@ -15,8 +16,8 @@ namespace {
 
 constexpr char kLibraryName[] = "LumivoxExt.dll";
 
-using OutputVoiceTextFunction = int(__stdcall*)(const char* text, int flags);
-using StopSoundFunction = int(__stdcall*)();
+using lumivox::OutputVoiceTextFunction;
+using lumivox::StopSoundFunction;
 
 UniqueModule LoadSpeechLibrary() {
   for (const std::string& candidate :
@@ -38,7 +39,8 @@ bool Win32SpeechLibrary::OutputVoiceText(std::string_view cp932Text, int flags) 
   UniqueModule library = LoadSpeechLibrary();
   if (!library)
     return false;
-  auto output = LibraryExport<OutputVoiceTextFunction>(library.Get(), "LV_OutputVoiceText");
+  auto output =
+      LibraryExport<OutputVoiceTextFunction>(library.Get(), lumivox::kOutputVoiceTextName);
   if (output == nullptr)
     return false;
   std::string text(cp932Text);  // zero-terminated
@@ -50,7 +52,7 @@ bool Win32SpeechLibrary::StopSound() {
   UniqueModule library = LoadSpeechLibrary();
   if (!library)
     return false;
-  auto stop = LibraryExport<StopSoundFunction>(library.Get(), "LV_StopSound");
+  auto stop = LibraryExport<StopSoundFunction>(library.Get(), lumivox::kStopSoundName);
   if (stop == nullptr)
     return false;
   stop();

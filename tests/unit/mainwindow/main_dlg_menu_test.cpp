@@ -181,7 +181,9 @@ TEST_F(MenuTest, StartSkypeOpensOnlyAnExistingProgram) {
 
 TEST_F(MenuTest, WindowCommandsShowTheirDialogsModallyOverTheMainWindow) {
   const std::pair<int, const Dialog*> commands[] = {
-      {32771, factory.profile},        {32780, factory.addContact}, {32804, factory.contactList},
+      {32771, factory.profile},
+      {32780, factory.addContact},
+      {32804, factory.contactList},
       {32841, factory.callStatusList},
   };
   for (const auto& [command, dialog] : commands) {
@@ -203,6 +205,78 @@ TEST_F(MenuTest, WebPagesAreHttpsAddressesOpenedWithTheDefaultVerb) {
             (Opens{{product::kHomePageAddress, ""}, {product::kFeedbackAddress, ""}}));
   EXPECT_TRUE(surface.messageBoxes.empty());
 }
+
+// The two addresses as "Parlino.ini" gives them at start: the built-in ones when the keys are
+// missing or empty, the user's when they are https addresses, and none (the error box) for
+// anything else, which is never handed to the shell.
+struct WebPagesCase {
+  std::string ini;
+  std::string homeOpened;      // empty: the error box instead
+  std::string feedbackOpened;  // empty: the error box instead
+};
+
+void PrintTo(const WebPagesCase& c, std::ostream* out) {
+  *out << ::testing::PrintToString(c.ini);
+}
+
+class WebPagesSettingTest : public MainDlgTest,
+                            public ::testing::WithParamInterface<WebPagesCase> {};
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
+  return n;
+}
+
+TEST_P(WebPagesSettingTest, TheSettingsFileNamesThePagesAndOnlyHttpsAddressesAreOpened) {
+  const WebPagesCase& c = GetParam();
+  if (!c.ini.empty())
+    fake.system.files[kIniPath] = c.ini;
+  ASSERT_TRUE(Start());
+  fake.system.shellOpenResult = 42;
+  dlg.OnCommand(32825, true);
+  dlg.OnCommand(32845, true);
+  Opens expected;
+  for (const std::string& opened : {c.homeOpened, c.feedbackOpened})
+    if (!opened.empty())
+      expected.emplace_back(opened, "");
+  EXPECT_EQ(fake.system.shellOpens, expected);
+  const std::size_t refused =
+      (c.homeOpened.empty() ? 1u : 0u) + (c.feedbackOpened.empty() ? 1u : 0u);
+  ASSERT_EQ(surface.messageBoxes.size(), refused);
+  for (const auto& box : surface.messageBoxes)
+    EXPECT_EQ(box.text, "ホームページを表示できません。アドレスが正しくありません。");
+
+  // Read only: the options are written at shutdown, the two keys only stay as the user wrote them.
+  dlg.Shutdown();
+  const std::string& written = fake.system.files[kIniPath];
+  EXPECT_NE(written.find("ViewMode="), std::string::npos);
+  EXPECT_EQ(Count(written, "Address"), Count(c.ini, "Address")) << written;
+}
+
+const std::string kHome = product::kHomePageAddress;
+const std::string kFeedback = product::kFeedbackAddress;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebPagesSettingTest,
+    ::testing::Values(
+        WebPagesCase{"", kHome, kFeedback},
+        WebPagesCase{"[General]\r\nViewMode=1\r\n", kHome, kFeedback},
+        WebPagesCase{"[General]\r\nhomePageAddress=\r\nfeedbackAddress=  \r\n", kHome, kFeedback},
+        WebPagesCase{"[General]\r\nhomePageAddress=https://help.example.jp/\r\n"
+                     "feedbackAddress=https://help.example.jp/form?app=parlino\r\n",
+                     "https://help.example.jp/", "https://help.example.jp/form?app=parlino"},
+        WebPagesCase{"[general]\r\n HOMEPAGEADDRESS = \"https://help.example.jp/\"\r\n",
+                     "https://help.example.jp/", kFeedback},
+        WebPagesCase{"\xEF\xBB\xBF[General]\r\nfeedbackAddress=https://bom.example/\r\n", kHome,
+                     "https://bom.example/"},
+        WebPagesCase{"[General]\r\nhomePageAddress=http://help.example.jp/\r\n"
+                     "feedbackAddress=C:\\Windows\\notepad.exe\r\n",
+                     "", ""},
+        WebPagesCase{"[General]\r\nhomePageAddress=https://help.example.jp/ /c del\r\n", "",
+                     kFeedback},
+        WebPagesCase{"[Other]\r\nhomePageAddress=https://other.example/\r\n", kHome, kFeedback}));
 
 TEST(WebAddressTest, OnlyPlainHttpsAddressesPass) {
   const std::pair<const char*, bool> cases[] = {
