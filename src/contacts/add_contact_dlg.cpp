@@ -122,11 +122,21 @@ void CAddContactDlg::Search() {
   hits_.clear();
   detailIndex_ = 0;
   silentTicks_ = 0;
+  pingUnanswered_ = false;
+  listed_ = false;
   awaiting_ = Awaiting::kHits;
   progressDialog_->Begin();
   link_.SearchUsers(text);
-  if (surface_ != nullptr)
-    platform_.dialogs.RunModal(*progressDialog_, surface_->Handle());
+  if (surface_ == nullptr)
+    return;
+  platform_.dialogs.RunModal(*progressDialog_, surface_->Handle());
+  if (progressDialog_->timedOut != 0)
+    StopSearch();  // the user heard SE001: nothing of this search comes to the list any more
+}
+
+void CAddContactDlg::StopSearch() {
+  awaiting_ = Awaiting::kNothing;
+  link_.searchDetailRequest.active = 0;
 }
 
 void CAddContactDlg::RequestNextDetail() {
@@ -165,6 +175,7 @@ void CAddContactDlg::AskNextHit() {
     return;
   }
   silentTicks_ = 0;
+  pingUnanswered_ = false;
   awaiting_ = Awaiting::kFullName;
   const std::string name = hits_[detailIndex_];  // a reply inside the send may start a new search
   link_.RequestSearchFullName(name);
@@ -172,11 +183,14 @@ void CAddContactDlg::AskNextHit() {
 
 void CAddContactDlg::OnSearchDetail(const SkypeEvent& event) {
   using namespace skype_event;
-  if (detailIndex_ >= hits_.size() || event.subject != hits_[detailIndex_])
+  if (detailIndex_ >= hits_.size() || event.subject != hits_[detailIndex_]) {
+    ShowLateDetail(event);
     return;
+  }
   const std::string name = hits_[detailIndex_];
   const auto advance = [&](Awaiting next) {
     silentTicks_ = 0;
+    pingUnanswered_ = false;
     progressDialog_->NoteProgress();
     awaiting_ = next;
   };
@@ -214,7 +228,10 @@ void CAddContactDlg::ScheduleNextHit() {
     surface_->StartTimer(kNextHitTimer, 1);
 }
 
-// A hit whose awaited reply does not come is given up; what arrived of it is shown.
+void CAddContactDlg::OnSkypeAlive() {
+  pingUnanswered_ = false;
+}
+
 void CAddContactDlg::OnTimer(int timerId) {
   if (surface_ != nullptr && timerId == kNextHitTimer) {
     surface_->StopTimer(kNextHitTimer);
@@ -229,12 +246,27 @@ void CAddContactDlg::OnTimer(int timerId) {
                              awaiting_ == Awaiting::kCity || awaiting_ == Awaiting::kLanguage;
   if (!askingDetails) {
     silentTicks_ = 0;
+    pingUnanswered_ = false;
     return;
   }
-  if (++silentTicks_ < kStallTicks)
+  ++silentTicks_;
+  if (silentTicks_ >= kHitLimitTicks && !progressDialog_->IsShown()) {
+    GiveUpHit();
     return;
-  if (awaiting_ == Awaiting::kFullName)
-    link_.searchDetailPending = 0;  // a contact's name reply must not be taken for this one's
+  }
+  if (silentTicks_ % kStallTicks != 0)
+    return;
+  if (pingUnanswered_) {
+    GiveUpHit();  // Skype does not answer at all
+    return;
+  }
+  pingUnanswered_ = true;  // before the send: Skype answers inside it
+  link_.CheckSkypeAlive();
+}
+
+// What arrived of the hit is shown; a detail that comes later still goes to its row.
+void CAddContactDlg::GiveUpHit() {
+  link_.searchDetailRequest.active = 0;
   HitDone();
 }
 
@@ -249,8 +281,29 @@ void CAddContactDlg::FillResultList() {
   }
   awaiting_ = Awaiting::kNothing;
   surface_->ListSetRows(IDC_SEARCH_RESULTS, rows);
+  listed_ = true;
   progressDialog_->Finish(static_cast<int>(hits_.size()));
   surface_->Enable(IDC_ADD_CONTACT_BUTTON, surface_->IsEnabled(IDC_SEARCH_BUTTON));
+}
+
+// A detail about a hit that was given up, arriving once the list shows the hits.
+void CAddContactDlg::ShowLateDetail(const SkypeEvent& event) {
+  using namespace skype_event;
+  if (!listed_ || surface_ == nullptr || event.code < kSearchFullName ||
+      event.code > kSearchLanguage)
+    return;
+  const auto hit = std::find(hits_.begin(), hits_.end(), event.subject);
+  const auto details = link_.searchDetails.find(event.subject);
+  if (hit == hits_.end() || details == link_.searchDetails.end())
+    return;
+  const int row = static_cast<int>(hit - hits_.begin());
+  if (row >= surface_->ListRowCount(IDC_SEARCH_RESULTS) ||
+      surface_->ListCell(IDC_SEARCH_RESULTS, row, 0) != event.subject)
+    return;
+  const UserInfo& info = details->second;
+  const std::string* values[] = {&info.fullName, &info.country, &info.city, &info.language};
+  const int column = event.code - kSearchFullName + 1;
+  surface_->ListSetCell(IDC_SEARCH_RESULTS, row, column, ShownDetail(*values[column - 1]));
 }
 
 void CAddContactDlg::AddContact() {

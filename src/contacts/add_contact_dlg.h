@@ -32,11 +32,16 @@ class CAddContactDlg : public Dialog {
   // after the other, the next hit starts from timer 2 instead, once those have had their turn.
   static constexpr int kNextHitTimer = 2;
   static constexpr std::uint32_t kYieldAfterMs = 50;
-  // Timer 1 notices a chain that Skype stopped answering (a user who vanished, a lost reply):
-  // after kStallTicks ticks without an awaited reply the hit is given up and the next one asked.
+  // Timer 1 watches a hit whose awaited detail has not come. Skype takes seconds to answer about
+  // users who are not contacts, so the hit is followed as long as Skype answers: after every
+  // kStallTicks silent ticks Skype is sent a PING, and the hit is given up only when that PING
+  // is not answered within kStallTicks ticks. The search's own limit (45 s without progress,
+  // the progress window's SE001) ends the search; once that window is closed, a hit is given up
+  // after kHitLimitTicks silent ticks.
   static constexpr int kStallTimer = 1;
   static constexpr unsigned kStallTickMs = 1000;
   static constexpr int kStallTicks = 3;
+  static constexpr int kHitLimitTicks = CSearchProgressDlg::kTimeoutSeconds;
 
   CAddContactDlg(Platform& platform, SkypeLink& link);
   CAddContactDlg(const CAddContactDlg&) = delete;
@@ -59,6 +64,8 @@ class CAddContactDlg : public Dialog {
   virtual void RequestNextDetail();
   // One detail of a hit arrived (events 1304 to 1307).
   virtual void OnSearchDetail(const SkypeEvent& event);
+  // Skype answered a PING (event 1010).
+  virtual void OnSkypeAlive();
 
   CSearchProgressDlg& ProgressDialog() { return *progressDialog_; }
 
@@ -71,7 +78,10 @@ class CAddContactDlg : public Dialog {
   void AskNextHit();
   void HitDone();
   void ScheduleNextHit();
+  void GiveUpHit();
+  void StopSearch();
   void FillResultList();
+  void ShowLateDetail(const SkypeEvent& event);
 
   Platform& platform_;
   SkypeLink& link_;
@@ -81,6 +91,8 @@ class CAddContactDlg : public Dialog {
   std::vector<std::string> hits_;  // the names Skype found, empty ones left out
   std::size_t detailIndex_ = 0;    // the hit being asked
   int silentTicks_ = 0;
+  bool pingUnanswered_ = false;      // a PING was sent for the hit being asked and not yet answered
+  bool listed_ = false;              // the list shows the hits of hits_
   std::uint32_t lastYieldTick_ = 0;  // when the queued input last had its turn
 };
 

@@ -12,6 +12,7 @@
 #include "skype/skype_link.h"
 #include "skype/skype_vocabulary.h"
 #include "speech/field_readout.h"
+#include "text/encoding.h"
 
 namespace parlino {
 
@@ -23,20 +24,25 @@ constexpr std::string_view kEmptyHomepage = "http://";
 
 using Field = std::string UserInfo::*;
 
-// The twelve properties in the order they are asked for and written back.
-constexpr std::array<std::pair<std::string_view, Field>, 12> kProperties{{
-    {"FULLNAME", &UserInfo::fullName},
-    {"SEX", &UserInfo::sex},
-    {"BIRTHDAY", &UserInfo::birthday},
-    {"COUNTRY", &UserInfo::country},
-    {"PROVINCE", &UserInfo::province},
-    {"CITY", &UserInfo::city},
-    {"LANGUAGES", &UserInfo::language},
-    {"PHONE_HOME", &UserInfo::phoneHome},
-    {"PHONE_OFFICE", &UserInfo::phoneOffice},
-    {"PHONE_MOBILE", &UserInfo::phoneMobile},
-    {"HOMEPAGE", &UserInfo::homepage},
-    {"ABOUT", &UserInfo::about},
+// The twelve properties in the order they are asked for and written back, with the controls
+// that show each (a choice's buttons, the three birth date fields).
+struct Property {
+  std::string_view name;
+  std::array<int, 3> controls;  // 0 where there are fewer
+};
+constexpr std::array<Property, 12> kProperties{{
+    {"FULLNAME", {IDC_PROFILE_FULLNAME}},
+    {"SEX", {IDC_PROFILE_MALE, IDC_PROFILE_FEMALE, IDC_PROFILE_SEX_UNSET}},
+    {"BIRTHDAY", {IDC_PROFILE_BIRTH_YEAR, IDC_PROFILE_BIRTH_MONTH, IDC_PROFILE_BIRTH_DAY}},
+    {"COUNTRY", {IDC_PROFILE_JAPAN, IDC_PROFILE_COUNTRY_UNSET}},
+    {"PROVINCE", {IDC_PROFILE_PROVINCE}},
+    {"CITY", {IDC_PROFILE_CITY}},
+    {"LANGUAGES", {IDC_PROFILE_JAPANESE, IDC_PROFILE_LANGUAGE_UNSET}},
+    {"PHONE_HOME", {IDC_PROFILE_PHONE_HOME}},
+    {"PHONE_OFFICE", {IDC_PROFILE_PHONE_OFFICE}},
+    {"PHONE_MOBILE", {IDC_PROFILE_PHONE_MOBILE}},
+    {"HOMEPAGE", {IDC_PROFILE_HOMEPAGE}},
+    {"ABOUT", {IDC_PROFILE_ABOUT}},
 }};
 
 // The properties typed in a field of their own.
@@ -133,8 +139,8 @@ bool CProfileDlg::OnInit(DialogSurface& surface) {
   surface.SetFont(kClose, font::kButton);
   EnableInputs(false);
   surface.Enable(IDC_PROFILE_SET, false);
-  for (const auto& property : kProperties) {
-    link_.RequestOwnProfile(property.first);
+  for (const Property& property : kProperties) {
+    link_.RequestOwnProfile(property.name);
     if (surface_ == nullptr)
       return true;  // the window went while Skype answered
   }
@@ -172,12 +178,19 @@ void CProfileDlg::EnableSkypeFunctions(bool connected) {
 
 // Answered: the reply to this opening's request has arrived (the link clears the request's mark).
 bool CProfileDlg::AllAnswered() const {
-  for (const auto& property : kProperties) {
-    const auto it = link_.profileRequests.find(std::string(property.first));
+  for (const Property& property : kProperties) {
+    const auto it = link_.profileRequests.find(std::string(property.name));
     if (it == link_.profileRequests.end() || it->second.active != 0)
       return false;
   }
   return true;
+}
+
+// Skype refused to tell this property (one it does not know): it is shown as not set, cannot
+// be changed and is never written back.
+bool CProfileDlg::Refused(std::string_view property) const {
+  const auto it = link_.profileRequests.find(std::string(property));
+  return it != link_.profileRequests.end() && !it->second.text2.empty();
 }
 
 void CProfileDlg::OnTimer(int timerId) {
@@ -197,9 +210,10 @@ void CProfileDlg::FillForm() {
   const UserInfo& profile = link_.ownProfile;
   for (const TextField& field : kTextFields) {
     const std::string& stored = profile.*field.field;
-    std::string shown = stored == kNotSet && field.control == IDC_PROFILE_HOMEPAGE
-                            ? std::string(kEmptyHomepage)
-                            : profile_form::CutToUnits(stored, field.limit);
+    std::string shown =
+        stored == kNotSet && field.control == IDC_PROFILE_HOMEPAGE && !Refused(field.property)
+            ? std::string(kEmptyHomepage)
+            : std::string(text::Utf8PrefixWithinUtf16Units(stored, field.limit));
     surface.SetText(field.control, shown);
     shown_[field.control] = std::move(shown);
     original_[field.control] = ValueOf(stored);
@@ -231,6 +245,14 @@ void CProfileDlg::FillForm() {
 
   filled_ = true;
   EnableInputs(true);
+  for (const Property& property : kProperties) {
+    if (!Refused(property.name))
+      continue;
+    for (const int control : property.controls) {
+      if (control != 0)
+        surface.Enable(control, false);
+    }
+  }
   surface.Enable(IDC_PROFILE_SET, connected_);
 }
 
@@ -282,10 +304,28 @@ void CProfileDlg::Set() {
                                                              : "";
 
   // Skype answers inside each send; the values were all taken from the form before the first.
-  for (const auto& property : kProperties)
-    link_.SetOwnProfile(property.first, values[property.first]);
-  if (surface_ != nullptr)
-    surface_->Close(mb::kIdOk);
+  std::vector<std::string_view> sent;
+  for (const Property& property : kProperties) {
+    if (Refused(property.name))
+      continue;
+    link_.SetOwnProfile(property.name, values[property.name]);
+    sent.push_back(property.name);
+  }
+  if (surface_ == nullptr)
+    return;
+  // What Skype refused is told, and the form stays open with what the user typed.
+  std::vector<std::string_view> refused;
+  for (const std::string_view property : sent) {
+    const auto update = link_.profileUpdates.find(std::string(property));
+    if (update != link_.profileUpdates.end() && !update->second.text2.empty())
+      refused.push_back(property);
+  }
+  if (!refused.empty()) {
+    surface_->MessageBox(profile_form::SetRefusedText(refused), profile_form::kSetRefusedCaption,
+                         mb::kIconError);
+    return;
+  }
+  surface_->Close(mb::kIdOk);
 }
 
 }  // namespace parlino

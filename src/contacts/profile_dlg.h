@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/dialog.h"
 
@@ -16,7 +17,9 @@ struct Platform;
 // Nothing is published that the user did not write: a field left as it was shown sends back
 // the value Skype gave (a placeholder shown for a value that is not set sends back the empty
 // value, a value cut to the field's limit sends back the whole value), and so does a choice
-// left as it was (a country other than Japan, languages other than Japanese alone).
+// left as it was (a country other than Japan, languages other than Japanese alone). A property
+// Skype refuses to tell is shown as not set, cannot be changed and is not written; a property
+// Skype refuses to set is told to the user, and the form stays open.
 class CProfileDlg : public Dialog {
  public:
   static constexpr int kTemplateId = 101;
@@ -41,6 +44,7 @@ class CProfileDlg : public Dialog {
 
  protected:
   bool AllAnswered() const;
+  bool Refused(std::string_view property) const;
   void FillForm();
   void EnableInputs(bool enabled);
   void Set();

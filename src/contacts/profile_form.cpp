@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "skype/skype_vocabulary.h"
 #include "text/encoding.h"
@@ -77,15 +78,28 @@ BirthDateFields SplitBirthDate(std::string_view value) {
           std::string(value.substr(6, 2))};
 }
 
-std::string CutToUnits(std::string_view text, std::size_t units) {
-  std::u16string wide = text::Utf8ToUtf16(text);
-  if (wide.size() <= units)
-    return text::Utf16ToUtf8(wide);
-  std::size_t end = units;
-  if (end > 0 && wide[end - 1] >= 0xD800 && wide[end - 1] <= 0xDBFF)
-    --end;  // the first half of a pair stays out with its second half
-  wide.resize(end);
-  return text::Utf16ToUtf8(wide);
+std::string SetRefusedText(std::span<const std::string_view> properties) {
+  static constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
+      {"FULLNAME", "Skype表示名"},  {"SEX", "性別"},
+      {"BIRTHDAY", "生年月日"},     {"COUNTRY", "国"},
+      {"PROVINCE", "都道府県"},     {"CITY", "市区町村"},
+      {"LANGUAGES", "言語"},        {"PHONE_HOME", "自宅電話"},
+      {"PHONE_OFFICE", "会社電話"}, {"PHONE_MOBILE", "携帯電話"},
+      {"HOMEPAGE", "ホームページ"}, {"ABOUT", "自分について"},
+  };
+  std::string names;
+  for (const std::string_view property : properties) {
+    std::string_view label = property;
+    for (const auto& [name, text] : kLabels) {
+      if (name == property)
+        label = text;
+    }
+    if (!names.empty())
+      names += "、";
+    names += label;
+  }
+  return "Skypeがプロフィールの次の項目の設定を受け付けませんでした。\r\n" + names +
+         "(Error:PR002)";
 }
 
 bool SameFieldText(std::string_view a, std::string_view b) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,10 @@ struct BirthDateFields {
 };
 BirthDateFields SplitBirthDate(std::string_view value);
 
-// text cut to at most units UTF-16 units (a field's input limit) without splitting a character.
-std::string CutToUnits(std::string_view text, std::size_t units);
+// The message that Skype refused to set the given own-profile properties (Skype's names), which
+// it names by the form's labels.
+inline constexpr std::string_view kSetRefusedCaption = "エラー";
+std::string SetRefusedText(std::span<const std::string_view> properties);
 
 // Whether two field texts are the same once line ends are alike (a rich edit reads "\r" back
 // where "\r\n" or "\n" was put in).

@@ -32,6 +32,7 @@ void CSearchProgressDlg::Begin() {
   searchSeconds = 0;
   searching = 1;
   resultCount = 0;
+  timedOut = 0;
   hitsTotal_ = 0;
   hitsDone_ = 0;
 }
@@ -81,6 +82,7 @@ void CSearchProgressDlg::OnTimer(int timerId) {
   }
   if (searchSeconds >= kTimeoutSeconds) {
     surface.StopTimer(kTimer);
+    timedOut = 1;
     surface.MessageBox(kTimeoutText, kErrorCaption, mb::kIconError);
     if (surface_ != nullptr)
       surface_->Close(kClose);

@@ -39,11 +39,13 @@ class CSearchProgressDlg : public Dialog {
   void ShowHitsDone(int done, int total);
   // The hit list is complete.
   void Finish(int hits);
+  bool IsShown() const { return surface_ != nullptr; }
 
   int progressPos = 0;    // the bar's next position while the number of hits is unknown
   int searchSeconds = 0;  // seconds counted since the search or its last progress
   int searching = 0;      // 1 while the search runs
   int resultCount = 0;    // the number of hits, valid once searching is 0
+  int timedOut = 0;       // 1 once the search ended with SE001
 
  private:
   void ShowBar(int position);

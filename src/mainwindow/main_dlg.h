@@ -179,6 +179,8 @@ class CMainDlg : public Dialog {
   void OnFriendList();
   void OnSearchResults();
   void OnSearchDetail(const SkypeEvent& event);
+  void OnSkypeAlive();
+  void OnOwnProfileSetRefused(const SkypeEvent& event);
   void OnCurrentUserHandle(const SkypeEvent& event);
   void OnUserStatus();
   void RefreshContactViews();

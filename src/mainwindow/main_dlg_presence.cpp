@@ -2,6 +2,7 @@
 // friend list, the add-contact search details, the own handle and the own presence.
 #include <utility>
 
+#include "contacts/profile_form.h"
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
 #include "skype/skype_link.h"
@@ -66,6 +67,21 @@ void CMainDlg::OnSearchResults() {
 
 void CMainDlg::OnSearchDetail(const SkypeEvent& event) {
   dialogs_.addContact->OnSearchDetail(event);
+}
+
+// 1010: Skype answered a PING; the search asks while a hit's details are slow to come.
+void CMainDlg::OnSkypeAlive() {
+  dialogs_.addContact->OnSkypeAlive();
+}
+
+// 1012: Skype refused to set a property of the own profile. While the profile window is open it
+// tells the user itself, once for all it sent; a refusal that comes after it closed is told here.
+void CMainDlg::OnOwnProfileSetRefused(const SkypeEvent& event) {
+  if (WindowExists(dialogs_.profile.get()))
+    return;
+  const std::string_view property = event.value;
+  surface_->MessageBox(profile_form::SetRefusedText({&property, 1}),
+                       profile_form::kSetRefusedCaption, mb::kIconError);
 }
 
 // 1401: another user logging in to Skype clears the chosen partner; the first handle of the run

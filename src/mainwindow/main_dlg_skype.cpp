@@ -98,7 +98,7 @@ void CMainDlg::OnSentEcho(std::intptr_t copyData) {
 }
 
 // Every code the main window acts on, once. Codes without a main window action (0, 1, 1005,
-// 1006, 1007, 1303, 1403, 1900 and unknown ones) have done their work in the link's caches.
+// 1006, 1007, 1011, 1303, 1403, 1900 and unknown ones) have done their work in the link's caches.
 void CMainDlg::DispatchEvent(const SkypeEvent& event) {
   using namespace skype_event;
   // clang-format off
@@ -114,6 +114,8 @@ void CMainDlg::DispatchEvent(const SkypeEvent& event) {
     case kSearchCountry:
     case kSearchCity:
     case kSearchLanguage: OnSearchDetail(event); break;
+    case kSkypeAlive: OnSkypeAlive(); break;
+    case kOwnProfileSetRefused: OnOwnProfileSetRefused(event); break;
     case kCurrentUserHandle: OnCurrentUserHandle(event); break;
     case kUserStatus: OnUserStatus(); break;
 

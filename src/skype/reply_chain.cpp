@@ -45,8 +45,11 @@ constexpr std::array<ReplyRule, 33> kChain{{
     {33, "incoming ringing", "CALL ", IncomingRinging},
 }};
 
-constexpr std::array<RefusalRule, 1> kRefusals{{
+constexpr std::array<RefusalRule, 4> kRefusals{{
     {"user property refused", UserPropertyRefused},
+    {"search detail refused", SearchDetailRefused},
+    {"own profile refused", OwnProfileRefused},
+    {"own profile set refused", OwnProfileSetRefused},
 }};
 
 bool IsCommandWord(std::string_view word) {

@@ -89,9 +89,14 @@ RuleResult VideoSendStatus(SkypeLink& link, std::string_view text);
 RuleResult OwnProfileValue(SkypeLink& link, std::string_view text);
 RuleResult OwnProfileSet(SkypeLink& link, std::string_view text);
 RuleResult UserProperty(SkypeLink& link, std::string_view text);
-// Skype refused "GET USER <handle> <property>" (an error reply handled while that command was
-// being sent): the property of the viewed profile counts as not set, as for an empty value.
+// Skype refused "GET USER <handle> <property>" of the viewer: the property of the viewed
+// profile counts as not set, as for an empty value.
 RuleResult UserPropertyRefused(SkypeLink& link, const CommandRefusal& refusal);
+// Skype refused "GET PROFILE <property>" (a property this Skype does not know): it counts as
+// answered and not set, and its mark keeps the refusal (event 1011).
+RuleResult OwnProfileRefused(SkypeLink& link, const CommandRefusal& refusal);
+// Skype refused "SET PROFILE <property> <value>": the mark keeps the refusal (event 1012).
+RuleResult OwnProfileSetRefused(SkypeLink& link, const CommandRefusal& refusal);
 
 // Contacts and user search (rules_contacts.cpp).
 RuleResult FriendList(SkypeLink& link, std::string_view text);
@@ -103,6 +108,8 @@ RuleResult FullName(SkypeLink& link, std::string_view text);
 RuleResult Country(SkypeLink& link, std::string_view text);
 RuleResult City(SkypeLink& link, std::string_view text);
 RuleResult Language(SkypeLink& link, std::string_view text);
+// Skype refused the search detail awaited: it counts as not set (events 1304 to 1307).
+RuleResult SearchDetailRefused(SkypeLink& link, const CommandRefusal& refusal);
 
 // Chat (rules_chat.cpp).
 RuleResult ChatWindow(SkypeLink& link, std::string_view text);

@@ -10,6 +10,10 @@ using namespace reply_text;
 RuleResult Pong(SkypeLink& link, std::string_view text) {
   if (!StartsWith(text, "PONG"))
     return {};
+  if (link.alivePingsAwaited > 0) {
+    --link.alivePingsAwaited;
+    return EventOf(skype_event::kSkypeAlive);
+  }
   link.skypeWindow = 0;
   return EventOf(skype_event::kPong);
 }

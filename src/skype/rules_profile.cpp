@@ -1,6 +1,10 @@
 // Profile replies: "PROFILE <property> <value>" for the own profile and
 // "USER <handle> <property> <value>" for the profile viewer.
+#include <algorithm>
 #include <array>
+#include <map>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "skype/reply_rules.h"
@@ -50,6 +54,50 @@ RequestMark* ActiveRequest(std::map<std::string, RequestMark>& requests,
     return nullptr;
   const auto it = requests.find(std::string(property));
   return it != requests.end() && it->second.active == 1 ? &it->second : nullptr;
+}
+
+// The request a refusal answers, with its property. Inside the send the command names it:
+// "<command> <property>[ <value>]" for GET PROFILE and SET PROFILE, "GET USER <handle>
+// <property>" for the viewer, whose mark holds the handle. A refusal that arrives after the send
+// returned answers the oldest command still waiting (Skype answers in order): the oldest active
+// request of the map, unless Skype's text names another command.
+std::optional<std::pair<std::string, RequestMark*>> RefusedRequest(
+    std::map<std::string, RequestMark>& requests, const CommandRefusal& refusal,
+    std::string_view commandPrefix, std::string_view commandWord) {
+  if (!refusal.command.empty()) {
+    if (!StartsWith(refusal.command, commandPrefix))
+      return std::nullopt;
+    std::string_view rest = RestAfter(refusal.command, commandPrefix.size());
+    std::string_view handle;
+    if (commandPrefix == "GET USER ") {
+      handle = WordAt(rest, 0);
+      rest = RestAfter(rest, handle.size() + 1);
+      if (handle.empty())
+        return std::nullopt;
+    }
+    const std::string_view property = rest.substr(0, std::min(rest.find(' '), rest.size()));
+    RequestMark* request = ActiveRequest(requests, property);
+    if (request == nullptr || (!handle.empty() && handle != request->text1))
+      return std::nullopt;
+    return std::pair{std::string(property), request};
+  }
+  if (!refusal.commandWord.empty() && refusal.commandWord != commandWord)
+    return std::nullopt;
+  std::pair<std::string, RequestMark*> oldest{std::string(), nullptr};
+  for (auto& [property, request] : requests) {
+    if (request.active == 1 && (oldest.second == nullptr || request.order < oldest.second->order))
+      oldest = {property, &request};
+  }
+  if (oldest.second == nullptr)
+    return std::nullopt;
+  return oldest;
+}
+
+std::string RefusalText(const CommandRefusal& refusal) {
+  std::string text(refusal.code);
+  text += ' ';
+  text += refusal.text;
+  return text;
 }
 
 constexpr std::string_view kProfile = "PROFILE ";
@@ -102,21 +150,40 @@ RuleResult UserProperty(SkypeLink& link, std::string_view text) {
 }
 
 RuleResult UserPropertyRefused(SkypeLink& link, const CommandRefusal& refusal) {
-  constexpr std::string_view kGetUser = "GET USER ";
-  const std::string_view commandInFlight = refusal.command;
-  if (!StartsWith(commandInFlight, kGetUser))
+  const auto refused = RefusedRequest(link.userPropertyRequests, refusal, "GET USER ", "GET");
+  if (!refused)
     return {};
-  const std::string_view handle = WordAfter(commandInFlight, kGetUser);
-  const std::string_view property = RestAfter(commandInFlight, kGetUser.size() + handle.size() + 1);
-  RequestMark* request = ActiveRequest(link.userPropertyRequests, property);
-  if (handle.empty() || request == nullptr || handle != request->text1)
-    return {};
+  auto& [property, request] = *refused;
   const ProfileField field = FieldOf(property, "LANGUAGE");
   if (field == nullptr)
     return {};
   link.viewedProfile.*field = TrimmedOrNotSet({});
   request->active = 0;
   return EventOf(skype_event::kUserPropertyValue).Value(property);
+}
+
+RuleResult OwnProfileRefused(SkypeLink& link, const CommandRefusal& refusal) {
+  const auto refused = RefusedRequest(link.profileRequests, refusal, "GET PROFILE ", "GET");
+  if (!refused)
+    return {};
+  auto& [property, request] = *refused;
+  const ProfileField field = FieldOf(property, "LANGUAGES");
+  if (field == nullptr)
+    return {};
+  link.ownProfile.*field = TrimmedOrNotSet({});
+  request->active = 0;
+  request->text2 = RefusalText(refusal);
+  return EventOf(skype_event::kOwnProfileRefused).Value(property);
+}
+
+RuleResult OwnProfileSetRefused(SkypeLink& link, const CommandRefusal& refusal) {
+  const auto refused = RefusedRequest(link.profileUpdates, refusal, "SET PROFILE ", "SET");
+  if (!refused)
+    return {};
+  auto& [property, request] = *refused;
+  request->active = 0;
+  request->text2 = RefusalText(refusal);
+  return EventOf(skype_event::kOwnProfileSetRefused).Value(property);
 }
 
 }  // namespace parlino::reply_rules

@@ -47,6 +47,11 @@ void SkypeLink::Ping() {
   Send("PING");
 }
 
+void SkypeLink::CheckSkypeAlive() {
+  ++alivePingsAwaited;
+  Send("PING");
+}
+
 // --- Contacts and users ---
 
 void SkypeLink::SearchFriends() {
@@ -62,26 +67,35 @@ void SkypeLink::RequestFriendFullName(std::string_view handle) {
   Send(Join("GET USER ", handle, " FULLNAME"));
 }
 
+// A new search forgets the details of the previous one.
 void SkypeLink::SearchUsers(std::string_view text) {
   userSearchPending = 1;
+  searchDetailRequest = {};
+  searchDetails.clear();
   Send(Join("SEARCH USERS ", ToUtf8(text)));
 }
 
+void SkypeLink::RequestSearchDetail(std::string_view handle, std::string_view property) {
+  searchDetailRequest.active = 1;
+  searchDetailRequest.text1 = handle;
+  searchDetailRequest.text3 = property;
+  Send(Join(Join("GET USER ", handle, " "), property));
+}
+
 void SkypeLink::RequestSearchFullName(std::string_view handle) {
-  searchDetailPending = 1;
-  Send(Join("GET USER ", handle, " FULLNAME"));
+  RequestSearchDetail(handle, "FULLNAME");
 }
 
 void SkypeLink::RequestSearchCountry(std::string_view handle) {
-  Send(Join("GET USER ", handle, " COUNTRY"));
+  RequestSearchDetail(handle, "COUNTRY");
 }
 
 void SkypeLink::RequestSearchCity(std::string_view handle) {
-  Send(Join("GET USER ", handle, " CITY"));
+  RequestSearchDetail(handle, "CITY");
 }
 
 void SkypeLink::RequestSearchLanguage(std::string_view handle) {
-  Send(Join("GET USER ", handle, " LANGUAGE"));
+  RequestSearchDetail(handle, "LANGUAGE");
 }
 
 void SkypeLink::AddContact(std::string_view handle) {
@@ -97,6 +111,7 @@ void SkypeLink::RequestUserProperty(std::string_view handle, std::string_view pr
   request.active = 1;
   request.text1 = handle;
   request.text3 = property;
+  request.order = ++requestsMarked;
   Send(Join(Join("GET USER ", handle, " "), property));
 }
 
@@ -105,7 +120,10 @@ void SkypeLink::RequestUserProperty(std::string_view handle, std::string_view pr
 void SkypeLink::RequestOwnProfile(std::string_view property) {
   if (property.empty())
     return;
-  profileRequests[std::string(property)].active = 1;
+  RequestMark& request = profileRequests[std::string(property)];
+  request.active = 1;
+  request.text2.clear();
+  request.order = ++requestsMarked;
   Send(Join("GET PROFILE ", property));
 }
 
@@ -114,7 +132,9 @@ void SkypeLink::SetOwnProfile(std::string_view property, std::string_view value)
     return;
   RequestMark& update = profileUpdates[std::string(property)];
   update.active = 1;
+  update.text2.clear();
   update.text3 = property;
+  update.order = ++requestsMarked;
   Send(Join(Join("SET PROFILE ", property, " "), ToUtf8(value)));
 }
 

@@ -116,6 +116,7 @@ int SkypeLink::Send(std::string_view command) {
 
 void SkypeLink::SkypeGone() {
   skypeWindow = 0;
+  alivePingsAwaited = 0;  // a Skype that is gone answers none of them
   transport_.NotifyOwner(ownerWindow, kLoggedOutMessage, {});
 }
 

@@ -76,6 +76,8 @@ class SkypeLink {
   void SetUserStatus(std::string_view word);
   void SearchActiveCalls(int mode);
   void Ping();
+  // A PING whose PONG only tells that Skype still answers (event 1010); the link stays attached.
+  void CheckSkypeAlive();
 
   void SearchFriends();
   void RequestOnlineStatus(std::string_view handle);
@@ -139,10 +141,16 @@ class SkypeLink {
   std::array<ConferenceLeg, kConferenceLegSlots> conferenceLegs{};
 
   // --- Requests and calls ---
-  int searchDetailPending = 0;
+  // The search detail awaited: text1 = the hit it is about, text3 = the property asked for.
+  RequestMark searchDetailRequest;
+  int alivePingsAwaited = 0;  // PINGs of CheckSkypeAlive whose PONG has not come
+  // Own-profile requests and updates: text2 = Skype's refusal ("<code> <text>"), else empty.
+  // Every mark of these three maps carries its order, so that a refusal that Skype sends after
+  // the send returned is matched to the oldest request still waiting.
   std::map<std::string, RequestMark> profileRequests;       // by own-profile property
   std::map<std::string, RequestMark> profileUpdates;        // by own-profile property
   std::map<std::string, RequestMark> userPropertyRequests;  // by user property
+  std::uint64_t requestsMarked = 0;                         // the last order given
   std::map<std::string, RequestMark> incomingCalls;         // by call id; text3 "-" = identified
   std::map<std::string, CallRecord> calls;                  // by call id
   int conferenceActive = 0;
@@ -162,12 +170,16 @@ class SkypeLink {
   std::string userStatus;  // own presence word; empty until the first USERSTATUS reply
   std::string lastErrorCode;
   std::string lastErrorText;
+  // The contacts of friendList and those Skype added since (BUDDYSTATUS); nobody else.
   std::map<std::string, ContactInfo> friends;
-  std::map<std::string, UserInfo> searchDetails;  // fullName, country, city, language
+  // The hits of the current search only: fullName, country, city, language.
+  std::map<std::string, UserInfo> searchDetails;
 
  private:
   // Skype ended, logged out or stopped answering: detach and tell the owner.
   void SkypeGone();
+  // "GET USER <handle> <property>" for a search hit, remembered as the detail awaited.
+  void RequestSearchDetail(std::string_view handle, std::string_view property);
 
   SkypeTransport& transport_;
   SystemServices& system_;

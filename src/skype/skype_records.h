@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace parlino {
@@ -11,6 +12,7 @@ struct RequestMark {
   std::string text1;
   std::string text2;
   std::string text3;
+  std::uint64_t order = 0;  // when the request was sent, for the marks that need it
 };
 
 // One call that Skype created for the program's own conference.

@@ -1,7 +1,8 @@
 // Finding and adding people, and the own profile, as the user does it against the Skype
 // simulator: a search with three hits through the progress window to the added contact, a
-// search without hits, a search Skype never answers (SE001 after the spoken ticks), and the own
-// profile opened and set without a change.
+// search without hits, a search Skype never answers (SE001 after the spoken ticks), a search and
+// a hit Skype answers slowly, and the own profile opened and set without a change and with a
+// property Skype refuses.
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -32,6 +33,7 @@ constexpr int kAddButton = 1038;
 constexpr int kPickerList = 1003;
 constexpr int kProfileFullName = 1012;
 constexpr int kProfilePhoneHome = 1025;
+constexpr int kProfilePhoneMobile = 1028;
 constexpr int kProfileHomepage = 1031;
 constexpr int kProfileSet = 1041;
 constexpr const char* kFound =
@@ -224,6 +226,55 @@ TEST_F(ContactSearchTest, TheOwnProfileSetUntouchedKeepsEveryValue) {
                 "SET PROFILE PHONE_OFFICE ", "SET PROFILE PHONE_MOBILE ", "SET PROFILE HOMEPAGE ",
                 "SET PROFILE ABOUT 音声で Skype を使っています。"}));
   EXPECT_TRUE(FindMessageBoxes(parlino_.id).empty());
+}
+
+// Skype takes 10 s to answer the search and 4 s to tell a hit's name: the search follows the hit
+// while Skype answers and lists every detail, none of them as not set.
+TEST_F(ContactSearchTest, ASlowSearchAndASlowHitAreFollowedToTheList) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(SendSimControl("slow 10 SEARCH USERS"));
+  ASSERT_TRUE(SendSimControl("slow 4 GET USER jiro.kimura FULLNAME"));
+  HWND add = OpenAddContact(main);
+  ASSERT_NE(add, nullptr);
+  Search(add, "kimura");
+  EXPECT_EQ(AnswerBox("検索終了", IDOK, std::chrono::seconds(60)), std::string("3") + kFound);
+  EXPECT_FALSE(SimCommands("PING").empty()) << "Skype was asked whether it still answers";
+  Rows rows = ListViewRows(Control(add, kResults));
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (Rows{{"aki.kimura", "木村 亜希", "us United States", "設定なし", "設定なし"},
+                        {"jiro.kimura", "木村 次郎", "jp Japan", "東京", "ja Japanese"},
+                        {"kimura.ken", "木村 健", "設定なし", "設定なし", "設定なし"}}));
+  EXPECT_TRUE(FindMessageBoxes(parlino_.id).empty());
+}
+
+// A profile property this Skype does not know is refused: the form fills all the same, shows it
+// as not set and leaves it out of Set. A value Skype refuses to set is told, and the form stays.
+TEST_F(ContactSearchTest, TheOwnProfileWithARefusedProperty) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(SendSimControl("refuse GET PROFILE PHONE_MOBILE"));
+  ASSERT_TRUE(SendSimControl("refuse SET PROFILE CITY"));
+  SendMenuCommand(main, kProfileCommand);
+  HWND profile = WaitForWindow(parlino_, "Parlino - プロフィール設定");
+  ASSERT_NE(profile, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return IsControlEnabled(profile, kProfileSet); }));
+  EXPECT_EQ(ControlText(profile, kProfileFullName), "山田 太郎");
+  EXPECT_EQ(ControlText(profile, kProfilePhoneMobile), "設定なし");
+  EXPECT_FALSE(IsControlEnabled(profile, kProfilePhoneMobile));
+
+  PressButton(profile, kProfileSet);
+  EXPECT_EQ(AnswerBox("エラー"),
+            "Skypeがプロフィールの次の項目の設定を受け付けませんでした。\r\n市区町村(Error:PR002)");
+  EXPECT_TRUE(IsWindow(profile)) << "the form closed over a refused value";
+  const std::vector<std::string> sets = SimCommands("SET PROFILE ");
+  EXPECT_EQ(sets.size(), 11u) << ::testing::PrintToString(sets);
+  for (const std::string& set : sets)
+    EXPECT_EQ(set.find("PHONE_MOBILE"), std::string::npos) << set;
 }
 
 }  // namespace

@@ -67,6 +67,14 @@ class AddContactDlgTest : public ContactViewTest {
     else if (event.code >= skype_event::kSearchFullName &&
              event.code <= skype_event::kSearchLanguage)
       dlg.OnSearchDetail(event);
+    else if (event.code == skype_event::kSkypeAlive)
+      dlg.OnSkypeAlive();
+  }
+
+  // The stall timer of the add-contact window going off `count` times.
+  void StallTicks(int count) {
+    for (int i = 0; i < count; ++i)
+      dlg.OnTimer(CAddContactDlg::kStallTimer);
   }
 
   FakeDialogSurface& Window() { return *fake.dialogs.FakeSurfaceOf(dlg); }
@@ -309,12 +317,14 @@ TEST_F(AddContactDlgTest, OnlyTheAwaitedReplyMovesTheChain) {
         "USER a LANGUAGE ja",                          // not yet asked
         "USER a MOOD_TEXT I moved. COUNTRY jp Japan",  // a keyword inside someone's text
         "USER zed FULLNAME COUNTRY jp",                // an earlier search's hit
+        "USER hanako.sato FULLNAME 佐藤 花子さん",     // a contact's name
     };
     for (const std::string& stray : strays) {
       Skype(stray);
       EXPECT_TRUE(Sent().empty()) << stray;
     }
-    link.searchDetailPending = 1;
+    EXPECT_EQ(link.friends.at("hanako.sato").fullName, "佐藤 花子さん");
+    EXPECT_EQ(link.friends.count("zed"), 0u);
     Skype("USER a FULLNAME Ay");
     EXPECT_EQ(Sent(), Texts{"GET USER a COUNTRY"});
     Skype("USER a FULLNAME Ay");  // the same reply twice
@@ -324,22 +334,21 @@ TEST_F(AddContactDlgTest, OnlyTheAwaitedReplyMovesTheChain) {
   Show([&](FakeDialogSurface& window) { Search(window, "x"); });
 }
 
-// A user who vanishes mid-chain is never answered about (Skype sends an error): after a few
-// silent seconds the hit is given up with what arrived of it, and the next one is asked.
+// A user who vanishes mid-chain is refused (Skype sends an error): each refused detail counts as
+// not set at once, and the next hit is asked.
 TEST_F(AddContactDlgTest, AUserWhoVanishesMidChainIsSkipped) {
   replies["SEARCH USERS v"] = "USERS gone, here";
   replies["GET USER gone FULLNAME"] = "USER gone FULLNAME Gone Soon";
   replies["GET USER gone COUNTRY"] = "ERROR 9 Unknown user";
+  replies["GET USER gone CITY"] = "ERROR 9 Unknown user";
+  replies["GET USER gone LANGUAGE"] = "ERROR 9 Unknown user";
   User("here", "Here", "jp Japan", "C", "ja");
   progress = [&](FakeDialogSurface& window) {
     RunPosted();
-    EXPECT_EQ(Sent(), (Texts{"SEARCH USERS v", "GET USER gone FULLNAME", "GET USER gone COUNTRY"}));
-    for (int i = 0; i < 2; ++i)
-      dlg.OnTimer(CAddContactDlg::kStallTimer);
-    EXPECT_TRUE(Sent().empty()) << "two silent seconds are not yet a vanished user";
-    dlg.OnTimer(CAddContactDlg::kStallTimer);
-    RunPosted();
-    EXPECT_EQ(Sent().size(), 4u) << "the next hit is asked";
+    EXPECT_EQ(Sent(),
+              (Texts{"SEARCH USERS v", "GET USER gone FULLNAME", "GET USER gone COUNTRY",
+                     "GET USER gone CITY", "GET USER gone LANGUAGE", "GET USER here FULLNAME",
+                     "GET USER here COUNTRY", "GET USER here CITY", "GET USER here LANGUAGE"}));
     Tick(window, 1);
     ASSERT_EQ(window.messageBoxes.size(), 1u);
     EXPECT_EQ(window.messageBoxes[0].text, std::string("2") + kFound);
@@ -348,6 +357,103 @@ TEST_F(AddContactDlgTest, AUserWhoVanishesMidChainIsSkipped) {
     Search(window, "v");
     EXPECT_EQ(ListRows(window), (Rows{{"gone", "Gone Soon", "設定なし", "設定なし", "設定なし"},
                                       {"here", "Here", "jp Japan", "C", "ja"}}));
+  });
+}
+
+// Skype takes many seconds to answer about a user who is not a contact. The hit is followed as
+// long as Skype answers PING, and its late name goes to its row, never to the contacts.
+TEST_F(AddContactDlgTest, ASlowHitIsFollowedWhileSkypeAnswers) {
+  answering = false;
+  progress = [&](FakeDialogSurface& window) {
+    Skype("USERS slow, next");
+    RunPosted();
+    EXPECT_EQ(Sent(), (Texts{"SEARCH USERS s", "GET USER slow FULLNAME"}));
+    for (int second = 1; second <= 12; ++second) {
+      StallTicks(1);
+      if (second % CAddContactDlg::kStallTicks == 0) {
+        EXPECT_EQ(Sent(), Texts{"PING"}) << second;
+        Skype("PONG");
+      }
+      EXPECT_TRUE(Sent().empty()) << second;
+      if (second % 3 == 0)
+        Tick(window, 1);
+    }
+    EXPECT_NE(link.skypeWindow, 0u) << "the answer to the check keeps the link";
+    EXPECT_TRUE(window.messageBoxes.empty());
+    Skype("USER slow FULLNAME 遅い 人");
+    EXPECT_EQ(Sent(), Texts{"GET USER slow COUNTRY"});
+    for (const char* text :
+         {"USER slow COUNTRY jp Japan", "USER slow CITY 札幌", "USER slow LANGUAGE ja"}) {
+      Skype(text);
+    }
+    RunPosted();
+    Sent();
+    for (const char* text : {"USER next FULLNAME Next", "USER next COUNTRY ", "USER next CITY ",
+                             "USER next LANGUAGE "}) {
+      Skype(text);
+    }
+    RunPosted();
+    Tick(window, 1);
+  };
+  Show([&](FakeDialogSurface& window) {
+    Search(window, "s");
+    EXPECT_EQ(ListRows(window), (Rows{{"slow", "遅い 人", "jp Japan", "札幌", "ja"},
+                                      {"next", "Next", "設定なし", "設定なし", "設定なし"}}));
+  });
+  EXPECT_EQ(link.friends.count("slow"), 0u);
+}
+
+// Skype that does not answer PING either: the hit is given up with what arrived, and a reply
+// that comes after all goes to the hit's row, never to the contacts.
+TEST_F(AddContactDlgTest, AHitIsGivenUpWhenSkypeDoesNotAnswerItsCheck) {
+  answering = false;
+  progress = [&](FakeDialogSurface& window) {
+    Skype("USERS mute");
+    RunPosted();
+    Sent();
+    StallTicks(CAddContactDlg::kStallTicks);
+    EXPECT_EQ(Sent(), Texts{"PING"});
+    StallTicks(CAddContactDlg::kStallTicks - 1);
+    EXPECT_TRUE(window.messageBoxes.empty());
+    StallTicks(1);
+    RunPosted();
+    Tick(window, 1);
+    ASSERT_EQ(window.messageBoxes.size(), 1u);
+    EXPECT_EQ(window.messageBoxes[0].text, std::string("1") + kFound);
+  };
+  Show([&](FakeDialogSurface& window) {
+    Search(window, "m");
+    EXPECT_EQ(ListRows(window), (Rows{{"mute", "設定なし", "設定なし", "設定なし", "設定なし"}}));
+    Skype("USER mute FULLNAME やっと");
+    EXPECT_EQ(ListRows(window), (Rows{{"mute", "やっと", "設定なし", "設定なし", "設定なし"}}));
+    EXPECT_TRUE(Sent().empty());
+  });
+  EXPECT_EQ(link.friends.count("mute"), 0u);
+}
+
+// The search's limit ends a hit that never comes: SE001, and nothing of it is followed after.
+TEST_F(AddContactDlgTest, TheSearchLimitEndsAHitThatNeverComes) {
+  answering = false;
+  progress = [&](FakeDialogSurface& window) {
+    Skype("USERS stuck, other");
+    RunPosted();
+    for (int tick = 0; tick < 16 && !window.closed; ++tick) {
+      StallTicks(3);
+      if (Sent() == Texts{"PING"})
+        Skype("PONG");
+      Tick(window, 1);
+    }
+    ASSERT_EQ(window.messageBoxes.size(), 1u);
+    EXPECT_EQ(window.messageBoxes[0].text, kSe001);
+  };
+  Show([&](FakeDialogSurface& window) {
+    Search(window, "x");
+    Sent();
+    Skype("USER stuck FULLNAME Late");
+    RunPosted();
+    StallTicks(10);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(ListRows(window).empty());
   });
 }
 

@@ -3,14 +3,17 @@
 // never publish a placeholder or wipe a value the user did not touch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "contacts/contact_view_fixture.h"
 #include "contacts/profile_dlg.h"
 #include "contacts/profile_form.h"
+#include "skype/skype_event.h"
 
 namespace parlino::testing {
 namespace {
@@ -38,12 +41,22 @@ class ProfileDlgTest : public ContactViewTest {
     fake.transport.onSend = [this](const FakeSkypeTransport::Sent& sent) {
       const std::string command = sent.bytes.substr(0, sent.bytes.find('\0'));
       const std::string kGet = "GET PROFILE ";
-      if (command.rfind(kGet, 0) != 0)
+      const std::string kSet = "SET PROFILE ";
+      if (command.rfind(kSet, 0) == 0) {
+        const std::string property =
+            command.substr(kSet.size(), command.find(' ', kSet.size()) - kSet.size());
+        if (setRefused.count(property) != 0)
+          Skype("ERROR 552 SET PROFILE: invalid value");
+        return;
+      }
+      if (command.rfind(kGet, 0) != 0 || !answering)
         return;
       const std::string property = command.substr(kGet.size());
       const auto value = profile.find(property);
       if (value != profile.end())
-        link.Decode("PROFILE " + property + " " + value->second);
+        Skype("PROFILE " + property + " " + value->second);
+      else if (getRefused.count(property) != 0)
+        Skype("ERROR 7 GET: invalid WHAT");
     };
   }
 
@@ -74,6 +87,13 @@ class ProfileDlgTest : public ContactViewTest {
       {"COUNTRY", "jp Japan"},      {"PROVINCE", "東京都"},    {"CITY", "品川区"},
       {"LANGUAGES", "ja"},          {"PHONE_HOME", "03-1234"}, {"PHONE_OFFICE", ""},
       {"PHONE_MOBILE", "090-9876"}, {"HOMEPAGE", ""},          {"ABOUT", "音声で使っています"}};
+  // One text from Skype, decoded as the main window does.
+  void Skype(const std::string& text) { decoded.push_back(link.Decode(text).code); }
+
+  std::set<std::string> getRefused;  // properties whose GET PROFILE Skype refuses
+  std::set<std::string> setRefused;  // properties whose SET PROFILE Skype refuses
+  bool answering = true;             // Skype answers GET PROFILE inside the send
+  std::vector<int> decoded;
   FakeDialogSurface owner{kOwner};
   CProfileDlg dlg{fake.platform, link};
   Texts opened;
@@ -297,11 +317,72 @@ TEST(ProfileFormTest, BirthDateChecks) {
   }
 }
 
-TEST(ProfileFormTest, CutToUnitsNeverSplitsACharacter) {
-  EXPECT_EQ(profile_form::CutToUnits("山田太郎", 2), "山田");
-  EXPECT_EQ(profile_form::CutToUnits("ab😀", 3), "ab");
-  EXPECT_EQ(profile_form::CutToUnits("ab😀", 4), "ab😀");
-  EXPECT_EQ(profile_form::CutToUnits("short", 50), "short");
+// A property this Skype does not know is refused (ERROR) inside the send, or after it returned:
+// it counts as answered, shows the not-set text, cannot be changed and is not written back; the
+// form fills and Set writes the rest.
+TEST_F(ProfileDlgTest, ARefusedPropertyShowsNotSetAndIsLeftOutOfSet) {
+  for (const bool inside : {true, false}) {
+    SCOPED_TRACE(inside ? "refused inside the send" : "refused after the send");
+    link.profileRequests.clear();
+    decoded.clear();
+    for (const char* property : {"SEX", "PHONE_MOBILE", "HOMEPAGE"}) {
+      profile.erase(property);
+      getRefused.insert(property);
+    }
+    answering = inside;
+    Show([&](FakeDialogSurface& window) {
+      if (!inside) {
+        // Skype answers in the order asked; its refusals name no property.
+        for (const std::string& property : kProperties) {
+          const auto value = profile.find(property);
+          Skype(value != profile.end() ? "PROFILE " + property + " " + value->second
+                                       : "ERROR 7 GET: invalid WHAT");
+        }
+        EXPECT_FALSE(window.IsEnabled(kSet));
+        dlg.OnTimer(1);
+      }
+      EXPECT_EQ(std::count(decoded.begin(), decoded.end(), skype_event::kOwnProfileRefused), 3);
+      EXPECT_EQ(window.Text(kPhoneMobile), "設定なし");
+      EXPECT_EQ(window.Text(kHomepage), "設定なし");
+      EXPECT_EQ(window.Text(kFullName), "山田 太郎");
+      EXPECT_EQ(window.Check(kSexUnset), 1);
+      for (const int refused : {kPhoneMobile, kHomepage, kMale, kFemale, kSexUnset})
+        EXPECT_FALSE(window.IsEnabled(refused)) << refused;
+      for (const int input : {kFullName, kYear, kJapan, kAbout, kSet})
+        EXPECT_TRUE(window.IsEnabled(input)) << input;
+      Sent();
+      dlg.OnCommand(kSet, false);
+      EXPECT_EQ(SetCommands(),
+                (Texts{"FULLNAME 山田 太郎", "BIRTHDAY 19750307", "COUNTRY jp", "PROVINCE 東京都",
+                       "CITY 品川区", "LANGUAGES ja", "PHONE_HOME 03-1234", "PHONE_OFFICE ",
+                       "ABOUT 音声で使っています"}));
+      EXPECT_TRUE(window.closed);
+      EXPECT_EQ(window.closeResult, mb::kIdOk);
+    });
+  }
+}
+
+// Skype refuses to set a value: the user is told which, and the form stays open with the text.
+TEST_F(ProfileDlgTest, ARefusedSetIsToldAndTheFormStaysOpen) {
+  setRefused = {"CITY", "PHONE_HOME"};
+  Show([&](FakeDialogSurface& window) {
+    window.SetText(kCity, "あいうえお");
+    Sent();
+    dlg.OnCommand(kSet, false);
+    EXPECT_EQ(SetCommands().size(), 12u);
+    ASSERT_EQ(window.messageBoxes.size(), 1u);
+    EXPECT_EQ(window.messageBoxes[0].text,
+              "Skypeがプロフィールの次の項目の設定を受け付けませんでした。\r\n市区町村、自宅電話"
+              "(Error:PR002)");
+    EXPECT_EQ(window.messageBoxes[0].caption, "エラー");
+    EXPECT_EQ(window.messageBoxes[0].flags, mb::kIconError);
+    EXPECT_FALSE(window.closed);
+    EXPECT_EQ(window.Text(kCity), "あいうえお");
+    // Set again once Skype takes the values.
+    setRefused.clear();
+    dlg.OnCommand(kSet, false);
+    EXPECT_TRUE(window.closed);
+  });
 }
 
 }  // namespace

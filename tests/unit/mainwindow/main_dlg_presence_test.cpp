@@ -170,12 +170,31 @@ TEST_F(MainDlgTest, UserSearchRepliesGoToTheAddContactDialog) {
   Skype("USER jiro.kimura COUNTRY jp Japan");
   Skype("USER jiro.kimura CITY Tokyo");
   Skype("USER jiro.kimura LANGUAGE ja Japanese");
-  EXPECT_EQ(factory.TakeCalls(),
-            (Names{"addContact.OnSearchDetail(1304 jiro.kimura)",
-                   "addContact.OnSearchDetail(1305 jiro.kimura)",
-                   "addContact.OnSearchDetail(1306 jiro.kimura)",
-                   "addContact.OnSearchDetail(1307 jiro.kimura)"}));
+  EXPECT_EQ(factory.TakeCalls(), (Names{"addContact.OnSearchDetail(1304 jiro.kimura)",
+                                        "addContact.OnSearchDetail(1305 jiro.kimura)",
+                                        "addContact.OnSearchDetail(1306 jiro.kimura)",
+                                        "addContact.OnSearchDetail(1307 jiro.kimura)"}));
   EXPECT_TRUE(Sent().empty());  // the main window asks nothing itself
+}
+
+// The PONG of the search's check reaches the add-contact dialog and keeps the link; a SET PROFILE
+// that Skype refuses after the profile window closed is told on the main window.
+TEST_F(MainDlgTest, SkypeAliveAndALateProfileRefusal) {
+  StartAttached();
+  dlg.Link()->CheckSkypeAlive();
+  EXPECT_EQ(Sent(), Names{"PING"});
+  EXPECT_TRUE(Receive(kSkypeWindow, "PONG"));
+  EXPECT_EQ(factory.TakeCalls(), Names{"addContact.OnSkypeAlive"});
+  EXPECT_NE(dlg.Link()->skypeWindow, 0u);
+
+  dlg.Link()->SetOwnProfile("CITY", "どこか");
+  Sent();
+  Skype("ERROR 18 SET: invalid WHAT");
+  ASSERT_EQ(surface.messageBoxes.size(), 1u);
+  EXPECT_EQ(surface.messageBoxes[0].text,
+            "Skypeがプロフィールの次の項目の設定を受け付けませんでした。\r\n市区町村(Error:PR002)");
+  EXPECT_EQ(surface.messageBoxes[0].caption, "エラー");
+  EXPECT_EQ(surface.messageBoxes[0].flags, mb::kIconError);
 }
 
 TEST_F(MainDlgTest, PongAndCodesWithoutAnActionChangeNothingVisible) {

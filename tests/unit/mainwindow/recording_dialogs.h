@@ -50,6 +50,7 @@ class RecordingAddContact : public CAddContactDlg {
   void OnSearchDetail(const SkypeEvent& event) override {
     Note("OnSearchDetail(" + std::to_string(event.code) + " " + event.subject + ")");
   }
+  void OnSkypeAlive() override { Note("OnSkypeAlive"); }
 };
 
 class RecordingContactList : public CContactListDlg {

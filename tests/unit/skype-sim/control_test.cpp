@@ -172,10 +172,41 @@ TEST(SkypeSimDrop, DroppedCommandsGetNoReply) {
   std::string error;
   ASSERT_TRUE(sim.OnControl("drop SEARCH USERS", 0, actions, error)) << error;
   EXPECT_TRUE(Texts(sim.OnCommand("search users jiro", 10)).empty());
-  EXPECT_EQ(Texts(sim.OnCommand("SEARCH FRIENDS", 20)), (std::vector<std::string>{"USERS echo123"}));
+  EXPECT_EQ(Texts(sim.OnCommand("SEARCH FRIENDS", 20)),
+            (std::vector<std::string>{"USERS echo123"}));
   EXPECT_EQ(Texts(sim.OnCommand("GET USER jiro FULLNAME", 30)),
             (std::vector<std::string>{"USER jiro FULLNAME Jiro"}));
   EXPECT_FALSE(sim.OnControl("drop", 40, actions, error));
+}
+
+// A slow command is answered that much later, from the timer; a refused one with Skype's error
+// for what it does not know. Other commands are answered at once, as before.
+TEST(SkypeSimSlowAndRefuse, SlowCommandsAnswerLaterRefusedOnesWithAnError) {
+  Simulator sim(MustLoad("me taro\nuser jiro ONLINE Jiro\nprofile CITY 大阪\n"), kEpoch);
+  sim.OnDiscover(0);
+  SimActions actions;
+  std::string error;
+  ASSERT_TRUE(sim.OnControl("slow 10 SEARCH USERS", 0, actions, error)) << error;
+  ASSERT_TRUE(sim.OnControl("slow 2500ms get user jiro", 0, actions, error)) << error;
+  ASSERT_TRUE(sim.OnControl("refuse GET PROFILE CITY", 0, actions, error)) << error;
+  ASSERT_TRUE(sim.OnControl("refuse set profile about", 0, actions, error)) << error;
+  EXPECT_TRUE(Texts(sim.OnCommand("SEARCH USERS jiro", 100)).empty());
+  EXPECT_TRUE(Texts(sim.OnCommand("GET USER jiro FULLNAME", 200)).empty());
+  EXPECT_EQ(Texts(sim.OnCommand("GET USER echo123 FULLNAME", 300)),
+            (std::vector<std::string>{"USER echo123 FULLNAME Echo / Sound Test Service"}));
+  EXPECT_EQ(Texts(sim.OnCommand("GET PROFILE CITY", 400)),
+            (std::vector<std::string>{"ERROR 7 GET: invalid WHAT"}));
+  EXPECT_EQ(Texts(sim.OnCommand("SET PROFILE ABOUT x", 400)),
+            (std::vector<std::string>{"ERROR 18 SET: invalid WHAT"}));
+  EXPECT_EQ(Texts(sim.OnCommand("SET PROFILE CITY 京都", 400)),
+            (std::vector<std::string>{"PROFILE CITY 京都"}));
+  EXPECT_TRUE(Texts(sim.Tick(2699)).empty());
+  EXPECT_EQ(Texts(sim.Tick(2700)), (std::vector<std::string>{"USER jiro FULLNAME Jiro"}));
+  EXPECT_TRUE(Texts(sim.Tick(10099)).empty());
+  EXPECT_EQ(Texts(sim.Tick(10100)), (std::vector<std::string>{"USERS jiro"}));
+  EXPECT_FALSE(sim.OnControl("slow 61 SEARCH USERS", 0, actions, error));
+  EXPECT_FALSE(sim.OnControl("slow 3", 0, actions, error));
+  EXPECT_FALSE(sim.OnControl("refuse", 0, actions, error));
 }
 
 }  // namespace

@@ -16,7 +16,13 @@ void RunRuleCases(const std::vector<RuleCase>& cases) {
     if (c.before)
       c.before(link);
     int takenBy = -1;
-    EXPECT_EQ(RunReplyRules(link, c.text, &takenBy), c.expected);
+    // A refusal outside any send goes to the refusal rules, as the link's Decode does.
+    if (const std::optional<CommandRefusal> refusal = ReadRefusal(c.text, {})) {
+      takenBy = 0;
+      EXPECT_EQ(RunRefusalRules(link, *refusal), c.expected);
+    } else {
+      EXPECT_EQ(RunReplyRules(link, c.text, &takenBy), c.expected);
+    }
     EXPECT_EQ(takenBy, c.rule);
     if (c.after)
       c.after(link);

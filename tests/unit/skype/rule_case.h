@@ -9,7 +9,8 @@
 namespace parlino::testing {
 
 // One row of a rule table: the link's state before, the text Skype sends, the event expected
-// (code and the five fields), the rule of the chain that must take the text (0: none does),
+// (code and the five fields), the rule of the chain that must take the text (0: none does, and
+// always 0 for a refusal, "ERROR ...", which goes to the refusal rules as if outside any send),
 // and the state after.
 struct RuleCase {
   std::string name;

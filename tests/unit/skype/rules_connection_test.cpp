@@ -9,6 +9,12 @@ const std::vector<RuleCase>& ConnectionRuleCases() {
       {"pong detaches", nullptr, "PONG", Ev(kPong), 1,
        [](const SkypeLink& l) { EXPECT_EQ(l.skypeWindow, 0u); }},
       {"anything that starts with PONG", nullptr, "PONGX", Ev(kPong), 1, nullptr},
+      {"pong of a check that Skype answers keeps the link",
+       [](SkypeLink& l) { l.alivePingsAwaited = 1; }, "PONG", Ev(kSkypeAlive), 1,
+       [](const SkypeLink& l) {
+         EXPECT_NE(l.skypeWindow, 0u);
+         EXPECT_EQ(l.alivePingsAwaited, 0);
+       }},
       {"own handle", nullptr, "CURRENTUSERHANDLE yamada.taro",
        Ev(kCurrentUserHandle, "", "", "yamada.taro"), 13,
        [](const SkypeLink& l) { EXPECT_EQ(l.currentUserHandle, "yamada.taro"); }},

@@ -58,7 +58,11 @@ const std::vector<RuleCase>& ProfileRuleCases() {
          EXPECT_EQ(l.userPropertyRequests.at("FULLNAME").active, 0);
          EXPECT_TRUE(l.friends.empty());
        }},
-      {"viewer leaves a reply about someone else alone", viewing("FULLNAME"),
+      {"viewer leaves a reply about someone else alone",
+       [=](SkypeLink& l) {
+         viewing("FULLNAME")(l);
+         l.friends["bob"];
+       },
        "USER bob FULLNAME Bob Brown", Ev(kFriendFullName, "", "", "Bob Brown"), 20,
        [](const SkypeLink& l) {
          EXPECT_EQ(l.viewedProfile.fullName, "");
@@ -76,9 +80,46 @@ const std::vector<RuleCase>& ProfileRuleCases() {
       {"viewer property outside the table", viewing("ONLINESTATUS"), "USER carol ONLINESTATUS NA",
        Ev(0), 0,
        [](const SkypeLink& l) { EXPECT_EQ(l.userPropertyRequests.at("ONLINESTATUS").active, 1); }},
-      {"viewer not waiting: a search detail", nullptr, "USER carol CITY 東京",
-       Ev(kSearchCity, "carol"), 22,
+      {"viewer not waiting: a search detail", [](SkypeLink& l) { l.searchDetails["carol"]; },
+       "USER carol CITY 東京", Ev(kSearchCity, "carol"), 22,
        [](const SkypeLink& l) { EXPECT_EQ(l.viewedProfile.city, ""); }},
+      // Refusals that come after the send returned answer the oldest request still waiting.
+      {"own property refused after the send",
+       [](SkypeLink& l) {
+         l.profileRequests["CITY"] = {
+             .active = 1, .text1 = "", .text2 = "", .text3 = "", .order = 8};
+         l.profileRequests["PHONE_HOME"] = {
+             .active = 1, .text1 = "", .text2 = "", .text3 = "", .order = 9};
+         l.profileRequests["ABOUT"] = {
+             .active = 0, .text1 = "", .text2 = "", .text3 = "", .order = 3};
+       },
+       "ERROR 7 GET: invalid WHAT", Ev(kOwnProfileRefused, "", "", "CITY"), 0,
+       [](const SkypeLink& l) {
+         EXPECT_EQ(l.ownProfile.city, "設定なし");
+         EXPECT_EQ(l.profileRequests.at("CITY").active, 0);
+         EXPECT_EQ(l.profileRequests.at("CITY").text2, "7 GET: invalid WHAT");
+         EXPECT_EQ(l.profileRequests.at("PHONE_HOME").active, 1);
+       }},
+      {"own property set refused after the send",
+       [](SkypeLink& l) {
+         l.profileUpdates["SEX"] = {.active = 0, .text1 = "", .text2 = "", .text3 = "", .order = 1};
+         l.profileUpdates["CITY"] = {
+             .active = 1, .text1 = "", .text2 = "", .text3 = "", .order = 2};
+       },
+       "ERROR 18 SET: invalid WHAT", Ev(kOwnProfileSetRefused, "", "", "CITY"), 0,
+       [](const SkypeLink& l) {
+         EXPECT_EQ(l.profileUpdates.at("CITY").active, 0);
+         EXPECT_EQ(l.profileUpdates.at("CITY").text2, "18 SET: invalid WHAT");
+       }},
+      {"a refusal naming another command answers no profile request", asking("CITY"),
+       "ERROR 92 CALL: Unrecognised identity", Ev(0), 0,
+       [](const SkypeLink& l) { EXPECT_EQ(l.profileRequests.at("CITY").active, 1); }},
+      {"viewer property refused after the send", viewing("ABOUT"), "ERROR 9 Unknown user",
+       Ev(kUserPropertyValue, "", "", "ABOUT"), 0,
+       [](const SkypeLink& l) {
+         EXPECT_EQ(l.viewedProfile.about, "設定なし");
+         EXPECT_EQ(l.userPropertyRequests.at("ABOUT").active, 0);
+       }},
   };
   return cases;
 }
@@ -90,7 +131,7 @@ TEST(ProfileRules, Table) {
 }
 
 // Skype refuses a user property (a user it does not know) inside the send of the request: the
-// property counts as answered and not set. An error at any other moment answers nothing.
+// property counts as answered and not set. An error about another command answers nothing.
 class UserPropertyRefusedTest : public SkypeLinkTest {
  protected:
   UserPropertyRefusedTest() {
@@ -127,7 +168,7 @@ TEST_F(UserPropertyRefusedTest, AnErrorAnsweringAnythingElseLeavesTheViewedProfi
   replies["GET USER bob ONLINESTATUS"] = "ERROR 9 Unknown user";
   link.userPropertyRequests["FULLNAME"] = {.active = 1, .text1 = "bob", .text2 = "", .text3 = ""};
   link.RequestOnlineStatus("bob");
-  EXPECT_EQ(Receive("ERROR 9 Unknown user"), Ev(0)) << "outside any send";
+  EXPECT_EQ(Receive("ERROR 92 CALL: Unrecognised identity"), Ev(0)) << "outside any send";
   // A request whose mark belongs to another user (the viewer moved on).
   replies["GET USER carol FULLNAME"] = "ERROR 9 Unknown user";
   link.Send("GET USER carol FULLNAME");

@@ -238,9 +238,9 @@ class TranscriptReplay : public SkypeLinkTest {
 
   // A check is "NAME EXPECTED" with NAME one of userStatus, currentUserHandle, attached,
   // friendList, searchResults, conferenceActive, pendingCall, friendSearchPending,
-  // userSearchPending, searchDetailPending, own.fullName, own.moodText, viewed.fullName, or
-  // "KIND KEY FIELD EXPECTED" with KIND call (status, partner), friend (fullName, onlineStatus)
-  // or search (fullName, country, city, language).
+  // userSearchPending, searchDetailAwaited (the hit, or - for none), own.fullName, own.moodText,
+  // viewed.fullName, or "KIND KEY FIELD EXPECTED" with KIND call (status, partner), friend
+  // (fullName, onlineStatus) or search (fullName, country, city, language).
   void Check(const std::string& body) {
     const std::vector<std::string> words = Split(body, ' ');
     const std::string& name = words[0];
@@ -304,8 +304,8 @@ class TranscriptReplay : public SkypeLinkTest {
       actual = std::to_string(link.friendSearchPending);
     else if (name == "userSearchPending")
       actual = std::to_string(link.userSearchPending);
-    else if (name == "searchDetailPending")
-      actual = std::to_string(link.searchDetailPending);
+    else if (name == "searchDetailAwaited")
+      actual = link.searchDetailRequest.active != 0 ? link.searchDetailRequest.text1 : "-";
     else if (name == "own.fullName")
       actual = link.ownProfile.fullName;
     else if (name == "own.moodText")

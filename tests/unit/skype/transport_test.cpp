@@ -236,6 +236,7 @@ TEST_F(SkypeTransportTest, InstallCheckKeepsThePathOrShowsI001) {
 
 TEST_F(SkypeTransportTest, LogoutClearsTheWindowAndTellsTheOwnerBeforeDecodeReturns) {
   Attach();
+  link.alivePingsAwaited = 1;  // a search's check that Skype will never answer now
   WindowHandle windowWhenNotified = 1;
   transport.onNotify = [&](const FakeSkypeTransport::Notice&) {
     windowWhenNotified = link.skypeWindow;
@@ -245,6 +246,7 @@ TEST_F(SkypeTransportTest, LogoutClearsTheWindowAndTellsTheOwnerBeforeDecodeRetu
   EXPECT_EQ(transport.notices[0].message, SkypeLink::kLoggedOutMessage);
   EXPECT_EQ(transport.notices[0].owner, kOwner);
   EXPECT_EQ(windowWhenNotified, 0u);
+  EXPECT_EQ(link.alivePingsAwaited, 0);
 
   // Commands then go nowhere until Skype attaches again.
   link.Ping();

@@ -18,7 +18,7 @@ struct ActionSyntax {
   ActionKind kind;
 };
 
-constexpr std::array<ActionSyntax, 22> kActions = {{
+constexpr std::array<ActionSyntax, 24> kActions = {{
     {"incoming-call", ActionKind::IncomingCall},
     {"incoming-conference", ActionKind::IncomingConference},
     {"hangup", ActionKind::Hangup},
@@ -40,6 +40,8 @@ constexpr std::array<ActionSyntax, 22> kActions = {{
     {"flood", ActionKind::Flood},
     {"show-main-window", ActionKind::ShowMainWindow},
     {"drop", ActionKind::Drop},
+    {"slow", ActionKind::Slow},
+    {"refuse", ActionKind::Refuse},
     {"stop", ActionKind::Stop},
 }};
 
@@ -493,9 +495,19 @@ std::optional<Action> ParseAction(std::string_view line, const World& world, std
       action.number = static_cast<int>(*status);
       break;
     }
+    case ActionKind::Slow: {
+      std::optional<std::int64_t> ms = ParseDurationMs(words[1]);
+      if (!ms || *ms > 60000 || words.size() < 3) {
+        return usage("slow <time up to 60 s> <text>");
+      }
+      action.ms = *ms;
+      action.text = std::string(words.After(1));
+      break;
+    }
     case ActionKind::Send:
     case ActionKind::SendReporting:
     case ActionKind::Drop:
+    case ActionKind::Refuse:
       if (words.size() < 2) {
         return usage(std::string(words[0]) + " <text>");
       }
@@ -505,8 +517,7 @@ std::optional<Action> ParseAction(std::string_view line, const World& world, std
       std::optional<std::int64_t> count = ParseInteger(words[1]);
       std::optional<std::int64_t> window =
           words.size() == 3 ? ParseInteger(words[2]) : std::optional<std::int64_t>(0);
-      if (!count || *count < 1 || *count > 1000000 || !window || *window < 0 ||
-          words.size() > 3) {
+      if (!count || *count < 1 || *count > 1000000 || !window || *window < 0 || words.size() > 3) {
         return usage("flood <count> [<window>]");
       }
       action.number = static_cast<int>(*count);

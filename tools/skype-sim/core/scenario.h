@@ -34,18 +34,22 @@ enum class ActionKind {
   Flood,
   ShowMainWindow,
   Drop,
+  Slow,
+  Refuse,
   Stop,
 };
 
 struct Action {
   ActionKind kind = ActionKind::Stop;
   std::vector<std::string> handles;
-  std::string word;      // a presence or video status keyword
-  std::string text;      // chat text, mood text, raw text, the start of dropped commands
-  std::int64_t ms = -1;  // how long an incoming call rings before the caller gives up; a hang
-  int number = 0;        // attach status; flood count
+  std::string word;          // a presence or video status keyword
+  std::string text;          // chat text, mood text, raw text, the start of dropped, slow or
+                             // refused commands
+  std::int64_t ms = -1;      // how long an incoming call rings before the caller gives up; a hang;
+                             // how much later slow commands are answered
+  int number = 0;            // attach status; flood count
   std::uint64_t window = 0;  // flood: the window to flood instead of the client
-  bool on = false;       // noise
+  bool on = false;           // noise
 };
 
 struct TimedAction {

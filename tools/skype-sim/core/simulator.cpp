@@ -99,10 +99,19 @@ SimActions Simulator::OnCommand(std::string_view command, std::int64_t nowMs) {
       return actions;  // lost on its way: no reply at all
     }
   }
+  for (const auto& [prefix, delayMs] : slowed_) {
+    if (lowered.starts_with(prefix)) {
+      // Skype takes its time (a user search, a user who is not a contact): the answer comes
+      // from the timer, after the client's call returned.
+      At(now_ + delayMs, [this, text = std::string(command)] { Answer(text); });
+      out_ = nullptr;
+      return actions;
+    }
+  }
   if (noise_ && (++noisyReplies_ % 3) == 0) {
     EmitNoise();  // real Skype slips unrelated notices in between a request and its reply
   }
-  Dispatch(command);
+  Answer(command);
   out_ = nullptr;
   return actions;
 }
@@ -160,6 +169,28 @@ std::optional<std::int64_t> Simulator::NextDueMs() const {
     return std::nullopt;
   }
   return schedule_.top().dueMs;
+}
+
+void Simulator::Answer(std::string_view command) {
+  const std::string lowered = AsciiLower(command);
+  for (const std::string& prefix : refused_) {
+    if (lowered.starts_with(prefix)) {
+      Refuse(command);
+      return;
+    }
+  }
+  Dispatch(command);
+}
+
+void Simulator::Refuse(std::string_view command) {
+  const std::string keyword = AsciiUpper(Words(command)[0]);
+  if (keyword == "GET") {
+    Error(7, "GET: invalid WHAT");
+  } else if (keyword == "SET") {
+    Error(18, "SET: invalid WHAT");
+  } else {
+    Error(2, "Unknown command");
+  }
 }
 
 void Simulator::Dispatch(std::string_view command) {

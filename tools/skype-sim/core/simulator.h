@@ -23,14 +23,14 @@ namespace parlino::skypesim {
 
 struct SimAction {
   enum class Kind {
-    SendText,        // send text to the attached client
-    SignalAttach,    // send the attach message with status to the window that last discovered;
-                     // status 0 makes that window the client, any other status drops the client
-    Detach,          // forget the client without telling it
-    ShowMainWindow,  // show Skype's own main window (when the shell has one)
+    SendText,         // send text to the attached client
+    SignalAttach,     // send the attach message with status to the window that last discovered;
+                      // status 0 makes that window the client, any other status drops the client
+    Detach,           // forget the client without telling it
+    ShowMainWindow,   // show Skype's own main window (when the shell has one)
     HangNextCommand,  // stop answering for status milliseconds when the next command arrives
     Flood,            // send texts back to back to window (0: the client) and time it
-    Stop,            // end the simulator
+    Stop,             // end the simulator
   };
   SimAction() = default;
   SimAction(Kind kind, std::string text, int status)
@@ -39,7 +39,7 @@ struct SimAction {
   Kind kind = Kind::SendText;
   std::string text;
   int status = 0;
-  bool reportReturn = false;  // SendText: log when the client's window procedure returned
+  bool reportReturn = false;       // SendText: log when the client's window procedure returned
   std::vector<std::string> texts;  // Flood
   std::uint64_t window = 0;        // Flood
 };
@@ -101,7 +101,11 @@ class Simulator {
   void StartScript();
 
   // Commands (simulator_commands.cpp and the files per area).
+  // Answers a command now: refused when a refuse action names it, else dispatched.
+  void Answer(std::string_view command);
   void Dispatch(std::string_view command);
+  // Skype's refusal of a command it does not take (a property this Skype does not know).
+  void Refuse(std::string_view command);
   void HandleGet(std::string_view command);
   void HandleSet(std::string_view command);
   void HandleSearch(std::string_view command);
@@ -168,6 +172,9 @@ class Simulator {
 
   bool noise_ = false;
   std::vector<std::string> dropped_;  // lower-case starts of commands never answered
+  // Lower-case starts of commands answered that many milliseconds later.
+  std::vector<std::pair<std::string, std::int64_t>> slowed_;
+  std::vector<std::string> refused_;  // lower-case starts of commands always refused
   std::uint64_t noiseGeneration_ = 0;
   std::uint64_t noisyReplies_ = 0;
   std::uint64_t noiseTicks_ = 0;

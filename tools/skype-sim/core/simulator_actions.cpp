@@ -174,6 +174,12 @@ std::string Simulator::RunAction(const Action& action) {
     case ActionKind::Drop:
       dropped_.push_back(AsciiLower(action.text));
       return {};
+    case ActionKind::Slow:
+      slowed_.push_back({AsciiLower(action.text), action.ms});
+      return {};
+    case ActionKind::Refuse:
+      refused_.push_back(AsciiLower(action.text));
+      return {};
     case ActionKind::ShowMainWindow:
       out_->push_back({SimAction::Kind::ShowMainWindow, {}, 0});
       return {};
