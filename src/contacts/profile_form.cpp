@@ -98,8 +98,7 @@ std::string SetRefusedText(std::span<const std::string_view> properties) {
       names += "、";
     names += label;
   }
-  return "Skypeがプロフィールの次の項目の設定を受け付けませんでした。\r\n" + names +
-         "(Error:PR002)";
+  return std::string(kSetRefusedIntro) + names + std::string(kSetRefusedCode);
 }
 
 bool SameFieldText(std::string_view a, std::string_view b) {

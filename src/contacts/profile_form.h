@@ -33,6 +33,9 @@ BirthDateFields SplitBirthDate(std::string_view value);
 // The message that Skype refused to set the given own-profile properties (Skype's names), which
 // it names by the form's labels.
 inline constexpr std::string_view kSetRefusedCaption = "エラー";
+inline constexpr std::string_view kSetRefusedIntro =
+    "Skypeがプロフィールの次の項目の設定を受け付けませんでした。\r\n";
+inline constexpr std::string_view kSetRefusedCode = "(Error:PR002)";
 std::string SetRefusedText(std::span<const std::string_view> properties);
 
 // Whether two field texts are the same once line ends are alike (a rich edit reads "\r" back

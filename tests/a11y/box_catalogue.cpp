@@ -27,6 +27,7 @@ constexpr std::string_view kProfileForm = "src/contacts/profile_form.h";
 constexpr std::string_view kChatTexts = "src/chat/chat_texts.h";
 constexpr std::string_view kChatInput = "src/chat/chat_dlg_input.cpp";
 constexpr std::string_view kDebug = "src/diagnostics/debug_dlg.cpp";
+constexpr std::string_view kMainPresence = "src/mainwindow/main_dlg_presence.cpp";
 
 TextPart From(std::string_view file, std::string_view name) {
   return {{}, {file, name}, {}, {}};
@@ -206,6 +207,15 @@ const std::vector<BoxEntry>& BoxCatalogue() {
        {From(kContactList, "kNoProfileUser")},
        "コンタクトリスト一覧でコンタクトを選ばずにプロフィール確認をしようとした時",
        {{kContactList, "kNoProfileUser"}},
+       {}},
+      {"PR002",
+       {kProfileForm, "kSetRefusedCaption"},
+       {From(kProfileForm, "kSetRefusedIntro"), Fill("（項目名）"),
+        From(kProfileForm, "kSetRefusedCode")},
+       "プロフィール設定で、Skype が項目の設定を受け付けなかった時。画面は開いたままで、"
+       "入力した内容も残ります（画面を閉じた後なら、メイン画面に表示されます）",
+       {{kProfile, "profile_form::SetRefusedText(refused)"},
+        {kMainPresence, "profile_form::SetRefusedText({&property, 1})"}},
        {}},
       {"HI001",
        {kHistory, "kErrorCaption"},
