@@ -45,8 +45,9 @@ constexpr std::array<ReplyRule, 33> kChain{{
     {33, "incoming ringing", "CALL ", IncomingRinging},
 }};
 
-constexpr std::array<RefusalRule, 1> kRefusals{{
+constexpr std::array<RefusalRule, 2> kRefusals{{
     {"user property refused", UserPropertyRefused},
+    {"chat message refused", ChatMessageRefused},
 }};
 
 bool IsCommandWord(std::string_view word) {

@@ -89,11 +89,12 @@ enum Code : int {
   kMessageFrom = 1705,
   kMessageTimestamp = 1706,
   kMessageBody = 1707,
+  kChatMessageRefused = 1710,  // callId: the chat, value: the text Skype did not take
   kCallStatusOther = 1900,
 };
 
 // Every code a rule can yield.
-inline constexpr std::array<int, 71> kAllCodes = {kPartnerHandleOther,   kBuddyAdded,
+inline constexpr std::array<int, 72> kAllCodes = {kPartnerHandleOther,   kBuddyAdded,
                                                   kBuddyRemoved,         kPong,
                                                   kOwnProfileValue,      kOwnProfileSet,
                                                   kUserPropertyValue,    kFriendOnlineStatus,
@@ -128,7 +129,7 @@ inline constexpr std::array<int, 71> kAllCodes = {kPartnerHandleOther,   kBuddyA
                                                   kMessageSent,          kMessageReceived,
                                                   kMessageChatName,      kMessageFrom,
                                                   kMessageTimestamp,     kMessageBody,
-                                                  kCallStatusOther};
+                                                  kChatMessageRefused,   kCallStatusOther};
 }  // namespace skype_event
 
 }  // namespace parlino
