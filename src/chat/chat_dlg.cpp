@@ -9,6 +9,7 @@
 #include "app/app_settings.h"
 #include "app/font_set.h"
 #include "chat/chat_texts.h"
+#include "contacts/contact_names.h"
 #include "platform/platform.h"
 #include "resource.h"
 #include "skype/skype_link.h"
@@ -64,8 +65,16 @@ bool CChatDlg::OnInit(DialogSurface& surface) {
 }
 
 void CChatDlg::OnDestroy() {
+  KeepDraft();  // closed another way than Close (the program ending, the owner going)
   surface_ = nullptr;
   currentChat_.clear();
+}
+
+// The input holds the draft of the chat on show; it goes back to that chat's record whenever
+// another chat comes on show or the window closes.
+void CChatDlg::KeepDraft() {
+  if (surface_ != nullptr && !currentChat_.empty())
+    sessions_.Record(currentChat_).draft = surface_->Text(IDC_CHAT_INPUT);
 }
 
 int CChatDlg::WindowCount() const {
@@ -76,17 +85,8 @@ void CChatDlg::Speak(std::string_view text) const {
   SpeakText(platform_.speech, text);
 }
 
-// The name that stands for a Skype name: its full name when display names are used and one is
-// known, the test-call account's own name, else the Skype name.
 std::string CChatDlg::DisplayName(std::string_view handle, int useDisplayNames) const {
-  if (useDisplayNames != 1)
-    return std::string(handle);
-  if (handle == chat_text::kEchoTestName)
-    return chat_text::kEchoTestDisplayName;
-  const auto it = link_.friends.find(std::string(handle));
-  if (it != link_.friends.end() && !it->second.fullName.empty())
-    return it->second.fullName;
-  return std::string(handle);
+  return ContactDisplayName(link_, std::string(handle), useDisplayNames);
 }
 
 void CChatDlg::ChatMessageArrived(const ChatMessage& message, bool windowOpen) {
@@ -106,7 +106,8 @@ void CChatDlg::ChatMessageArrived(const ChatMessage& message, bool windowOpen) {
   if (sessions_.WindowOf(message.chatName) == 0)
     AddChatWindow(message.chatName, message.sender, open, false);
 
-  if (open && surface_ != nullptr && !currentChat_.empty() && message.chatName == currentChat_) {
+  if (open && surface_ != nullptr && !currentChat_.empty() &&
+      SameNameIgnoringAsciiCase(message.chatName, currentChat_)) {
     if (!listsRebuilt_) {
       AddLogRow(shown);
       if (newMember)
@@ -162,13 +163,15 @@ void CChatDlg::ShowChatWindow(int window) {
   if (surface_ == nullptr || window < 1 || window > sessions_.WindowCount())
     return;
   DialogSurface& surface = *surface_;
+  KeepDraft();
   currentWindow_ = window;
   surface.Enable(IDC_CHAT_INPUT, true);
   surface.Enable(IDC_CHAT_SEND, true);
   surface.SetCaption(chat_text::WindowCaption(window));
   RefreshWindowMenu(window);
   currentChat_ = sessions_.ChatNameOf(window);
-  const ChatRecord& record = sessions_.Record(currentChat_);
+  ChatRecord& record = sessions_.Record(currentChat_);
+  surface.SetText(IDC_CHAT_INPUT, std::exchange(record.draft, {}));
 
   std::vector<std::string> rows;
   rows.reserve(record.entries.size());
@@ -215,6 +218,31 @@ void CChatDlg::AddMemberRow(const std::string& name) {
   if (width > widestMember_) {
     widestMember_ = width;
     surface_->ListBoxSetHorizontalExtent(IDC_CHAT_MEMBERS, width + kExtentMargin);
+  }
+}
+
+// The text goes back where it was typed: into the input when its chat is on show (before what
+// was typed since), else into the chat's draft. Nothing is lost when Skype says no.
+void CChatDlg::ChatMessageRefused(std::string_view chatName, std::string_view text,
+                                  std::string_view reason) {
+  const std::string chat(chatName);
+  GiveTextBack(chat, text);
+  const int window = sessions_.WindowOf(chat);
+  Speak(chat_text::MessageRefused(window, reason));
+}
+
+void CChatDlg::GiveTextBack(const std::string& chatName, std::string_view text) {
+  const bool onShow = surface_ != nullptr && !currentChat_.empty() &&
+                      SameNameIgnoringAsciiCase(chatName, currentChat_);
+  std::string typedSince =
+      onShow ? surface_->Text(IDC_CHAT_INPUT) : sessions_.Record(chatName).draft;
+  std::string back(text);
+  if (!typedSince.empty())
+    back += "\r\n" + typedSince;
+  if (onShow) {
+    surface_->SetText(IDC_CHAT_INPUT, back);
+  } else {
+    sessions_.Record(chatName).draft = std::move(back);
   }
 }
 

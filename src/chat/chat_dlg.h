@@ -38,6 +38,9 @@ class CChatDlg : public Dialog, public ChatMessageSink {
   // Skype opened a chat.
   void AddChatWindow(std::string_view chatName, std::string_view partner, bool announce,
                      bool switchTo) override;
+  // Skype refused a message: its text goes back to its chat.
+  void ChatMessageRefused(std::string_view chatName, std::string_view text,
+                          std::string_view reason) override;
   // How many chat windows the dialog holds.
   int WindowCount() const override;
 
@@ -68,6 +71,8 @@ class CChatDlg : public Dialog, public ChatMessageSink {
   void ToggleDisplayNames();
   void ToggleMessagesOnly();
   void Close();
+  void KeepDraft();
+  void GiveTextBack(const std::string& chatName, std::string_view text);
 
   std::string DisplayName(std::string_view handle, int useDisplayNames) const;
   std::string AnnouncedName(std::string_view handle) const { return DisplayName(handle, 1); }

@@ -59,6 +59,7 @@ void CChatDlg::OnCommand(int commandId, bool /*fromMenu*/) {
 }
 
 void CChatDlg::Close() {
+  KeepDraft();
   currentChat_.clear();
   surface_->Close(mb::kIdCancel);
 }
@@ -154,7 +155,12 @@ void CChatDlg::SendInput() {
   }
   const std::string chat = currentChat_;
   surface_->SetText(IDC_CHAT_INPUT, "");
-  link_.SendChatMessage(chat, text);
+  // Skype may refuse inside the send (the text then comes back through ChatMessageRefused), and
+  // anything may have closed the window meanwhile.
+  if (link_.SendChatMessage(chat, text) == 0) {
+    GiveTextBack(chat, text);
+    Speak(chat_text::kTooLong);
+  }
 }
 
 void CChatDlg::ToggleDisplayNames() {

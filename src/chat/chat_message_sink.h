@@ -23,6 +23,10 @@ class ChatMessageSink {
   // Skype reports a chat dialog (only called while the chat dialog is shown).
   virtual void AddChatWindow(std::string_view chatName, std::string_view partner, bool announce,
                              bool switchTo) = 0;
+  // Skype refused a message sent to chatName: text goes back to that chat, and the user hears
+  // why (reason: Skype's code and text).
+  virtual void ChatMessageRefused(std::string_view chatName, std::string_view text,
+                                  std::string_view reason) = 0;
   // The number of chat windows the component holds.
   virtual int WindowCount() const = 0;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/system_services.h"
+#include "text/ascii_case.h"
 
 namespace parlino {
 
@@ -27,6 +28,7 @@ struct ChatRecord {
   std::vector<std::string> chatMembers;  // Skype names in order of first appearance
   int windowNumber = 0;                  // 1..20; 0 while the chat has no window
   bool refusalSpoken = false;            // no window was free for it, and that was said
+  std::string draft;  // unsent input typed for this chat, kept while another chat is on show
 };
 
 // "hh:mm:ss" for a moment on today's date, else "yyyy/mm/dd hh:mm:ss".
@@ -48,7 +50,9 @@ ChatLogFile ChatLogFileBytes(const std::vector<ChatEntry>& entries);
 bool SameNameIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 // The chats of the run and the twenty numbered windows they are shown in. Records are never
-// removed; windows are numbered 1..20 in order of creation and never reused.
+// removed; windows are numbered 1..20 in order of creation and never reused. A chat name means
+// the same chat whatever the case of its ASCII letters, for records and windows alike: the record
+// keeps the spelling it was first seen with.
 class ChatSessions {
  public:
   static constexpr int kMaxWindows = 20;
@@ -80,7 +84,7 @@ class ChatSessions {
                      std::string_view ownHandle);
 
  private:
-  std::map<std::string, ChatRecord, std::less<>> records_;
+  std::map<std::string, ChatRecord, text::LessIgnoringAsciiCase> records_;
   std::array<std::string, kMaxWindows + 1> chatNames_{};  // slot 0 unused
   int windowCount_ = 0;
 };

@@ -9,8 +9,6 @@ namespace parlino::chat_text {
 inline constexpr int kInputLimit = 256;      // characters of the message input
 inline constexpr int kWindowPopupIndex = 1;  // "チャット画面(&R)" in the menu bar
 inline constexpr const char* kAppTitle = "Parlino";
-inline constexpr const char* kEchoTestName = "echo123";
-inline constexpr const char* kEchoTestDisplayName = "Skype通話音声テスト";
 
 inline constexpr const char* kNoLog = "チャットログがありません";
 inline constexpr const char* kSaveFailed = "チャットログの保存に失敗しました";
@@ -22,6 +20,9 @@ inline constexpr const char* kNotAttached =
 inline constexpr const char* kNoChat =
     "チャットがまだ開かれていないため、メッセージを送信できません。入力した内容はそのまま残っていま"
     "す。";
+
+inline constexpr const char* kTooLong =
+    "メッセージが長すぎるため送信できません。入力した内容は戻してあります。";
 
 inline std::string Format(const char* pattern, std::string_view name, int number) {
   std::string out;
@@ -64,6 +65,19 @@ inline std::string WindowAdded(std::string_view partner, int window) {
 // Skype opened a chat that nobody is known for.
 inline std::string WindowAddedWithoutName(int window) {
   return Format("チャット画面%dを追加しました", {}, window);
+}
+// Skype refused a message (reason: its code and text); the text is back in its chat's input.
+inline std::string MessageRefused(int window, std::string_view reason) {
+  std::string text = window != 0 ? Format("チャット画面%dのメッセージは", {}, window)
+                                 : std::string("メッセージは");
+  text += "Skypeに送信を断られました";
+  if (reason.find_first_not_of(' ') != std::string_view::npos) {
+    text += "（";
+    text += reason;
+    text += "）";
+  }
+  text += "。入力した内容は戻してあります。";
+  return text;
 }
 inline std::string WindowLimit(int windows) {
   return Format("チャット画面は最大%d個までです。", {}, windows);

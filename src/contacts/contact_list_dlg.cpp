@@ -4,6 +4,7 @@
 
 #include "app/app_settings.h"
 #include "app/font_set.h"
+#include "contacts/contact_names.h"
 #include "contacts/view_options.h"
 #include "platform/platform.h"
 #include "resource.h"
@@ -22,8 +23,17 @@ constexpr const char* kNoProfileUser =
     "プロフィールを取得するユーザを選択してください。(Error:PR001)";
 constexpr const char* kNoDeleteUser = "削除するユーザを選択してください。(Error:DE001)";
 constexpr const char* kDeleteCaption = "削除確認";
+constexpr const char* kDeleteQuestion = "を削除してもよろしいですか？";
 
 }  // namespace
+
+// The contact as its row shows it, and its Skype name after it when that differs: the user hears
+// the name they chose by, and the name Skype will remove.
+std::string CContactListDlg::DeleteQuestion(const std::string& name) const {
+  const std::string shown = ContactRowText(link_, name, settings_.ViewMode);
+  const std::string who = shown == name ? name : shown + "（" + name + "）";
+  return who + kDeleteQuestion;
+}
 
 CContactListDlg::CContactListDlg(Platform& platform, AppSettings& settings, SkypeLink& link)
     : platform_(platform),
@@ -115,8 +125,8 @@ void CContactListDlg::DeleteContact() {
   const std::string name = view_.SelectedName(*surface_);
   if (name.empty())
     return;
-  const int answer = surface_->MessageBox(name + "を削除してもよろしいですか？", kDeleteCaption,
-                                          mb::kYesNo | mb::kIconQuestion);
+  const int answer =
+      surface_->MessageBox(DeleteQuestion(name), kDeleteCaption, mb::kYesNo | mb::kIconQuestion);
   if (answer == mb::kIdYes)
     link_.RemoveContact(name);
 }

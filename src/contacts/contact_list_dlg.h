@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "contacts/contact_list_view.h"
 #include "contacts/user_profile_dlg.h"
 #include "platform/dialog.h"
@@ -40,6 +42,7 @@ class CContactListDlg : public Dialog {
  protected:
   void ViewProfile();
   void DeleteContact();
+  std::string DeleteQuestion(const std::string& name) const;
 
   Platform& platform_;
   AppSettings& settings_;

@@ -84,13 +84,8 @@ void ContactListView::RefillKeepingSelection(DialogSurface& surface, FillForm fo
   if (selected < 0)
     return;
   const auto row = std::find(rowNames_.begin(), rowNames_.end(), chosen);
-  if (!chosen.empty() && row != rowNames_.end()) {
+  if (!chosen.empty() && row != rowNames_.end())
     surface.ListSelect(listId_, static_cast<int>(row - rowNames_.begin()));
-    return;
-  }
-  const int rows = surface.ListRowCount(listId_);
-  if (rows > 0)
-    surface.ListSelect(listId_, std::min(selected, rows - 1));
 }
 
 bool ContactListView::OnListCommand(DialogSurface& surface, int commandId) {

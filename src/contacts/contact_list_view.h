@@ -17,8 +17,8 @@ struct AppSettings;
 enum class FillForm { kNormal, kReset };
 
 // What a refill selects again: the same row index (the last row when fewer remain), or the row
-// of the same contact, so that a command always acts on the contact the user chose (the row
-// index only when that contact is no longer listed).
+// of the same contact, so that a command always acts on the contact the user chose; when that
+// contact is no longer listed nothing is selected, rather than a neighbour the user never chose.
 enum class KeepSelection { kRowIndex, kContact };
 
 // A two-column list (contact, presence) of the link's contacts in the order of its friendList

@@ -246,6 +246,7 @@ class CMainDlg : public Dialog {
   void OnMessageFrom(const SkypeEvent& event);
   void OnMessageTimestamp(const SkypeEvent& event);
   void OnMessageBody(const SkypeEvent& event);
+  void OnChatMessageRefused(const SkypeEvent& event);
   void ChooseChatPartner();
   std::optional<std::string> PickChatPartner();
   std::optional<std::string> PickContact(int mode);

@@ -66,6 +66,13 @@ void CMainDlg::OnMessageBody(const SkypeEvent& event) {
     surface_->EnableMenuItem(ID_CHAT_OPEN, true);
 }
 
+// 1710: Skype refused a message the chat window sent; its text goes back to its chat.
+void CMainDlg::OnChatMessageRefused(const SkypeEvent& event) {
+  if (dialogs_.chat)
+    dialogs_.chat->ChatMessageRefused(event.callId, event.value,
+                                      link_->lastErrorCode + " " + link_->lastErrorText);
+}
+
 // 32919: the partner picker, in its chat mode, chooses whom to chat with.
 void CMainDlg::ChooseChatPartner() {
   if (const std::optional<std::string> partner = PickChatPartner())

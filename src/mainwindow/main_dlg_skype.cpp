@@ -177,6 +177,7 @@ void CMainDlg::DispatchEvent(const SkypeEvent& event) {
     case kMessageFrom: OnMessageFrom(event); break;
     case kMessageTimestamp: OnMessageTimestamp(event); break;
     case kMessageBody: OnMessageBody(event); break;
+    case kChatMessageRefused: OnChatMessageRefused(event); break;
 
     default:
       break;

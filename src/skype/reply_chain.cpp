@@ -45,7 +45,8 @@ constexpr std::array<ReplyRule, 33> kChain{{
     {33, "incoming ringing", "CALL ", IncomingRinging},
 }};
 
-constexpr std::array<RefusalRule, 4> kRefusals{{
+constexpr std::array<RefusalRule, 5> kRefusals{{
+    {"chat message refused", ChatMessageRefused},
     {"user property refused", UserPropertyRefused},
     {"search detail refused", SearchDetailRefused},
     {"own profile refused", OwnProfileRefused},

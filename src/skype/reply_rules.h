@@ -116,6 +116,8 @@ RuleResult ChatWindow(SkypeLink& link, std::string_view text);
 RuleResult MessageReceived(SkypeLink& link, std::string_view text);
 RuleResult MessageSent(SkypeLink& link, std::string_view text);
 RuleResult MessageProperty(SkypeLink& link, std::string_view text);
+// Skype refused a chat message the program sent: its chat and text go back (1710).
+RuleResult ChatMessageRefused(SkypeLink& link, const CommandRefusal& refusal);
 }  // namespace reply_rules
 
 }  // namespace parlino

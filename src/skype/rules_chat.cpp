@@ -1,5 +1,7 @@
 // Chat notices: a chat window opened, message status, and the GET CHATMESSAGE answers.
+#include <algorithm>
 #include <array>
+#include <deque>
 #include <optional>
 #include <utility>
 
@@ -24,6 +26,15 @@ std::optional<std::string_view> IdWithStatus(std::string_view text, std::string_
   return notice->id;
 }
 
+// A refusal that arrives after the send names no command: these are the ones Skype gives a chat
+// message (no chat name, an unknown chat, a failed send, an empty message).
+bool IsChatMessageRefusal(const CommandRefusal& refusal) {
+  static constexpr std::array<std::string_view, 5> kCodes{"43", "105", "509", "510", "511"};
+  if (!refusal.commandWord.empty())
+    return refusal.commandWord == "CHATMESSAGE";
+  return std::find(kCodes.begin(), kCodes.end(), refusal.code) != kCodes.end();
+}
+
 }  // namespace
 
 RuleResult ChatWindow(SkypeLink&, std::string_view text) {
@@ -40,11 +51,37 @@ RuleResult MessageReceived(SkypeLink&, std::string_view text) {
   return EventOf(skype_event::kMessageReceived).CallId(*message);
 }
 
-RuleResult MessageSent(SkypeLink&, std::string_view text) {
+RuleResult MessageSent(SkypeLink& link, std::string_view text) {
+  // "MESSAGE <id> STATUS SENDING" is Skype's answer to CHATMESSAGE: the oldest message awaited
+  // was taken. It yields nothing; the message comes back when it is SENT.
+  if (IdWithStatus(text, kMessage, "SENDING") && !link.chatMessagesAwaitingReply.empty()) {
+    link.chatMessagesAwaitingReply.pop_front();
+    return {};
+  }
   const auto message = IdWithStatus(text, kMessage, "SENT");
   if (!message)
     return {};
   return EventOf(skype_event::kMessageSent).CallId(*message);
+}
+
+RuleResult ChatMessageRefused(SkypeLink& link, const CommandRefusal& refusal) {
+  std::deque<SentChatMessage>& awaited = link.chatMessagesAwaitingReply;
+  if (awaited.empty())
+    return {};
+  auto refused = awaited.end();
+  if (!refusal.command.empty()) {
+    // Inside the send: the command itself names the chat and the text.
+    refused = std::find_if(awaited.begin(), awaited.end(), [&](const SentChatMessage& sent) {
+      return refusal.command == "CHATMESSAGE " + sent.chatName + " " + sent.text;
+    });
+  } else if (IsChatMessageRefusal(refusal)) {
+    refused = awaited.begin();  // answers come in the order the commands went
+  }
+  if (refused == awaited.end())
+    return {};
+  SentChatMessage message = std::move(*refused);
+  awaited.erase(refused);
+  return EventOf(skype_event::kChatMessageRefused).CallId(message.chatName).Value(message.text);
 }
 
 RuleResult MessageProperty(SkypeLink&, std::string_view text) {

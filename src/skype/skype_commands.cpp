@@ -232,8 +232,19 @@ void SkypeLink::CreateChat(std::string_view handle) {
   Send(Join("CHAT CREATE ", handle));
 }
 
-void SkypeLink::SendChatMessage(std::string_view chatName, std::string_view text) {
-  Send(Join(Join("CHATMESSAGE ", chatName, " "), ToUtf8(text)));
+int SkypeLink::SendChatMessage(std::string_view chatName, std::string_view text) {
+  std::string wireText = ToUtf8(text);
+  const std::string command = Join(Join("CHATMESSAGE ", chatName, " "), wireText);
+  // Awaited before the send: Skype answers from inside it.
+  if (chatMessagesAwaitingReply.size() >= kChatMessagesAwaited)
+    chatMessagesAwaitingReply.pop_front();
+  chatMessagesAwaitingReply.push_back({std::string(chatName), std::move(wireText)});
+  const std::size_t awaited = chatMessagesAwaitingReply.size();
+  if (Send(command) != 0)
+    return 1;
+  if (chatMessagesAwaitingReply.size() == awaited)
+    chatMessagesAwaitingReply.pop_back();
+  return 0;
 }
 
 void SkypeLink::RequestMessageChatName(std::string_view messageId) {

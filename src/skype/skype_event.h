@@ -92,11 +92,12 @@ enum Code : int {
   kMessageFrom = 1705,
   kMessageTimestamp = 1706,
   kMessageBody = 1707,
+  kChatMessageRefused = 1710,  // callId: the chat, value: the text Skype did not take
   kCallStatusOther = 1900,
 };
 
 // Every code a rule can yield.
-inline constexpr std::array<int, 74> kAllCodes = {kPartnerHandleOther,
+inline constexpr std::array<int, 75> kAllCodes = {kPartnerHandleOther,
                                                   kBuddyAdded,
                                                   kBuddyRemoved,
                                                   kPong,
@@ -169,6 +170,7 @@ inline constexpr std::array<int, 74> kAllCodes = {kPartnerHandleOther,
                                                   kMessageFrom,
                                                   kMessageTimestamp,
                                                   kMessageBody,
+                                                  kChatMessageRefused,
                                                   kCallStatusOther};
 }  // namespace skype_event
 

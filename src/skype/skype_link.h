@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -112,7 +113,9 @@ class SkypeLink {
   void StopVideo(std::string_view callId);
 
   void CreateChat(std::string_view handle);
-  void SendChatMessage(std::string_view chatName, std::string_view text);
+  // 0 when the message could not go out at all (see Send); else 1, and Skype's answer is awaited
+  // in chatMessagesAwaitingReply.
+  int SendChatMessage(std::string_view chatName, std::string_view text);
   void RequestMessageChatName(std::string_view messageId);
   void RequestMessageSender(std::string_view messageId);
   void RequestMessageTimestamp(std::string_view messageId);
@@ -153,6 +156,10 @@ class SkypeLink {
   std::uint64_t requestsMarked = 0;                         // the last order given
   std::map<std::string, RequestMark> incomingCalls;         // by call id; text3 "-" = identified
   std::map<std::string, CallRecord> calls;                  // by call id
+  // Chat messages sent and not yet answered, oldest first (Skype answers in the order sent): a
+  // refusal gives the text back to its chat. At most kChatMessagesAwaited are kept.
+  static constexpr std::size_t kChatMessagesAwaited = 16;
+  std::deque<SentChatMessage> chatMessagesAwaitingReply;
   int conferenceActive = 0;
   int conferenceLegCount = 0;
   int conferenceLegsSeen = 0;

@@ -34,6 +34,12 @@ struct CallRecord {
   int handlePurpose = 0;     // purpose of the last GET CALL ... PARTNER_HANDLE
 };
 
+// A chat message the program sent, until Skype answers it.
+struct SentChatMessage {
+  std::string chatName;
+  std::string text;  // as sent (UTF-8)
+};
+
 // A Skype user's profile texts (own profile, viewed profile, contacts, search results).
 struct UserInfo {
   std::string fullName;

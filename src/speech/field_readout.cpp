@@ -22,8 +22,11 @@ void ReadOutFieldOnTabRelease(int releasedKey, SystemServices& system, SpeechLib
   if (!text::EqualsIgnoringAsciiCase(field.className, RICHEDIT_FIELD_CLASS))
     return;
   StopSpeech(speech);
+  // An empty field still says where the focus is.
   if (!field.value.empty())
     SpeakText(speech, field.name + "　" + field.value);
+  else if (!field.name.empty())
+    SpeakText(speech, field.name);
 }
 
 }  // namespace parlino

@@ -340,9 +340,10 @@ const std::vector<BoxEntry>& BoxCatalogue() {
        {}},
       {"",
        {kContactList, "kDeleteCaption"},
-       {Fill("（Skype名）を削除してもよろしいですか？")},
-       "コンタクトを削除する時。表示名ではなく Skype 名が出ます",
-       {{kContactList, "name + \"を削除してもよろしいですか？\""}},
+       {Fill("（一覧に出ている名前）（（Skype名））"), From(kContactList, "kDeleteQuestion")},
+       "コンタクトを削除する時。一覧に出ている名前の後に Skype "
+       "名が出ます（二つが同じ時は一つだけ）",
+       {{kContactList, "DeleteQuestion(name)"}},
        {}},
       {"",
        {kAddContact, "kAddCaption"},

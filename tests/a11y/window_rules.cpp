@@ -15,6 +15,29 @@ constexpr std::uint32_t kStaticNoPrefix = 0x80;
 // Borders of neighbouring controls may touch or overlap by a little.
 constexpr int kOverlapTolerance = 3;
 
+// Controls whose access key is also a top-level menu's, left so on purpose: the main window's and
+// the chat window's buttons and fields keep the keys the manual has always given them, and there
+// the menu bar opens with F10 or Alt alone. Every other window keeps the two apart.
+struct KnownMenuKeyClash {
+  std::string_view window;
+  int controlId;
+  std::string_view key;
+};
+constexpr KnownMenuKeyClash kKnownMenuKeyClashes[] = {
+    {"dialog 102", 1001, "H"},  // 保留(&H) and ヘルプ(&H)
+    {"dialog 102", 1141, "C"},  // 相手名(&C) and 操作(&C)
+    {"dialog 102", 1143, "S"},  // 通話ステータス(&S) and 設定(&S)
+    {"dialog 171", 1001, "S"},  // 送信(&S) and 設定(&S)
+};
+
+bool IsKnownMenuKeyClash(std::string_view window, int controlId, std::string_view key) {
+  for (const KnownMenuKeyClash& known : kKnownMenuKeyClashes) {
+    if (known.window == window && known.controlId == controlId && known.key == key)
+      return true;
+  }
+  return false;
+}
+
 bool ClassIs(const ControlDescription& control, std::string_view name) {
   if (control.className.size() != name.size())
     return false;
@@ -60,6 +83,7 @@ class WindowChecker {
   std::vector<Violation> Run() {
     CheckLabels();
     CheckControlAccessKeys();
+    CheckMenuKeysTaken();
     CheckTabReach();
     CheckTabOrder();
     CheckMenuLevel(window_.menu, "");
@@ -164,6 +188,28 @@ class WindowChecker {
         Add(control.id, Rule::kAccessKeyClash,
             "\"" + control.text + "\" shares the access key " + key + " with \"" +
                 it->second->text + "\" (" + QuotedId(it->second->id) + ")");
+    }
+  }
+
+  // The dialog manager gives Alt+key to a control before the menu bar sees it: a popup whose
+  // access key a control also has opens only through F10.
+  void CheckMenuKeysTaken() {
+    std::map<std::string, const MenuItemDescription*> popups;
+    for (const MenuItemDescription& item : window_.menu) {
+      if (!item.separator)
+        popups.emplace(AccessKey(MenuCaption(item.text)), &item);
+    }
+    popups.erase("");
+    for (const ControlDescription& control : window_.controls) {
+      if (!control.visible || !ShowsAccessKey(control))
+        continue;
+      const std::string key = AccessKey(control.text);
+      const auto popup = popups.find(key);
+      if (popup == popups.end() || IsKnownMenuKeyClash(window_.name, control.id, key))
+        continue;
+      Add(control.id, Rule::kMenuKeyTaken,
+          "\"" + control.text + "\" takes Alt+" + key + " from the menu \"" +
+              MenuCaption(popup->second->text) + "\"");
     }
   }
 
@@ -272,6 +318,8 @@ std::string_view RuleName(Rule rule) {
       return "menu access key";
     case Rule::kAccelerator:
       return "accelerator";
+    case Rule::kMenuKeyTaken:
+      return "menu key taken";
   }
   return "?";
 }

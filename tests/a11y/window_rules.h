@@ -58,6 +58,7 @@ enum class Rule {
   kTabOrder,        // Tab goes against the visual order of the window
   kMenuAccessKey,   // a menu item without an access key
   kAccelerator,     // a menu command lost the accelerator its template gives it
+  kMenuKeyTaken,    // a control's access key is a top-level menu's: Alt+key reaches the control
 };
 std::string_view RuleName(Rule rule);
 

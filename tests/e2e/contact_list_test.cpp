@@ -1,6 +1,7 @@
 // The contact list window and the profile viewer as the user drives them, against the Skype
 // simulator: deleting a contact (the error without a selection, the question, the command to
-// Skype, the row gone after Skype's notice), and the profiles of two users one after the other,
+// Skype, the row gone after Skype's notice, no neighbour chosen in place of a contact that went
+// offline), and the profiles of two users one after the other,
 // with the Tab read-out of a field.
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "driver/e2e_test.h"
 #include "driver/files.h"
 #include "driver/process_group.h"
+#include "driver/sim_control.h"
 #include "driver/wait.h"
 #include "driver/windows.h"
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kContactListCommand = 32804;
 constexpr int kViewProfileCommand = 32794;
+constexpr int kHideOfflineCommand = 32857;
 constexpr int kList = 1003;
 constexpr int kFullName = 1078, kHandle = 1079, kSex = 1080, kLanguage = 1081, kCountry = 1082,
               kHomepage = 1083, kAbout = 1084;
@@ -112,7 +115,7 @@ TEST_F(ContactListTest, DeleteAContactAfterTheQuestion) {
     PressKey(listView, VK_DELETE);
     std::optional<MessageBoxInfo> question = WaitForBox("削除確認");
     ASSERT_TRUE(question.has_value()) << "no question";
-    EXPECT_EQ(question->text, "ichiro.suzukiを削除してもよろしいですか？");
+    EXPECT_EQ(question->text, "鈴木 一郎（ichiro.suzuki）を削除してもよろしいですか？");
     PressMessageBoxButton(question->window, answer);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question->window); }));
   }
@@ -123,6 +126,37 @@ TEST_F(ContactListTest, DeleteAContactAfterTheQuestion) {
   const Rows rows = ListViewRows(listView);
   EXPECT_EQ(rows.size(), 2u) << ::testing::PrintToString(rows);
   EXPECT_TRUE(FindMessageBoxes(parlino_.id).empty());
+}
+
+// Hide-offline on: the chosen contact goes offline and leaves the list. The row does not pass
+// to the neighbour that moved up into it: Delete asks for a choice and sends nothing.
+TEST_F(ContactListTest, DeleteAfterTheChosenContactWentOfflineNamesNobodyElse) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND list = OpenContactList();
+  ASSERT_NE(list, nullptr) << "no contact list";
+  HWND listView = Control(list, kList);
+  SendMenuCommand(list, kHideOfflineCommand);
+  ASSERT_TRUE(WaitUntil([&] { return RowOf(list, "伊藤 恵子") < 0; }))
+      << ::testing::PrintToString(ListViewRows(listView));
+  const int hanako = RowOf(list, "佐藤 花子");
+  ASSERT_GE(hanako, 0);
+  ASSERT_TRUE(SelectListViewRow(listView, hanako));
+
+  ASSERT_TRUE(SendSimControl("presence hanako.sato OFFLINE"));
+  ASSERT_TRUE(WaitUntil([&] { return RowOf(list, "佐藤 花子") < 0; }))
+      << ::testing::PrintToString(ListViewRows(listView));
+  EXPECT_EQ(ListViewSelection(listView), -1) << ::testing::PrintToString(ListViewRows(listView));
+
+  PressKey(listView, VK_DELETE);
+  std::optional<MessageBoxInfo> box = WaitForBox("エラー");
+  if (!box)
+    box = FindMessageBox(parlino_.id, "削除確認");
+  ASSERT_TRUE(box.has_value()) << "neither DE001 nor a question";
+  EXPECT_EQ(box->text, "削除するユーザを選択してください。(Error:DE001)");
+  PressMessageBoxButton(box->window, box->text.find("DE001") != std::string::npos ? IDOK : IDNO);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->window); }));
+  EXPECT_TRUE(SimCommands("SET USER").empty());
 }
 
 TEST_F(ContactListTest, ProfilesOfTwoUsersOneAfterTheOther) {

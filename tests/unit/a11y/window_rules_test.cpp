@@ -73,6 +73,17 @@ TEST(WindowRules, AWindowThatKeepsEveryRulePasses) {
   EXPECT_EQ(Listed(CheckWindow(GoodWindow())), "");
 }
 
+// A button 1001 "選択(&S)" beside a menu "設定(&S)": the chat window's send button and menu.
+void GiveSendTheSettingsMenusKey(WindowDescription& window) {
+  ById(window, 18).id = 1001;
+  MenuItemDescription settings;
+  settings.text = "設定(&S)";
+  settings.items.resize(1);
+  settings.items[0].text = "表示名を使う(&F)";
+  settings.items[0].commandId = 32803;
+  window.menu.push_back(settings);
+}
+
 struct BrokenCase {
   const char* what;
   std::function<void(WindowDescription&)> breakIt;
@@ -104,6 +115,10 @@ TEST(WindowRules, EachBrokenRuleIsNamedWithItsWindowAndControl) {
        [](WindowDescription& w) { w.controls.erase(w.controls.begin() + 3); }, Rule::kLabel, 14},
       {"two controls share an access key",
        [](WindowDescription& w) { ById(w, 18).text = "選択(&n)"; }, Rule::kAccessKeyClash, 18},
+      {"a label takes Alt+F from the menu bar's ファイル(&F)",
+       [](WindowDescription& w) { ById(w, 10).text = "名前(&f)"; }, Rule::kMenuKeyTaken, 10},
+      {"the chat window's known clash anywhere else", GiveSendTheSettingsMenusKey,
+       Rule::kMenuKeyTaken, 1001},
       {"two items of one menu level share an access key",
        [](WindowDescription& w) { w.menu[0].items[2].text = "保存(&x)\tCtrl+S"; },
        Rule::kAccessKeyClash, 32933},
@@ -172,6 +187,18 @@ TEST(WindowRules, VariantsThatKeepTheRules) {
          w.controls.push_back(Make(21, "ListBox", kTabStop, "", {110, 82, 200, 150}));
          std::rotate(w.controls.end() - 4, w.controls.end() - 2, w.controls.end());
          NumberTabStopsByStyle(w.controls);
+       }},
+      {"a control may share a key with a command inside a popup (保存(&S) and 選択(&S))",
+       [](WindowDescription& w) { ASSERT_EQ(AccessKey(ById(w, 18).text), "S"); }},
+      {"a hidden control may have a menu's key",
+       [](WindowDescription& w) {
+         w.controls.push_back(Make(19, "Button", kPush, "書類(&F)", {130, 160, 180, 175}));
+         w.controls.back().visible = false;
+       }},
+      {"the chat window's send button keeps Alt+S beside the menu 設定(&S), as it always had",
+       [](WindowDescription& w) {
+         GiveSendTheSettingsMenusKey(w);
+         w.name = "dialog 171";
        }},
       {"\"&&\" is a shown ampersand, not an access key",
        [](WindowDescription& w) { ById(w, 18).text = "A && B(&A)"; }},

@@ -279,6 +279,92 @@ TEST_F(ChatDlgTest, TextIsKeptAndTheReasonSpokenWhenItCannotBeSent) {
                             "入力した内容はそのまま残っています。"});
 }
 
+// A chat name is the same chat whatever the case of its letters: one record, one window, and a
+// message in it is read out as the chat on show.
+TEST_F(ChatDlgTest, AChatNameInAnotherCaseIsTheSameChat) {
+  Message("#bob/$taro;1a", "bob", "一");
+  FakeDialogSurface& window = Open();
+  Spoken();
+  Message("#BOB/$taro;1A", "bob", "二");
+  EXPECT_EQ(Spoken(), Texts{"[Bob Smithの発言:10:05:07] \r\n二"});
+  EXPECT_EQ(Rows(kLog).size(), 2u);
+  EXPECT_EQ(window.ListBoxSelection(kLog), 1);
+  EXPECT_EQ(dlg.WindowCount(), 1);
+  EXPECT_EQ(dlg.Sessions().FindRecord("#Bob/$Taro;1a")->entries.size(), 2u);
+  CloseWindow();
+  Open();
+  EXPECT_EQ(Rows(kLog).size(), 2u) << "shown and saved with the rest of its chat";
+}
+
+// A draft belongs to the chat it was typed for: a chat someone else opens comes on show with its
+// own (empty) input, and the draft comes back with its chat, also after the window was closed.
+TEST_F(ChatDlgTest, ADraftStaysWithItsChat) {
+  Message("#bob/$taro;1", "bob", "やあ");
+  FakeDialogSurface& window = Open();
+  window.SetText(kInput, "途中まで書いた");
+  dlg.AddChatWindow("#carol/$taro;2", "", true, true);  // carol opens a chat meanwhile
+  EXPECT_EQ(window.Caption(), "Parlino - チャット画面2");
+  EXPECT_EQ(window.Text(kInput), "");
+  window.focus = kInput;
+  EXPECT_FALSE(Key(kEnter)) << "nothing to send to carol";
+  EXPECT_TRUE(Sent().empty());
+
+  window.SetText(kInput, "キャロルへ");
+  dlg.OnCommand(kWindowItem1, true);
+  EXPECT_EQ(window.Text(kInput), "途中まで書いた");
+  dlg.OnCommand(kWindowItem1 + 1, true);
+  EXPECT_EQ(window.Text(kInput), "キャロルへ");
+
+  dlg.OnCommand(kClose, true);
+  fake.dialogs.Destroy(dlg);
+  FakeDialogSurface& again = Open();
+  EXPECT_EQ(again.Caption(), "Parlino - チャット画面1");
+  EXPECT_EQ(again.Text(kInput), "途中まで書いた");
+  again.focus = kInput;
+  EXPECT_TRUE(Key(kEnter));
+  EXPECT_EQ(Sent(), Texts{"CHATMESSAGE #bob/$taro;1 途中まで書いた"});
+  dlg.OnCommand(kWindowItem1 + 1, true);
+  EXPECT_EQ(again.Text(kInput), "キャロルへ");
+}
+
+// Skype refuses a message: its text comes back to its chat's input (inside the send, as Skype
+// answers; or later, when the user may have typed on or gone to another chat), and the user
+// hears so.
+TEST_F(ChatDlgTest, ARefusedMessageComesBackToItsChat) {
+  // What the main window does with Skype's answers: a refusal becomes event 1710.
+  auto skypeSays = [this](std::string_view text) {
+    const SkypeEvent event = link.Decode(text);
+    if (event.code == skype_event::kChatMessageRefused)
+      dlg.ChatMessageRefused(event.callId, event.value,
+                             link.lastErrorCode + " " + link.lastErrorText);
+  };
+  Message("#bob/$taro;1", "bob", "やあ");
+  Message("#carol/$taro;2", "carol", "こんにちは");
+  FakeDialogSurface& window = Open();
+  Spoken();
+  fake.transport.onSend = [&](const FakeSkypeTransport::Sent&) {
+    skypeSays("ERROR 105 Invalid chat name");
+  };
+  window.SetText(kInput, "届かない");
+  window.focus = kInput;
+  EXPECT_TRUE(Key(kEnter));
+  EXPECT_EQ(Sent(), Texts{"CHATMESSAGE #bob/$taro;1 届かない"});
+  EXPECT_EQ(window.Text(kInput), "届かない");
+  EXPECT_EQ(Spoken(), Texts{"チャット画面1のメッセージはSkypeに送信を断られました"
+                            "（105 Invalid chat name）。入力した内容は戻してあります。"});
+
+  // A refusal that comes after the send: the user has typed on, then gone to carol's chat.
+  fake.transport.onSend = nullptr;
+  window.SetText(kInput, "もう一度");
+  EXPECT_TRUE(Key(kEnter));
+  window.SetText(kInput, "続き");
+  dlg.OnCommand(kWindowItem1 + 1, true);
+  skypeSays("ERROR 511 Sending a message to chat fails");
+  EXPECT_EQ(window.Text(kInput), "") << "carol's input is not bob's";
+  dlg.OnCommand(kWindowItem1, true);
+  EXPECT_EQ(window.Text(kInput), "もう一度\r\n続き");
+}
+
 TEST_F(ChatDlgTest, ReviewKeysMoveThroughTheLogAndReadHeaderAndMessageApart) {
   link.friends["mallory"].fullName = "M] [allory";  // a chosen name holding "] "
   Message("#m/$taro;1", "mallory", "一行目] です");

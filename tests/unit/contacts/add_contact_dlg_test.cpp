@@ -595,10 +595,17 @@ TEST_F(AddContactDlgTest, ConnectionSwitchesTheSearchAndTheList) {
   });
 }
 
+// The search field is empty when the window opens: Tab onto it says at least its label.
 TEST_F(AddContactDlgTest, TabOnTheSearchFieldReadsItsLabelAndText) {
-  fake.system.focusedField = {"RichEdit20W", "Skype名、氏名、メールアドレスで検索(A)", "山田"};
-  Show([&](FakeDialogSurface&) { EXPECT_FALSE(dlg.OnKeyUp(0x09)); });
-  EXPECT_EQ(fake.speech.spoken, (Texts{"<stop>", "Skype名、氏名、メールアドレスで検索(A)　山田"}));
+  constexpr const char* kLabel = "Skype名、氏名、メールアドレスで検索(A)";
+  Show([&](FakeDialogSurface&) {
+    fake.system.focusedField = {"RichEdit20W", kLabel, ""};
+    EXPECT_FALSE(dlg.OnKeyUp(0x09));
+    fake.system.focusedField = {"RichEdit20W", kLabel, "山田"};
+    EXPECT_FALSE(dlg.OnKeyUp(0x09));
+  });
+  EXPECT_EQ(fake.speech.spoken,
+            (Texts{"<stop>", kLabel, "<stop>", std::string(kLabel) + "　山田"}));
 }
 
 }  // namespace

@@ -144,7 +144,8 @@ TEST_F(ContactListDlgTest, KeysActOnlyOnTheFocusedList) {
   EXPECT_EQ(fake.dialogs.modalRuns.size(), 1u) << "no profile viewer";
 }
 
-// The question names the Skype name; only Yes sends the removal, and the list waits for Skype.
+// The question names the contact as the row shows it, with the Skype name after it; only Yes
+// sends the removal, and the list waits for Skype.
 TEST_F(ContactListDlgTest, DeleteAsksAndSendsTheRemovalOnYes) {
   Show([&](FakeDialogSurface& window) {
     window.ListSelect(kList, 1);
@@ -154,7 +155,7 @@ TEST_F(ContactListDlgTest, DeleteAsksAndSendsTheRemovalOnYes) {
     window.focus = kList;
     EXPECT_TRUE(dlg.OnKeyDown(kKeyDelete));
     ASSERT_EQ(window.messageBoxes.size(), 2u);
-    EXPECT_EQ(window.messageBoxes[1].text, "Zedを削除してもよろしいですか？");
+    EXPECT_EQ(window.messageBoxes[1].text, "Zed Zulu（Zed）を削除してもよろしいですか？");
     EXPECT_EQ(window.messageBoxes[1].caption, "削除確認");
     EXPECT_EQ(window.messageBoxes[1].flags, mb::kYesNo | mb::kIconQuestion);
     EXPECT_EQ(Sent(), Texts{"SET USER Zed BUDDYSTATUS 1"});
@@ -189,6 +190,37 @@ TEST_F(ContactListDlgTest, DeleteActsOnTheChosenContactAfterAPresenceRefill) {
     EXPECT_EQ(window.ListSelection(kList), 1);
   });
   EXPECT_EQ(Sent(), Texts{"SET USER bob BUDDYSTATUS 1"});
+}
+
+// With hide-offline on, the chosen contact going offline leaves the list: nothing is chosen
+// then, and Delete asks for a choice instead of naming the neighbour that took the row.
+TEST_F(ContactListDlgTest, DeleteAfterTheChosenContactLeftTheListAsksForAChoice) {
+  settings.NoOffline = 1;
+  link.friends["Zed"].onlineStatus = "ONLINE";
+  Show([&](FakeDialogSurface& window) {
+    ASSERT_EQ(Column(window, 0), (Texts{"佐藤 花子", "Zed Zulu", "bob"}));
+    window.ListSelect(kList, 1);
+    link.friends["Zed"].onlineStatus = "OFFLINE";
+    dlg.Refill();
+    EXPECT_EQ(Column(window, 0), (Texts{"佐藤 花子", "bob"}));
+    EXPECT_EQ(window.ListSelection(kList), -1);
+    window.focus = kList;
+    EXPECT_TRUE(dlg.OnKeyDown(kKeyDelete));
+    ASSERT_EQ(window.messageBoxes.size(), 1u);
+    EXPECT_EQ(window.messageBoxes[0].text, kDe001);
+
+    // Chosen again: the question names what the row shows; without display names, the Skype
+    // name alone.
+    window.ListSelect(kList, 0);
+    window.messageBoxAnswers = {mb::kIdNo, mb::kIdNo};
+    dlg.OnCommand(kDelete, true);
+    settings.ViewMode = 0;
+    dlg.OnCommand(kDelete, true);
+    ASSERT_EQ(window.messageBoxes.size(), 3u);
+    EXPECT_EQ(window.messageBoxes[1].text, "佐藤 花子（hanako）を削除してもよろしいですか？");
+    EXPECT_EQ(window.messageBoxes[2].text, "hanakoを削除してもよろしいですか？");
+  });
+  EXPECT_TRUE(Sent().empty());
 }
 
 // After a removal while presence is still unknown, the reload starts over: every contact as

@@ -78,8 +78,8 @@ TEST_F(ContactListViewTest, RefillKeepsTheRowIndexOrTakesTheLastRow) {
   EXPECT_EQ(view.SelectedName(surface), "");
 }
 
-// A view made to keep the contact follows it to its new row; when the contact is gone, the row
-// index is kept as above.
+// A view made to keep the contact follows it to its new row; when the contact is gone, nothing
+// is selected: a neighbour in its place would be a contact the user never chose.
 TEST_F(ContactListViewTest, RefillKeepingTheContactFollowsItsSkypeName) {
   ContactListView byContact{link, settings, kList, KeepSelection::kContact};
   byContact.Fill(surface, FillForm::kNormal);
@@ -98,7 +98,13 @@ TEST_F(ContactListViewTest, RefillKeepingTheContactFollowsItsSkypeName) {
 
   link.friendList = {"hanako", "echo123"};  // ken removed
   byContact.RefillKeepingSelection(surface);
-  EXPECT_EQ(byContact.SelectedName(surface), "hanako") << "ken is gone: the same row index";
+  EXPECT_EQ(surface.ListSelection(kList), -1) << "ken is gone: no row in his place";
+  EXPECT_EQ(byContact.SelectedName(surface), "");
+
+  surface.ListSelect(kList, 1);
+  link.friends["echo123"].onlineStatus = "OFFLINE";  // hidden by the option, still a contact
+  byContact.RefillKeepingSelection(surface);
+  EXPECT_EQ(surface.ListSelection(kList), -1) << "echo123 went offline: not listed, not chosen";
 
   link.friendList.clear();
   byContact.RefillKeepingSelection(surface);

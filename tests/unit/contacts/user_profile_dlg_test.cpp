@@ -207,10 +207,10 @@ TEST_F(UserProfileDlgTest, EnterDoesNothingAndEscapeOrCloseCancels) {
 
 TEST_F(UserProfileDlgTest, TabOnAFieldReadsItsLabelAndText) {
   Show("bob", [&](FakeDialogSurface&) {
-    fake.system.focusedField = {"RichEdit20W", "表示名(F)", "Bob Brown"};
+    fake.system.focusedField = {"RichEdit20W", "表示名(D)", "Bob Brown"};
     EXPECT_FALSE(viewer.OnKeyUp(0x09));
   });
-  EXPECT_EQ(fake.speech.spoken, (Texts{"<stop>", "表示名(F)　Bob Brown"}));
+  EXPECT_EQ(fake.speech.spoken, (Texts{"<stop>", "表示名(D)　Bob Brown"}));
 }
 
 }  // namespace

@@ -248,7 +248,7 @@ TEST_F(DisplayTest, TabReadsOutTheFocusedFieldByItsLabel) {
   const std::vector<Case> cases = {
       {"RichEdit20W", "通話中", {"<stop>", "通話ステータス　通話中"}},
       {"richedit20w", "通話中", {"<stop>", "通話ステータス　通話中"}},
-      {"RichEdit20W", "", {"<stop>"}},
+      {"RichEdit20W", "", {"<stop>", "通話ステータス"}},
       {"Button", "通話開始(&G)", {}},
       {"RichEdit20A", "通話中", {}},
       {"", "", {}},

@@ -67,6 +67,18 @@ TEST_F(SkypeSimChat, AnIncomingMessageArrivesInTheDialogWithItsSender) {
   EXPECT_EQ(ChatName(Reply("CHAT CREATE bob")), name);
 }
 
+// bob opens a chat before writing anything: Skype reports the dialog, and bob's first message
+// and the user's own CHAT CREATE use that chat.
+TEST_F(SkypeSimChat, TheOtherSideOpensTheDialogChat) {
+  EXPECT_EQ(Control("open-chat bob"), "");
+  ASSERT_EQ(controlTexts_.size(), 1u);
+  const std::string opened = controlTexts_[0];
+  EXPECT_TRUE(std::regex_match(opened, std::regex(R"(CHAT #bob/\$taro;[0-9a-f]{8} STATUS DIALOG)")))
+      << opened;
+  EXPECT_EQ(ChatName(Reply("CHAT CREATE bob")) + " STATUS DIALOG", opened.substr(5));
+  EXPECT_EQ(Control("open-chat taro"), "the own user opens chats with CHAT CREATE");
+}
+
 TEST_F(SkypeSimChat, AUserWithAReplyRuleAnswers) {
   std::string name = ChatName(Reply("CHAT CREATE dave"));
   Reply("CHATMESSAGE " + name + " 明日は会議です", 1000);

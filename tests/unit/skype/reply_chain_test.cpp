@@ -27,7 +27,7 @@ TEST(ReplyChain, HoldsEachOfTheThirtyThreeRulesOnceInOrder) {
 TEST(ReplyChain, EveryEventCodeAndEveryRuleIsReached) {
   using namespace skype_event;
   const std::set<int> allCodes(kAllCodes.begin(), kAllCodes.end());
-  ASSERT_EQ(allCodes.size(), 74u);
+  ASSERT_EQ(allCodes.size(), 75u);
 
   std::set<int> codes;
   std::set<int> rules;
@@ -40,8 +40,10 @@ TEST(ReplyChain, EveryEventCodeAndEveryRuleIsReached) {
         rules.insert(c.rule);
     }
   }
+  // Codes that only refusal rules yield; their tests feed the refusals through the link.
+  const std::set<int> refusalCodes = {kChatMessageRefused};  // rules_chat_test
   for (int code : allCodes)
-    EXPECT_TRUE(codes.count(code)) << "no case yields " << code;
+    EXPECT_TRUE(codes.count(code) || refusalCodes.count(code)) << "no case yields " << code;
   for (int code : codes)
     EXPECT_TRUE(allCodes.count(code)) << "unnamed code " << code;
   for (int rule = 1; rule <= 33; ++rule)

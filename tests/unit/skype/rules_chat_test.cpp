@@ -1,5 +1,8 @@
-// Chat window and chat message notices.
+// Chat window and chat message notices, and Skype's refusal of a chat message.
+#include <map>
+
 #include "rule_case.h"
+#include "skype_link_fixture.h"
 
 namespace parlino::testing {
 
@@ -35,6 +38,61 @@ namespace {
 
 TEST(ChatRules, Table) {
   RunRuleCases(ChatRuleCases());
+}
+
+// Skype says no to a chat message: inside the send (as Skype answers), or later (then only the
+// order of the answers tells which message it was). Either way the chat and the text come back.
+class ChatMessageRefusedTest : public SkypeLinkTest {
+ protected:
+  ChatMessageRefusedTest() {
+    Attach();
+    transport.onSend = [this](const FakeSkypeTransport::Sent& sent) {
+      const std::string command = sent.bytes.substr(0, sent.bytes.find('\0'));
+      if (replies.count(command) != 0)
+        decoded.push_back(Receive(replies[command]));
+    };
+  }
+
+  std::map<std::string, std::string> replies;  // command -> what Skype answers inside its send
+  std::vector<SkypeEvent> decoded;
+};
+
+TEST_F(ChatMessageRefusedTest, ARefusalInsideTheSendGivesBackThatMessage) {
+  using namespace skype_event;
+  replies["CHATMESSAGE #gone;1 また明日"] = "ERROR 105 Invalid chat name";
+  replies["CHATMESSAGE #bob;2 はい"] = "MESSAGE 7 STATUS SENDING";
+  EXPECT_EQ(link.SendChatMessage("#bob;2", "はい"), 1);
+  EXPECT_TRUE(link.chatMessagesAwaitingReply.empty()) << "answered inside the send";
+  EXPECT_EQ(link.SendChatMessage("#gone;1", "また明日"), 1);
+  EXPECT_EQ(decoded,
+            (std::vector<SkypeEvent>{Ev(0), Ev(kChatMessageRefused, "", "#gone;1", "また明日")}));
+  EXPECT_EQ(link.lastErrorCode, "105");
+  EXPECT_TRUE(link.chatMessagesAwaitingReply.empty());
+  // Refusals of other commands, inside their sends, are not a chat message's.
+  replies["GET CHATMESSAGE 9 BODY"] = "ERROR 15 Unknown message";
+  link.SendChatMessage("#bob;2", "まだ");  // not answered yet
+  link.RequestMessageBody("9");
+  EXPECT_EQ(decoded.back(), Ev(0));
+  EXPECT_EQ(link.chatMessagesAwaitingReply.size(), 1u);
+}
+
+TEST_F(ChatMessageRefusedTest, ALaterRefusalAnswersTheOldestMessageStillAwaited) {
+  using namespace skype_event;
+  link.SendChatMessage("#a;1", "一");
+  link.SendChatMessage("#b;2", "二");
+  link.SendChatMessage("#c;3", "三");
+  EXPECT_EQ(Receive("MESSAGE 10 STATUS SENDING"), Ev(0));  // the first was taken
+  EXPECT_EQ(Receive("ERROR 9 Unknown user"), Ev(0)) << "not a chat message's refusal";
+  EXPECT_EQ(Receive("ERROR 511 Sending a message to chat fails"),
+            Ev(kChatMessageRefused, "", "#b;2", "二"));
+  EXPECT_EQ(Receive("ERROR 7 CHATMESSAGE: invalid chat"),
+            Ev(kChatMessageRefused, "", "#c;3", "三"));
+  EXPECT_EQ(Receive("ERROR 510 Invalid/unknown chat name given"), Ev(0)) << "nothing awaited";
+  // The wait is bounded: a Skype that never answers keeps only the newest messages.
+  for (int i = 0; i < 40; ++i)
+    link.SendChatMessage("#a;1", std::to_string(i));
+  EXPECT_EQ(link.chatMessagesAwaitingReply.size(), SkypeLink::kChatMessagesAwaited);
+  EXPECT_EQ(link.chatMessagesAwaitingReply.back().text, "39");
 }
 
 }  // namespace

@@ -19,21 +19,28 @@ TEST(FieldReadout, TabOnARichEditStopsSpeechAndSpeaksItsLabelAndText) {
   struct Case {
     int key;
     std::string className;
+    std::string name;
     std::string value;
     Texts spoken;
   };
   const std::vector<Case> cases = {
-      {kTab, "RichEdit20W", "佐藤 花子", {"<stop>", "表示名　佐藤 花子"}},
-      {kTab, "RICHEDIT20W", "x", {"<stop>", "表示名　x"}},  // the class name in any case
-      {kTab, "RichEdit20W", "", {"<stop>"}},                // an empty field: only the stop
-      {kTab, "SysListView32", "佐藤 花子", {}},
-      {kTab, "", "", {}},                     // the focus outside the program
-      {'S', "RichEdit20W", "佐藤 花子", {}},  // only Tab
+      {kTab, "RichEdit20W", "表示名", "佐藤 花子", {"<stop>", "表示名　佐藤 花子"}},
+      {kTab, "RICHEDIT20W", "表示名", "x", {"<stop>", "表示名　x"}},  // the class in any case
+      // An empty field (the search field as the add-contact window opens): its label.
+      {kTab,
+       "RichEdit20W",
+       "Skype名、氏名、メールアドレスで検索(A)",
+       "",
+       {"<stop>", "Skype名、氏名、メールアドレスで検索(A)"}},
+      {kTab, "RichEdit20W", "", "", {"<stop>"}},  // nothing to say: only the stop
+      {kTab, "SysListView32", "表示名", "佐藤 花子", {}},
+      {kTab, "", "", "", {}},                           // the focus outside the program
+      {'S', "RichEdit20W", "表示名", "佐藤 花子", {}},  // only Tab
   };
   for (const Case& c : cases) {
     FakeSystemServices system;
     FakeSpeechLibrary speech;
-    system.focusedField = {c.className, "表示名", c.value};
+    system.focusedField = {c.className, c.name, c.value};
     ReadOutFieldOnTabRelease(c.key, system, speech);
     EXPECT_EQ(speech.spoken, c.spoken) << c.key << " " << c.className << " " << c.value;
   }

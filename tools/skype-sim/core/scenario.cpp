@@ -18,7 +18,7 @@ struct ActionSyntax {
   ActionKind kind;
 };
 
-constexpr std::array<ActionSyntax, 24> kActions = {{
+constexpr std::array<ActionSyntax, 25> kActions = {{
     {"incoming-call", ActionKind::IncomingCall},
     {"incoming-conference", ActionKind::IncomingConference},
     {"hangup", ActionKind::Hangup},
@@ -29,6 +29,7 @@ constexpr std::array<ActionSyntax, 24> kActions = {{
     {"user-status", ActionKind::UserStatus},
     {"mood", ActionKind::Mood},
     {"chat-message", ActionKind::ChatMessage},
+    {"open-chat", ActionKind::OpenChat},
     {"accept", ActionKind::Accept},
     {"logout", ActionKind::Logout},
     {"login", ActionKind::Login},
@@ -415,6 +416,7 @@ std::optional<Action> ParseAction(std::string_view line, const World& world, std
     case ActionKind::Hold:
     case ActionKind::Resume:
     case ActionKind::Accept:
+    case ActionKind::OpenChat:
       if (words.size() != 2) {
         return usage(std::string(words[0]) + " <name>");
       }

@@ -23,6 +23,7 @@ enum class ActionKind {
   UserStatus,
   Mood,
   ChatMessage,
+  OpenChat,
   Accept,
   Logout,
   Login,

@@ -108,6 +108,15 @@ std::string Simulator::RunAction(const Action& action) {
       Emit("MESSAGE " + std::to_string(message.id) + " STATUS RECEIVED");
       return {};
     }
+    case ActionKind::OpenChat: {
+      // The other side opens the dialog chat with the own user; Skype reports it as a dialog.
+      if (state().IsOwn(handle)) {
+        return "the own user opens chats with CHAT CREATE";
+      }
+      const Chat& chat = DialogChatWith(*user, false);
+      Emit("CHAT " + chat.name + " STATUS " + chat.status);
+      return {};
+    }
     case ActionKind::Accept:
       if (user->buddyStatus != kBuddyPending) {
         return handle + " has no contact request waiting";
