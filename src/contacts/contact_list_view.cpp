@@ -88,6 +88,8 @@ void ContactListView::RefillKeepingSelection(DialogSurface& surface, FillForm fo
     surface.ListSelect(listId_, static_cast<int>(row - rowNames_.begin()));
     return;
   }
+  if (keep_ == KeepSelection::kContactOnly)
+    return;
   const int rows = surface.ListRowCount(listId_);
   if (rows > 0)
     surface.ListSelect(listId_, std::min(selected, rows - 1));

@@ -17,9 +17,9 @@ struct AppSettings;
 enum class FillForm { kNormal, kReset };
 
 // What a refill selects again: the same row index (the last row when fewer remain), or the row
-// of the same contact, so that a command always acts on the contact the user chose (the row
-// index only when that contact is no longer listed).
-enum class KeepSelection { kRowIndex, kContact };
+// of the same contact, so that a command always acts on the contact the user chose (kContact: the
+// row index when that contact is no longer listed; kContactOnly: then nothing).
+enum class KeepSelection { kRowIndex, kContact, kContactOnly };
 
 // A two-column list (contact, presence) of the link's contacts in the order of its friendList
 // (or of a window's own list of contact names), and the Skype name that stands in each row. Every

@@ -210,7 +210,7 @@ class CMainDlg : public Dialog {
   void OnVideoSendStatus(const SkypeEvent& event);
   void OnActiveCallsPoll(const SkypeEvent& event);
   void PresentIncomingCall();
-  void StartVideoCommand();
+  void StartVideoCommand(const std::string& key);
   std::string TakeNewGroupKey();
 
   // Conferences (main_dlg_conference.cpp).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calls/call_history_log.h"
+#include "calltable/call_probes.h"
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
 #include "skype/reply_text.h"
@@ -200,12 +201,15 @@ void CMainDlg::OnCallInProgress(const SkypeEvent& event) {
   if (groupTable[callTable[event.subject].groupKey].active != 0)
     surface_->StartTimer(timer::kConferenceRefresh, timer::kConferenceRefreshMs);
   if (settings_->videoautostart == 1)
-    StartVideoCommand();
+    StartVideoCommand(event.subject);
 }
 
-// The start-video command: video of the call shown.
-void CMainDlg::StartVideoCommand() {
-  link_->StartVideo(callTable[currentPartner].callId);
+// The start-video command: video of the call that has just gone in progress, which need not be
+// the one shown (a held call resumed in Skype's own window).
+void CMainDlg::StartVideoCommand(const std::string& key) {
+  const std::string callId = callTable[key].callId;
+  if (HasCallId(callId))
+    link_->StartVideo(callId);
 }
 
 // 1211: Skype confirms the hold this user asked for.

@@ -25,6 +25,22 @@ bool IsMember(const CallGroup& group, std::string_view name) {
          group.members.begin() + used;
 }
 
+// A participant whom the refresh cycle finds in the conference but who is no leg of its group
+// yet (someone the others added) becomes a leg like the others: the conference's call, its
+// group, the conference flag. Legs already in the group keep their own call ids.
+void JoinAsLeg(CallEntry& participant, const std::string& groupKey, const std::string& callId,
+               const ParticipantReply& reply) {
+  if (participant.groupKey == groupKey && participant.isConference != 0)
+    return;
+  participant.participants[0] = reply.name;
+  participant.callId = callId;
+  participant.groupKey = groupKey;
+  if (participant.displayName.empty())
+    participant.displayName = reply.displayName;
+  participant.isConference = 1;
+  participant.videoSending = 0;
+}
+
 }  // namespace
 
 // The entry that stands for the conference of a participant reply: the participant itself for
@@ -335,7 +351,9 @@ void CMainDlg::OnConfParticipant1601(const SkypeEvent& event) {
   if (ownerKey == nullptr || !HasGroupKey(callTable[*ownerKey]))
     return;
   const std::string owner = *ownerKey;
-  callTable[reply.name].state = ParticipantState(reply.status, true);
+  CallEntry& participant = callTable[reply.name];
+  JoinAsLeg(participant, callTable[owner].groupKey, event.callId, reply);
+  participant.state = ParticipantState(reply.status, true);
   if (*slot + 1 != ParticipantRequests(callTable[owner].participantCount))
     return;
   CallGroup& group = groupTable[callTable[owner].groupKey];
@@ -370,7 +388,9 @@ void CMainDlg::OnConfParticipantRebuild(const SkypeEvent& event) {
   } else {
     group.members[*slot] = reply.name;
   }
-  callTable[reply.name].state = ParticipantState(reply.status, true);
+  CallEntry& participant = callTable[reply.name];
+  JoinAsLeg(participant, groupKey, event.callId, reply);
+  participant.state = ParticipantState(reply.status, true);
   if (*slot + 1 != ParticipantRequests(ownerCount))
     return;
 

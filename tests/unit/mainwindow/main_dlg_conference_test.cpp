@@ -166,6 +166,17 @@ TEST_F(ConferenceTest, IncomingConferenceIsGatheredPresentedAnsweredAndEnded) {
   EXPECT_TRUE(Spoken().empty());
 }
 
+// Every participant of a conference that rang in has its one call: 会議終了 finishes it once.
+TEST_F(ConferenceTest, EndingAnIncomingConferenceFinishesItsCallOnce) {
+  ConferenceRingsIn();
+  Skype("CALL 401 STATUS INPROGRESS");
+  Clear();
+  surface.messageBoxAnswers = {mb::kIdYes};
+  dlg.OnCommand(ID_CONFERENCE_END, true);
+  EXPECT_EQ(BoxTexts(), Names{"会議を終了してよろしいですか？"});
+  EXPECT_EQ(Sent(), Names{"SET CALL 401 STATUS FINISHED"});
+}
+
 TEST_F(ConferenceTest, ParticipantRefreshResetsEveryoneWhoLeft) {
   ConferenceRingsIn();
   Skype("CALL 401 STATUS INPROGRESS");
@@ -219,6 +230,33 @@ TEST_F(ConferenceTest, ParticipantRefreshOfAGrownConferenceAddsTheNewcomer) {
   EXPECT_EQ(dlg.callTable["dave"].state, 1);
   EXPECT_EQ(dlg.callTable["bob"].callId, "401");  // nobody left
   EXPECT_EQ(surface.Text(1135), "Alice Liddell(その他 3人)");
+  // The newcomer is a leg like the others: the conference's call, group and flag.
+  const CallEntry& dave = dlg.callTable["dave"];
+  EXPECT_EQ(dave.callId, "401");
+  EXPECT_EQ(dave.groupKey, "1");
+  EXPECT_EQ(dave.isConference, 1);
+  EXPECT_EQ(dave.participants[0], "dave");
+
+  // Held and resumed as one conference: the newcomer is no other call in progress.
+  Clear();
+  dlg.OnCommand(ID_CALL_HOLD, true);
+  Skype("CALL 401 STATUS ONHOLD");
+  EXPECT_EQ(Sent(), Names{"SET CALL 401 STATUS ONHOLD"});
+  dlg.OnCommand(ID_CALL_RESUME, true);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(Sent(), Names{"SET CALL 401 STATUS INPROGRESS"});
+}
+
+TEST_F(ConferenceTest, ANewcomerSeenByTheStateRefreshIsALegToo) {
+  ConferenceRingsIn();
+  Skype("CALL 401 STATUS INPROGRESS");
+  // bob's slot is dave's now; the count is not answered yet.
+  Answer("GET CALL 401 CONF_PARTICIPANT 1",
+         {"CALL 401 CONF_PARTICIPANT 1 dave INCOMING_P2P INPROGRESS Dave Jones"});
+  dlg.OnTimer(3);
+  EXPECT_EQ(dlg.callTable["dave"].groupKey, "1");
+  EXPECT_EQ(dlg.callTable["dave"].callId, "401");
+  EXPECT_EQ(dlg.callTable["dave"].displayName, "Dave Jones");
 }
 
 TEST_F(ConferenceTest, HoldingTheConferenceStopsItsRefreshAndShowsItHeld) {
