@@ -248,6 +248,10 @@ void CMainDlg::OnCallFailedOrMissed(const SkypeEvent& event, int state) {
 
 // 1227
 void CMainDlg::OnCallRefused(const SkypeEvent& event) {
+  if (EndedConference(event.subject)) {
+    Speak(ConferenceOwnerName(event.subject) + " からの着信を応答拒否しました。");
+    return;
+  }
   SetCallState(event.subject, call_state::kFinished);
   if (event.subject == currentPartner)
     ShowCallStatus(event.subject);
@@ -272,6 +276,22 @@ void CMainDlg::OnCallFinished(const SkypeEvent& event) {
   if (name == currentPartner)
     ShowCallStatus(name);
   ResetCallEntry(name);
+}
+
+// A conference that rang in and was refused or given up ends whole: its other participants
+// were told as in progress and must not stay so. False for a call that is no conference.
+bool CMainDlg::EndedConference(const std::string& key) {
+  const auto entry = callTable.find(key);
+  if (entry == callTable.end() || entry->second.isConference == 0 || !HasGroupKey(entry->second))
+    return false;
+  const std::string first = groupTable[entry->second.groupKey].members[0];
+  EndConference(first.empty() ? key : first);
+  return true;
+}
+
+std::string CMainDlg::ConferenceOwnerName(const std::string& key) {
+  const CallEntry& entry = callTable[key];
+  return settings_->ViewMode == 1 ? entry.displayName : key;
 }
 
 // --- Incoming two-party calls ---
@@ -374,6 +394,8 @@ void CMainDlg::OnIncomingAnswered(const SkypeEvent& event) {
 // 1221: the caller gave up.
 void CMainDlg::OnIncomingMissed(const SkypeEvent& event) {
   const std::string caller = incomingCaller[event.callId];
+  if (EndedConference(caller))
+    return;
   SetCallState(caller, call_state::kIdle);
   if (WindowExists(dialogs_.incomingCalls.get()))
     dialogs_.incomingCalls->Fill();

@@ -59,6 +59,15 @@ const std::string* CMainDlg::ParticipantOwner(int slot, const ParticipantReply& 
   return &callTable.try_emplace(owner).first->first;
 }
 
+// The group of a conference being gathered: a new one at slot 0, taken at once, so that a call
+// prepared or ringing in while the other participants are still asked for cannot take the same
+// key; the owner's for the other slots.
+std::string CMainDlg::ConferenceGroupKey(int slot, const std::string& owner) {
+  if (slot == 0)
+    return TakeNewGroupKey();
+  return callTable[owner].groupKey;
+}
+
 void CMainDlg::ShowConferenceIfShown(const CallGroup& group) {
   if (group.members[0] != currentPartner)
     return;
@@ -90,7 +99,11 @@ void CMainDlg::OnStartCallConfParticipant(const SkypeEvent& event) {
   if (!slot)
     return;
   const ParticipantReply reply = ParseParticipant(event.value);
-  const std::string groupKey = nextGroupKey;
+  callTable.try_emplace(reply.name);
+  const std::string* owner = ParticipantOwner(*slot, reply, event);
+  if (owner == nullptr)
+    return;
+  const std::string groupKey = ConferenceGroupKey(*slot, *owner);
   CallEntry& participant = callTable[reply.name];
   participant.participants[0] = reply.name;
   participant.callId = event.callId;
@@ -99,9 +112,6 @@ void CMainDlg::OnStartCallConfParticipant(const SkypeEvent& event) {
   participant.isConference = 1;
   participant.videoSending = 0;
 
-  const std::string* owner = ParticipantOwner(*slot, reply, event);
-  if (owner == nullptr)
-    return;
   const int ownerCount = callTable[*owner].participantCount;
   CallGroup& group = groupTable[groupKey];
   if (*slot == 0) {
@@ -116,10 +126,8 @@ void CMainDlg::OnStartCallConfParticipant(const SkypeEvent& event) {
     group.members[*slot] = reply.name;
   }
   participant.state = ParticipantState(reply.status, false);
-  if (*slot + 1 == ParticipantRequests(ownerCount)) {
-    nextGroupKey = NextGroupKey(groupKey);
+  if (*slot + 1 == ParticipantRequests(ownerCount))
     link_->RequestCallStatus(event.callId);
-  }
 }
 
 // --- Conference started by this user ---
@@ -274,7 +282,7 @@ void CMainDlg::OnConfParticipant1602(const SkypeEvent& event) {
   if (*slot + 1 < static_cast<int>(kCallSlots))
     ownerEntry.participants[*slot + 1] = reply.name;
 
-  const std::string groupKey = nextGroupKey;
+  const std::string groupKey = ConferenceGroupKey(*slot, owner);
   CallEntry& participant = callTable[reply.name];
   participant.participants[0] = reply.name;
   participant.callId = event.callId;
@@ -301,7 +309,6 @@ void CMainDlg::OnConfParticipant1602(const SkypeEvent& event) {
   participant.state = ParticipantState(reply.status, true);
   if (*slot + 1 == ParticipantRequests(ownerCount)) {
     SetCallState(owner, call_state::kIncoming);
-    nextGroupKey = NextGroupKey(groupKey);
     AppendHistoryLine(platform_.system, true, owner);
     PresentIncomingCall();
   }

@@ -177,6 +177,40 @@ TEST_F(ConferenceTest, EndingAnIncomingConferenceFinishesItsCallOnce) {
   EXPECT_EQ(Sent(), Names{"SET CALL 401 STATUS FINISHED"});
 }
 
+// The group is taken with the first participant: a partner chosen while the others are still
+// asked for gets a group of its own, and the conference stays whole.
+TEST_F(ConferenceTest, APartnerChosenWhileAConferenceIsGatheredTakesAnotherGroup) {
+  Skype({"CALL 401 STATUS RINGING", "CALL 401 TYPE INCOMING_P2P", "CALL 401 PARTNER_HANDLE alice"});
+  dlg.OnTimer(20);
+  Skype("CALL 401 CONF_PARTICIPANTS_COUNT 3");
+  Skype("CALL 401 CONF_PARTICIPANT 0 alice INCOMING_P2P RINGING Alice Liddell");
+  dlg.MakePartnerCurrent("dave");
+  Skype({"CALL 401 CONF_PARTICIPANT 1 bob INCOMING_P2P INPROGRESS Bob Smith",
+         "CALL 401 CONF_PARTICIPANT 2 carol INCOMING_P2P INPROGRESS Carol King"});
+  EXPECT_EQ(Members("1"), (Names{"alice", "bob", "carol", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(dlg.callTable["dave"].groupKey, "2");
+  EXPECT_EQ(dlg.nextGroupKey, "3");
+  Skype("CALL 401 STATUS FINISHED");  // alice gave up in her own way
+  for (const char* name : {"alice", "bob", "carol"})
+    EXPECT_EQ(dlg.callTable[name].state, call_state::kIdle) << name;
+}
+
+// A conference that rang in and was refused, or given up by its caller, ends whole: nobody stays
+// in progress to refuse every later call with CA003.
+class IncomingConferenceEndTest : public ConferenceTest,
+                                  public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IncomingConferenceEndTest, ARefusedOrMissedIncomingConferenceEndsWhole) {
+  ConferenceRingsIn();
+  Skype(std::string("CALL 401 STATUS ") + GetParam());
+  for (const char* name : {"alice", "bob", "carol"}) {
+    EXPECT_EQ(dlg.callTable[name].state, call_state::kIdle) << name;
+    EXPECT_EQ(dlg.callTable[name].callId, "0") << name;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(RefusedOrMissed, IncomingConferenceEndTest,
+                         ::testing::Values("REFUSED", "MISSED"));
+
 TEST_F(ConferenceTest, ParticipantRefreshResetsEveryoneWhoLeft) {
   ConferenceRingsIn();
   Skype("CALL 401 STATUS INPROGRESS");
