@@ -3,45 +3,17 @@
 #include "app/app_settings.h"
 #include "app/font_set.h"
 #include "calls/call_error_texts.h"
+#include "calltable/call_state_text.h"
 #include "contacts/contact_names.h"
 #include "contacts/list_selection.h"
 #include "resource.h"
 #include "skype/skype_link.h"
-#include "text/encoding.h"
 
 namespace parlino {
 
 namespace {
 constexpr int kEscape = 2;  // IDCANCEL and the close button
 constexpr int kColumnWidth = 190;
-// A full name this long (code page 932 bytes) is shown by the Skype name instead.
-constexpr std::size_t kLongFullNameBytes = 51;
-
-const char* StateText(int state) {
-  switch (state) {
-    case call_state::kInProgress:
-      return "通話中";
-    case call_state::kConnecting:
-      return "接続中";
-    case call_state::kRinging:
-      return "呼出中";
-    case call_state::kHeldByUs:
-      return "保留";
-    case call_state::kHeldByPartner:
-      return "相手が応答保留";
-    case call_state::kFinished:
-      return "通話終了";
-    case call_state::kBusy:
-      return "取込中";
-    case call_state::kIncoming:
-      return "着信中";
-    case call_state::kFailed:
-    case call_state::kMissed:
-      return "呼び出し失敗";
-    default:
-      return "";
-  }
-}
 }  // namespace
 
 CConnectingDlg::CConnectingDlg(Platform& platform, SkypeLink& link, AppSettings& settings,
@@ -137,17 +109,12 @@ bool CConnectingDlg::Listed(const std::string& key, const CallEntry& entry) cons
 }
 
 std::string CConnectingDlg::RowName(const CallEntry& entry) const {
-  const std::string& name = entry.participants[0];
-  const auto contact = link_.friends.find(name);
-  if (contact != link_.friends.end() &&
-      text::Cp932ByteCount(contact->second.fullName) >= kLongFullNameBytes)
-    return name;
-  return ContactDisplayName(link_, name, settings_.ViewMode);
+  return ContactRowText(link_, entry.participants[0], settings_.ViewMode);
 }
 
 std::string CConnectingDlg::RowStatus(const CallEntry& entry) const {
   if (entry.isConference == 0)
-    return StateText(entry.state);
+    return std::string(CallStateText(entry.state));
   return entry.state == call_state::kHeldByUs ? "会議中(保留)" : "会議中";
 }
 

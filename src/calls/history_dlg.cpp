@@ -5,6 +5,7 @@
 
 #include "app/app_settings.h"
 #include "calls/call_history_log.h"
+#include "calltable/call_probes.h"
 #include "contacts/contact_names.h"
 #include "contacts/view_options.h"
 #include "platform/platform.h"
@@ -31,25 +32,13 @@ constexpr int kListFont = 1;
 constexpr int kButtonFont = 3;
 
 constexpr const char* kErrorCaption = "エラー";
-constexpr const char* kNoPartner = "電話を掛ける相手を選択してください。(Error:CA001)";
+constexpr const char* kChooseAPartner = "電話を掛ける相手を選択してください。(Error:CA001)";
 constexpr const char* kNoLine = "削除する履歴を選択してください。(Error:HI001)";
 constexpr const char* kUnwritable = "履歴ファイルを書き換えられませんでした。(Error:HI002)";
 constexpr const char* kDeleteAllQuestion = "履歴をすべて削除してもよろしいですか？";
 constexpr const char* kDeleteAllCaption = "履歴全削除";
 constexpr const char* kDeleteOneQuestion = "履歴を削除してもよろしいですか？";
 constexpr const char* kDeleteOneCaption = "履歴１件削除";
-
-// A name Skype could take as a call to one partner: not empty, not "-", and without a blank, a
-// comma (a list of partners) or a control character.
-bool CallableName(std::string_view name) {
-  if (name.empty() || name == "-")
-    return false;
-  for (unsigned char c : name) {
-    if (c <= 0x20 || c == 0x7F || c == ',')
-      return false;
-  }
-  return true;
-}
 
 // The time column: the time without its seconds (its last three characters).
 std::string ShownTime(std::string_view line) {
@@ -162,8 +151,8 @@ void CHistoryDlg::Select() {
   const int row = surface_->ListSelection(kList);
   const std::string_view name =
       row >= 0 && row < static_cast<int>(rows_.size()) ? HistoryName(rows_[row]) : "";
-  if (!CallableName(name)) {
-    surface_->MessageBox(kNoPartner, kErrorCaption, mb::kIconError | mb::kOk);
+  if (!IsSingleSkypeName(name)) {
+    surface_->MessageBox(kChooseAPartner, kErrorCaption, mb::kIconError | mb::kOk);
     return;
   }
   chosenName_ = text::Cp932ToUtf8(name);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "calls/call_history_log.h"
+#include "contacts/contact_names.h"
 
 namespace parlino {
 
@@ -31,11 +32,7 @@ void HistoryList::Clear() {
 }
 
 void HistoryList::SortLines(bool ascending) {
-  // std::string compares as unsigned bytes, the order of every sortable list of the program.
-  if (ascending)
-    std::sort(lines_.begin(), lines_.end());
-  else
-    std::sort(lines_.begin(), lines_.end(), std::greater<>());
+  SortNames(lines_, ascending ? 1 : 0);
 }
 
 std::vector<std::string> HistoryList::RowLines(bool hideRepeats, bool ascending) const {

@@ -10,7 +10,6 @@
 #include "platform/platform.h"
 #include "resource.h"
 #include "skype/skype_link.h"
-#include "text/encoding.h"
 
 namespace parlino {
 namespace {
@@ -31,8 +30,6 @@ constexpr int kVkPageDown = 0x22;
 constexpr int kListFont = 1;
 constexpr int kButtonFont = 3;
 constexpr int kRefusalMarker = 9001;
-// Full names this long (code page 932 bytes) are listed by the Skype name instead.
-constexpr std::size_t kLongFullName = 51;
 
 constexpr const char* kErrorCaption = "エラー";
 constexpr const char* kNoCallToAnswer = "応答する相手を選択してください。(Error:CA007)";
@@ -112,12 +109,9 @@ void CRingingDlg::FillRows() {
     if (rows_.size() == kMaxRows)
       break;
     const std::string& name = entry.participants[0];
-    const auto contact = link_.friends.find(name);
-    const bool longName = contact != link_.friends.end() &&
-                          text::Cp932ByteCount(contact->second.fullName) >= kLongFullName;
-    cells.push_back(
-        {longName ? name : ContactDisplayName(link_, name, settings_.ViewMode), kRinging});
-    rows_.push_back({name, entry.callId});
+    std::string shown = ContactRowText(link_, name, settings_.ViewMode);
+    cells.push_back({shown, kRinging});
+    rows_.push_back({name, entry.callId, std::move(shown)});
   }
   // One step: each call on the surface is a round trip to the list's own thread.
   surface->ListSetRows(kList, cells);
@@ -180,15 +174,31 @@ const CallEntry* CRingingDlg::FirstActiveCall(std::string* key) const {
   return nullptr;
 }
 
-CRingingDlg::AnswerPlan CRingingDlg::PlanAnswer() {
+// The row at the index the user saw when it still shows the same text, else the first row that
+// shows it; nullptr when the call the user chose no longer rings.
+const CRingingDlg::Row* CRingingDlg::RowSeen(const SeenRow& seen) const {
+  if (seen.index < 0)
+    return nullptr;
+  const auto index = static_cast<std::size_t>(seen.index);
+  if (index < rows_.size() && rows_[index].shown == seen.shown)
+    return &rows_[index];
+  const auto same = std::find_if(rows_.begin(), rows_.end(),
+                                 [&](const Row& row) { return row.shown == seen.shown; });
+  return same == rows_.end() ? nullptr : &*same;
+}
+
+// The chosen caller is taken from what the user saw; when that call rings no more, the list is
+// refilled (and closes when nothing rings).
+CRingingDlg::AnswerPlan CRingingDlg::PlanAnswer(const SeenRow& seen) {
   AnswerPlan plan;
-  DialogSurface* surface = Surface();
-  const int row = surface != nullptr ? surface->ListSelection(kList) : -1;
-  if (row < 0 || row >= static_cast<int>(rows_.size()))
+  if (seen.index < 0)
     return plan;
   plan.selected = true;
-  plan.name = rows_[row].name;
-  plan.callId = rows_[row].callId;
+  const Row* row = RowSeen(seen);
+  if (row == nullptr)
+    return plan;
+  plan.name = row->name;
+  plan.callId = row->callId;
   const auto chosen = callTable_.find(plan.name);
   std::string activeKey;
   const CallEntry* active = FirstActiveCall(&activeKey);
@@ -348,12 +358,23 @@ bool CRingingDlg::OnSysKeyDown(int virtualKey) {
   return false;
 }
 
+CRingingDlg::SeenRow CRingingDlg::SeenSelection() const {
+  SeenRow seen;
+  if (surface_ == nullptr)
+    return seen;
+  seen.index = surface_->ListSelection(kList);
+  if (seen.index >= 0)
+    seen.shown = surface_->ListCell(kList, seen.index, 0);
+  return seen;
+}
+
 void CRingingDlg::Answer() {
+  const SeenRow seen = SeenSelection();
   AnswerPlan plan;
   Ui([&] {
     if (shuttingDown_)
       return;
-    plan = PlanAnswer();
+    plan = PlanAnswer(seen);
     if (plan.selected && !plan.ask)
       FinishAnswer(plan);
   });
@@ -375,16 +396,18 @@ void CRingingDlg::Answer() {
 }
 
 void CRingingDlg::Refuse() {
+  const SeenRow seen = SeenSelection();
   bool selected = false;
   Ui([&] {
-    if (shuttingDown_)
-      return;
-    DialogSurface* surface = Surface();
-    const int row = surface != nullptr ? surface->ListSelection(kList) : -1;
-    if (row < 0 || row >= static_cast<int>(rows_.size()))
+    if (shuttingDown_ || seen.index < 0)
       return;
     selected = true;
-    const auto entry = callTable_.find(rows_[row].name);
+    const Row* row = RowSeen(seen);
+    if (row == nullptr) {
+      FillRows();
+      return;
+    }
+    const auto entry = callTable_.find(row->name);
     if (entry == callTable_.end())
       return;  // the partner has gone from the table: nothing to refuse, the list stays
     const std::string callId = entry->second.callId;

@@ -64,6 +64,14 @@ class CRingingDlg : public Dialog, public IncomingCallPresenter {
   struct Row {
     std::string name;
     std::string callId;
+    std::string shown;  // the name column's text
+  };
+  // The row the user chose, as the list's own window shows it: read on the list's thread before
+  // the handler's body goes to the user-interface thread, where rows_ may already hold a refill
+  // that the window has not drawn yet.
+  struct SeenRow {
+    int index = -1;
+    std::string shown;
   };
   // What the answer found before its question.
   struct AnswerPlan {
@@ -79,9 +87,11 @@ class CRingingDlg : public Dialog, public IncomingCallPresenter {
   void FillRows();
   bool AnyRingingRow() const;
   const CallEntry* FirstActiveCall(std::string* key) const;
-  AnswerPlan PlanAnswer();
+  const Row* RowSeen(const SeenRow& seen) const;
+  AnswerPlan PlanAnswer(const SeenRow& seen);
   void FinishAnswer(const AnswerPlan& plan);
   void HoldActiveCall(const std::string& key);
+  SeenRow SeenSelection() const;
   void Answer();
   void Refuse();
   void CloseList(int result);

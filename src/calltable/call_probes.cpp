@@ -1,5 +1,7 @@
 #include "calltable/call_probes.h"
 
+#include <algorithm>
+
 namespace parlino {
 
 bool IsActiveState(int state) {
@@ -30,6 +32,20 @@ const std::string* ActiveCallOutsideGroup(const CallTable& table, const std::str
       return &key;
   }
   return nullptr;
+}
+
+bool HasCallId(std::string_view callId) {
+  return !callId.empty() && callId != "0";
+}
+
+std::vector<std::string> GroupCallIds(const CallTable& table, const std::string& groupKey) {
+  std::vector<std::string> callIds;
+  for (const auto& [key, entry] : table) {
+    if (entry.groupKey == groupKey && HasCallId(entry.callId) &&
+        std::find(callIds.begin(), callIds.end(), entry.callId) == callIds.end())
+      callIds.push_back(entry.callId);
+  }
+  return callIds;
 }
 
 bool IsSingleSkypeName(std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calltable/call_table.h"
 
@@ -21,6 +22,13 @@ bool IsLiveCall(const CallTable& table, const std::string& key);
 // The key of the first entry, in key order, with an active call in a group other than groupKey;
 // nullptr when there is none.
 const std::string* ActiveCallOutsideGroup(const CallTable& table, const std::string& groupKey);
+
+// Whether callId names a call Skype gave ("0" and the empty text name none).
+bool HasCallId(std::string_view callId);
+
+// The distinct call ids of the entries in group groupKey, in key order: the legs of a conference
+// placed here have one call each, all participants of a conference that rang in share one.
+std::vector<std::string> GroupCallIds(const CallTable& table, const std::string& groupKey);
 
 // Whether name can stand alone as the argument of a call command: not empty, not kNoPartner, and
 // free of the blanks, commas and control characters that would make Skype read it as something

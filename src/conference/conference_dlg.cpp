@@ -38,7 +38,7 @@ CConferenceDlg::CConferenceDlg(Platform& platform, AppSettings& settings, SkypeL
       settings_(settings),
       link_(link),
       callTable_(callTable),
-      view_(link, settings, IDC_CONFERENCE_CONTACTS, candidates_) {}
+      view_(link, settings, IDC_CONFERENCE_CONTACTS, candidates_, KeepSelection::kContact) {}
 
 bool CConferenceDlg::OnInit(DialogSurface& surface) {
   surface_ = &surface;

@@ -71,10 +71,6 @@ const char* StateText(int state) {
   }
 }
 
-bool HasCallId(const std::string& callId) {
-  return !callId.empty() && callId != "0";
-}
-
 // A label's text is set only when it changes: legs may change many times a second, and every
 // set text is drawn again.
 void SetLabel(DialogSurface& surface, int id, const std::string& text) {
@@ -303,6 +299,11 @@ void CConferenceStatusDlg::StartConference() {
     surface_->MessageBox(conference_errors::kNoParticipants, call_errors::kCaption, mb::kIconError);
     return;
   }
+  // As at the set-up: no conference while another call is under way.
+  if (ActiveCallKey(callTable_) != kNoPartner) {
+    surface_->MessageBox(call_errors::kConferenceDuringCall, call_errors::kCaption, mb::kIconError);
+    return;
+  }
   std::array<std::string, kCallSlots> names;
   const auto group = groupTable_.find(inputs_.confGroupKey);
   if (group != groupTable_.end()) {
@@ -326,8 +327,9 @@ void CConferenceStatusDlg::StartConference() {
   StartTimeTimer();
 }
 
-// Every leg of the group that has a call id gets its own finish; the ids are taken first, since
-// replies arrive inside each send and legs leave meanwhile.
+// Every call of the group gets one finish (the participants of a conference that rang in share
+// one call); the ids are taken first, since replies arrive inside each send and legs leave
+// meanwhile.
 void CConferenceStatusDlg::EndConference() {
   if (surface_->MessageBox(conference_texts::kEndQuestion, conference_texts::kEndCaption,
                            mb::kYesNo | mb::kIconQuestion) != mb::kIdYes ||
@@ -335,12 +337,7 @@ void CConferenceStatusDlg::EndConference() {
     return;
   surface_->StopTimer(kTimeTimer);
   timeTimerRunning_ = false;
-  std::vector<std::string> callIds;
-  for (const auto& [key, entry] : callTable_) {
-    if (entry.groupKey == inputs_.confGroupKey && HasCallId(entry.callId))
-      callIds.push_back(entry.callId);
-  }
-  for (const std::string& callId : callIds)
+  for (const std::string& callId : GroupCallIds(callTable_, inputs_.confGroupKey))
     link_.EndCall(callId, 0);
 }
 

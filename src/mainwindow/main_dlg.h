@@ -201,6 +201,8 @@ class CMainDlg : public Dialog {
   void OnCallHeldByPartner(const SkypeEvent& event);
   void OnCallFailedOrMissed(const SkypeEvent& event, int state);
   void OnCallRefused(const SkypeEvent& event);
+  bool EndedConference(const std::string& key);
+  std::string ConferenceOwnerName(const std::string& key);
   void OnCallFinished(const SkypeEvent& event);
   void OnIncomingRinging(const SkypeEvent& event);
   void OnIncomingCallType(const SkypeEvent& event);
@@ -214,7 +216,7 @@ class CMainDlg : public Dialog {
   void OnVideoSendStatus(const SkypeEvent& event);
   void OnActiveCallsPoll(const SkypeEvent& event);
   void PresentIncomingCall();
-  void StartVideoCommand();
+  void StartVideoCommand(const std::string& key);
   std::string TakeNewGroupKey();
 
   // Conferences (main_dlg_conference.cpp).
@@ -235,6 +237,7 @@ class CMainDlg : public Dialog {
   void OnConfParticipantRebuild(const SkypeEvent& event);
   const std::string* ParticipantOwner(int slot, const ParticipantReply& reply,
                                       const SkypeEvent& event);
+  std::string ConferenceGroupKey(int slot, const std::string& owner);
   void ShowConferenceIfShown(const CallGroup& group);
   void RefreshConferenceWindow(const CallGroup* withMemberCount);
   void CloseConferenceWindow();

@@ -20,9 +20,6 @@ constexpr const char* kEndConferenceQuestion = "会議を終了してよろし�
 constexpr const char* kEndConferenceCaption = "会議終了";
 constexpr const char* kApplicationName = "Parlino";
 
-bool HasCallId(const std::string& callId) {
-  return !callId.empty() && callId != "0";
-}
 }  // namespace
 
 bool CMainDlg::OnCallControlCommand(int commandId) {
@@ -133,10 +130,7 @@ void CMainDlg::ChoosePartner() {
   }
   currentPartner = chosen;
   if (IsLiveCall(callTable, chosen)) {
-    const CallEntry& entry = callTable[chosen];
-    ShowCallStatus(chosen);
-    ShowPartnerName(entry.participants[0]);
-    ShowCallTime(entry.elapsedSeconds);
+    MakePartnerCurrent(chosen);
     return;
   }
   PrepareCallEntry(chosen);
@@ -213,12 +207,7 @@ void CMainDlg::EndConferenceCalls(const std::string& groupKey) {
                            mb::kYesNo | mb::kIconQuestion) != mb::kIdYes ||
       !StillRunning())
     return;
-  std::vector<std::string> callIds;
-  for (const auto& [key, entry] : callTable) {
-    if (entry.groupKey == groupKey && HasCallId(entry.callId))
-      callIds.push_back(entry.callId);
-  }
-  for (const std::string& callId : callIds)
+  for (const std::string& callId : GroupCallIds(callTable, groupKey))
     link_->EndCall(callId, 0);
 }
 
@@ -239,7 +228,8 @@ void CMainDlg::HoldCall() {
     }
     return;
   }
-  link_->HoldCall(entry.callId);
+  const std::string callId = entry.callId;
+  link_->HoldCall(callId);
 }
 
 void CMainDlg::ResumeCall() {
@@ -260,7 +250,8 @@ void CMainDlg::ResumeCall() {
       return;
     }
     if (const std::string* other = ActiveCallOutsideGroup(callTable, entry.groupKey)) {
-      surface_->MessageBox(*other, kApplicationName, mb::kOk);
+      const std::string otherName = *other;
+      surface_->MessageBox(otherName, kApplicationName, mb::kOk);
       if (StillRunning())
         ShowCallError(call_errors::kResumeDuringCall);
       return;
@@ -367,11 +358,13 @@ void CMainDlg::OpenCallStatusList() {
   CConnectingDlg* list = dialogs_.callStatusList.get();
   if (platform_.dialogs.RunModal(*list, surface_->Handle()) != mb::kIdOk || !StillRunning())
     return;
+  // Copied before the status speaks: nothing held refers into the table across it.
   currentPartner = list->ChosenName();
-  const CallEntry& entry = callTable[currentPartner];
+  const std::string shownName = callTable[currentPartner].participants[0];
+  const int seconds = callTable[currentPartner].elapsedSeconds;
   ShowCallStatus(currentPartner);
-  ShowPartnerName(entry.participants[0]);
-  ShowCallTime(entry.elapsedSeconds);
+  ShowPartnerName(shownName);
+  ShowCallTime(seconds);
 }
 
 }  // namespace parlino

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calls/call_history_log.h"
+#include "calltable/call_probes.h"
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
 #include "skype/reply_text.h"
@@ -200,12 +201,15 @@ void CMainDlg::OnCallInProgress(const SkypeEvent& event) {
   if (groupTable[callTable[event.subject].groupKey].active != 0)
     surface_->StartTimer(timer::kConferenceRefresh, timer::kConferenceRefreshMs);
   if (settings_->videoautostart == 1)
-    StartVideoCommand();
+    StartVideoCommand(event.subject);
 }
 
-// The start-video command: video of the call shown.
-void CMainDlg::StartVideoCommand() {
-  link_->StartVideo(callTable[currentPartner].callId);
+// The start-video command: video of the call that has just gone in progress, which need not be
+// the one shown (a held call resumed in Skype's own window).
+void CMainDlg::StartVideoCommand(const std::string& key) {
+  const std::string callId = callTable[key].callId;
+  if (HasCallId(callId))
+    link_->StartVideo(callId);
 }
 
 // 1211: Skype confirms the hold this user asked for.
@@ -244,6 +248,10 @@ void CMainDlg::OnCallFailedOrMissed(const SkypeEvent& event, int state) {
 
 // 1227
 void CMainDlg::OnCallRefused(const SkypeEvent& event) {
+  if (EndedConference(event.subject)) {
+    Speak(ConferenceOwnerName(event.subject) + " からの着信を応答拒否しました。");
+    return;
+  }
   SetCallState(event.subject, call_state::kFinished);
   if (event.subject == currentPartner)
     ShowCallStatus(event.subject);
@@ -268,6 +276,22 @@ void CMainDlg::OnCallFinished(const SkypeEvent& event) {
   if (name == currentPartner)
     ShowCallStatus(name);
   ResetCallEntry(name);
+}
+
+// A conference that rang in and was refused or given up ends whole: its other participants
+// were told as in progress and must not stay so. False for a call that is no conference.
+bool CMainDlg::EndedConference(const std::string& key) {
+  const auto entry = callTable.find(key);
+  if (entry == callTable.end() || entry->second.isConference == 0 || !HasGroupKey(entry->second))
+    return false;
+  const std::string first = groupTable[entry->second.groupKey].members[0];
+  EndConference(first.empty() ? key : first);
+  return true;
+}
+
+std::string CMainDlg::ConferenceOwnerName(const std::string& key) {
+  const CallEntry& entry = callTable[key];
+  return settings_->ViewMode == 1 ? entry.displayName : key;
 }
 
 // --- Incoming two-party calls ---
@@ -370,6 +394,8 @@ void CMainDlg::OnIncomingAnswered(const SkypeEvent& event) {
 // 1221: the caller gave up.
 void CMainDlg::OnIncomingMissed(const SkypeEvent& event) {
   const std::string caller = incomingCaller[event.callId];
+  if (EndedConference(caller))
+    return;
   SetCallState(caller, call_state::kIdle);
   if (WindowExists(dialogs_.incomingCalls.get()))
     dialogs_.incomingCalls->Fill();

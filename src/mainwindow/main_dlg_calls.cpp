@@ -5,9 +5,15 @@
 
 namespace parlino {
 
+// The call status list lists every call under way, not only the one shown: it follows each
+// change.
 void CMainDlg::SetCallState(const std::string& key, int state) {
-  callTable[key].state = state;
+  int& current = callTable[key].state;
+  const bool changed = current != state;
+  current = state;
   RefreshCallMenus();
+  if (changed && WindowExists(dialogs_.callStatusList.get()))
+    dialogs_.callStatusList->Fill();
 }
 
 // The partner's name, display name, elapsed time and call type stay, so that the window can

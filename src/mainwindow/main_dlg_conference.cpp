@@ -25,6 +25,22 @@ bool IsMember(const CallGroup& group, std::string_view name) {
          group.members.begin() + used;
 }
 
+// A participant whom the refresh cycle finds in the conference but who is no leg of its group
+// yet (someone the others added) becomes a leg like the others: the conference's call, its
+// group, the conference flag. Legs already in the group keep their own call ids.
+void JoinAsLeg(CallEntry& participant, const std::string& groupKey, const std::string& callId,
+               const ParticipantReply& reply) {
+  if (participant.groupKey == groupKey && participant.isConference != 0)
+    return;
+  participant.participants[0] = reply.name;
+  participant.callId = callId;
+  participant.groupKey = groupKey;
+  if (participant.displayName.empty())
+    participant.displayName = reply.displayName;
+  participant.isConference = 1;
+  participant.videoSending = 0;
+}
+
 }  // namespace
 
 // The entry that stands for the conference of a participant reply: the participant itself for
@@ -41,6 +57,15 @@ const std::string* CMainDlg::ParticipantOwner(int slot, const ParticipantReply& 
   if (owner.empty())
     return nullptr;
   return &callTable.try_emplace(owner).first->first;
+}
+
+// The group of a conference being gathered: a new one at slot 0, taken at once, so that a call
+// prepared or ringing in while the other participants are still asked for cannot take the same
+// key; the owner's for the other slots.
+std::string CMainDlg::ConferenceGroupKey(int slot, const std::string& owner) {
+  if (slot == 0)
+    return TakeNewGroupKey();
+  return callTable[owner].groupKey;
 }
 
 void CMainDlg::ShowConferenceIfShown(const CallGroup& group) {
@@ -74,7 +99,11 @@ void CMainDlg::OnStartCallConfParticipant(const SkypeEvent& event) {
   if (!slot)
     return;
   const ParticipantReply reply = ParseParticipant(event.value);
-  const std::string groupKey = nextGroupKey;
+  callTable.try_emplace(reply.name);
+  const std::string* owner = ParticipantOwner(*slot, reply, event);
+  if (owner == nullptr)
+    return;
+  const std::string groupKey = ConferenceGroupKey(*slot, *owner);
   CallEntry& participant = callTable[reply.name];
   participant.participants[0] = reply.name;
   participant.callId = event.callId;
@@ -83,9 +112,6 @@ void CMainDlg::OnStartCallConfParticipant(const SkypeEvent& event) {
   participant.isConference = 1;
   participant.videoSending = 0;
 
-  const std::string* owner = ParticipantOwner(*slot, reply, event);
-  if (owner == nullptr)
-    return;
   const int ownerCount = callTable[*owner].participantCount;
   CallGroup& group = groupTable[groupKey];
   if (*slot == 0) {
@@ -100,10 +126,8 @@ void CMainDlg::OnStartCallConfParticipant(const SkypeEvent& event) {
     group.members[*slot] = reply.name;
   }
   participant.state = ParticipantState(reply.status, false);
-  if (*slot + 1 == ParticipantRequests(ownerCount)) {
-    nextGroupKey = NextGroupKey(groupKey);
+  if (*slot + 1 == ParticipantRequests(ownerCount))
     link_->RequestCallStatus(event.callId);
-  }
 }
 
 // --- Conference started by this user ---
@@ -258,7 +282,7 @@ void CMainDlg::OnConfParticipant1602(const SkypeEvent& event) {
   if (*slot + 1 < static_cast<int>(kCallSlots))
     ownerEntry.participants[*slot + 1] = reply.name;
 
-  const std::string groupKey = nextGroupKey;
+  const std::string groupKey = ConferenceGroupKey(*slot, owner);
   CallEntry& participant = callTable[reply.name];
   participant.participants[0] = reply.name;
   participant.callId = event.callId;
@@ -285,7 +309,6 @@ void CMainDlg::OnConfParticipant1602(const SkypeEvent& event) {
   participant.state = ParticipantState(reply.status, true);
   if (*slot + 1 == ParticipantRequests(ownerCount)) {
     SetCallState(owner, call_state::kIncoming);
-    nextGroupKey = NextGroupKey(groupKey);
     AppendHistoryLine(platform_.system, true, owner);
     PresentIncomingCall();
   }
@@ -335,7 +358,9 @@ void CMainDlg::OnConfParticipant1601(const SkypeEvent& event) {
   if (ownerKey == nullptr || !HasGroupKey(callTable[*ownerKey]))
     return;
   const std::string owner = *ownerKey;
-  callTable[reply.name].state = ParticipantState(reply.status, true);
+  CallEntry& participant = callTable[reply.name];
+  JoinAsLeg(participant, callTable[owner].groupKey, event.callId, reply);
+  participant.state = ParticipantState(reply.status, true);
   if (*slot + 1 != ParticipantRequests(callTable[owner].participantCount))
     return;
   CallGroup& group = groupTable[callTable[owner].groupKey];
@@ -370,7 +395,9 @@ void CMainDlg::OnConfParticipantRebuild(const SkypeEvent& event) {
   } else {
     group.members[*slot] = reply.name;
   }
-  callTable[reply.name].state = ParticipantState(reply.status, true);
+  CallEntry& participant = callTable[reply.name];
+  JoinAsLeg(participant, groupKey, event.callId, reply);
+  participant.state = ParticipantState(reply.status, true);
   if (*slot + 1 != ParticipantRequests(ownerCount))
     return;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "calltable/call_state_text.h"
 #include "calltable/format_duration.h"
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/presence_picture.h"
@@ -128,44 +129,37 @@ void CMainDlg::ShowCallStatus(const std::string& key) {
       view = {"会議中", {}, mode::kConferenceRunning};
     }
   } else {
+    view.text = CallStateText(entry.state);
     switch (entry.state) {
       case call_state::kIdle:
-        view = {"停止", {}, mode::kIdle};
+      case call_state::kIncoming:
+        view.mode = mode::kIdle;
         break;
       case call_state::kInProgress:
-        view = {"通話中", {}, mode::kInCall};
+        view.mode = mode::kInCall;
         if (link_->videoCapable != 0) {
           view.text +=
               callTable[currentPartner].videoSending != 0 ? "(ビデオ送信中)" : "(ビデオ停止中)";
         }
         break;
-      case call_state::kConnecting:
-        view = {"接続中", {}, mode::kInCall};
-        break;
-      case call_state::kRinging:
-        view = {"呼出中", {}, mode::kInCall};
-        break;
       case call_state::kHeldByUs:
-        view = {"保留", "保留状態になりました", mode::kHeldByUs};
+        view = {view.text, "保留状態になりました", mode::kHeldByUs};
         break;
       case call_state::kHeldByPartner:
-        view = {"相手が応答保留", "相手が保留状態にしました", mode::kHeldByPartner};
+        view = {view.text, "相手が保留状態にしました", mode::kHeldByPartner};
         break;
       case call_state::kFinished:
-        view = {"通話終了", "通話が終了しました", mode::kIdle};
+        view = {view.text, "通話が終了しました", mode::kIdle};
         break;
       case call_state::kBusy:
-        view = {"取込中", "現在取込中です", mode::kIdle};
-        break;
-      case call_state::kIncoming:
-        view = {"着信中", {}, mode::kIdle};
+        view = {view.text, "現在取込中です", mode::kIdle};
         break;
       case call_state::kFailed:
       case call_state::kMissed:
-        view = {"呼び出し失敗", "呼び出しに失敗しました", mode::kIdle};
+        view = {view.text, "呼び出しに失敗しました", mode::kIdle};
         break;
-      default:
-        view = {"不明", {}, mode::kInCall};
+      default:  // connecting, ringing out, and a state no rule names
+        view.mode = mode::kInCall;
         break;
     }
   }

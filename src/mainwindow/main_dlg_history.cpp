@@ -1,3 +1,5 @@
+#include "calls/call_error_texts.h"
+#include "calltable/call_probes.h"
 #include "mainwindow/main_dlg.h"
 #include "skype/skype_link.h"
 
@@ -12,28 +14,28 @@ void CMainDlg::OpenCallHistory(bool outgoing) {
   if (platform_.dialogs.RunModal(history, surface_->Handle()) != mb::kIdOk)
     return;
   // Anything may have happened while the window was open, the end of the program included.
-  if (shutDown_ || link_ == nullptr)
+  if (shutDown_ || link_ == nullptr || surface_ == nullptr)
     return;
-  MakePartnerCurrent(history.ChosenName());
+  const std::string chosen = history.ChosenName();
+  // As choosing a partner: during a call the window stays on it, unless the chosen partner's
+  // own call is the one to show.
+  if (!IsLiveCall(callTable, chosen) && ActiveCallKey(callTable) != kNoPartner) {
+    ShowCallError(call_errors::kCallDuringCall);
+    return;
+  }
+  MakePartnerCurrent(chosen);
 }
 
 void CMainDlg::MakePartnerCurrent(const std::string& partner) {
   currentPartner = partner;
-  const CallEntry& entry = callTable[partner];
-  switch (entry.state) {
-    case call_state::kInProgress:
-    case call_state::kRinging:
-    case call_state::kConnecting:
-    case call_state::kIncoming:
-    case call_state::kHeldByUs:
-    case call_state::kHeldByPartner:
-      // A call with this partner exists: show it as it is.
-      ShowCallStatus(partner);
-      ShowPartnerName(entry.participants[0]);
-      ShowCallTime(entry.elapsedSeconds);
-      return;
-    default:
-      break;
+  if (IsLiveCall(callTable, partner)) {
+    // A call with this partner exists: show it as it is. Copied first: the status speaks.
+    const std::string shownName = callTable[partner].participants[0];
+    const int seconds = callTable[partner].elapsedSeconds;
+    ShowCallStatus(partner);
+    ShowPartnerName(shownName);
+    ShowCallTime(seconds);
+    return;
   }
   PrepareCallEntry(partner);
   ShowCallStatus(partner);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_settings.h"
@@ -218,6 +219,31 @@ TEST_F(RingingDlgTest, TheAnswerChecksAgainAfterTheQuestion) {
       Press(surface, 0, 1044);
     });
     EXPECT_EQ(TakeCommands(), c.sent) << c.what;
+  }
+}
+
+// A call rings in while the list is open: the rows are rebuilt, and the user's Answer or Refuse
+// runs inside the cross-thread send that refills the window, before it shows the new rows. The
+// command acts on the caller the user saw chosen, not on the new row with the same number.
+TEST_F(RingingDlgTest, AnswerOrRefuseDuringARefillTakesTheCallerTheUserSaw) {
+  for (const int button : {1044, 1045}) {
+    calls.clear();
+    Ring("alice", "30", "1");
+    Ring("bob", "31", "2");
+    ShowWith([&](FakeDialogSurface& surface) {
+      surface.ListSelect(kList, 1);  // bob
+      bool pressed = false;
+      surface.onListSetRows = [&](int) {
+        if (!std::exchange(pressed, true))
+          dlg.OnCommand(button, false);
+      };
+      Ring("aaron", "29", "3");
+      fake.threads.RunOnUiThread([&] { dlg.Fill(); });
+    });
+    EXPECT_EQ(TakeCommands(),
+              std::vector<std::string>{button == 1044 ? "SET CALL 31 STATUS INPROGRESS"
+                                                      : "SET CALL 31 STATUS FINISHED"})
+        << button;
   }
 }
 

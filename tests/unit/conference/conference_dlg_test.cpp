@@ -126,6 +126,27 @@ TEST_F(ConferenceDlgTest, ButtonsFollowTheNumberOfInvitees) {
   EXPECT_EQ(window.ListRowCount(kContacts), 12);
 }
 
+// A presence refill keeps the contact the user chose, not the row number; once that contact has
+// left the list nothing is chosen, so Add and Enter invite nobody the user did not hear.
+TEST_F(ConferenceDlgTest, ARefillKeepsTheChosenContactByName) {
+  settings.NoOffline = 1;
+  FakeDialogSurface& window = Open();
+  ASSERT_EQ(Rows(window, kContacts), (Texts{"佐藤 花子", "鈴木 一郎", "bob"}));
+  window.ListSelect(kContacts, 1);  // ichiro
+  link.friends["hanako"].onlineStatus = "OFFLINE";
+  dialog.Refill();
+  ASSERT_EQ(Rows(window, kContacts), (Texts{"鈴木 一郎", "bob"}));
+  EXPECT_EQ(window.ListSelection(kContacts), 0);
+
+  link.friends["ichiro"].onlineStatus = "OFFLINE";
+  dialog.Refill();
+  EXPECT_EQ(window.ListSelection(kContacts), -1);
+  dialog.OnCommand(kAdd, false);
+  window.focus = kContacts;
+  dialog.OnKeyDown(kVkReturn);
+  EXPECT_EQ(window.ListRowCount(kInvitees), 0);
+}
+
 // Even with Add left enabled (a command the window had queued), the eleventh name is refused.
 TEST_F(ConferenceDlgTest, AFullInviteListTakesNoEleventhName) {
   TwelveContacts();

@@ -270,6 +270,36 @@ TEST_F(ConferenceStatusDlgTest, EndAsksThenFinishesEveryLegWithACallId) {
   EXPECT_FALSE(s.closed) << "the window waits for the legs to end";
 }
 
+// The participants of a conference that rang in share its one call: it is finished once.
+TEST_F(ConferenceStatusDlgTest, EndFinishesASharedCallOnce) {
+  Conference({"a:1:401", "b:1:401", "c:1:401"}, 0);
+  FakeDialogSurface& s = Open();
+  s.messageBoxAnswers = {mb::kIdYes};
+  window.OnCommand(kStartEnd, false);
+  EXPECT_EQ(Sent(), (Texts{"SET CALL 401 STATUS FINISHED"}));
+}
+
+// Starting the conference again is refused while another call is under way, as at its set-up.
+TEST_F(ConferenceStatusDlgTest, StartIsRefusedWithCo002DuringAnotherCall) {
+  Conference({"a", "b"});
+  for (int state : {1, 2, 3, 10}) {
+    callTable["other"].state = state;
+    callTable["other"].callId = "900";
+    FakeDialogSurface& s = Open();
+    window.OnCommand(kStartEnd, false);
+    ASSERT_EQ(s.messageBoxes.size(), 1u) << state;
+    EXPECT_EQ(s.messageBoxes[0].text,
+              "通話中、着信中は会議を開始することはできません。(Error:CO002)");
+    EXPECT_EQ(s.Text(kStartEnd), "会議開始(&G)") << state;
+    EXPECT_TRUE(Sent().empty()) << state;
+    fake.dialogs.Destroy(window);
+  }
+  callTable["other"].state = call_state::kHeldByUs;  // a held call is no call under way
+  Open();
+  window.OnCommand(kStartEnd, false);
+  EXPECT_EQ(Sent(), (Texts{"CALL a, b"}));
+}
+
 TEST_F(ConferenceStatusDlgTest, HoldAndResumeTogetherOrSingle) {
   Conference({"a:1:101", "b:1:102", "c:1:"});
   FakeDialogSurface& together = Open();

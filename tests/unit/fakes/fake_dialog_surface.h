@@ -116,6 +116,11 @@ class FakeDialogSurface : public DialogSurface {
   void ListSelect(int id, int row) override {
     lists[id].selection = row >= 0 && row < ListRowCount(id) ? row : -1;
   }
+  // onListSetRows runs first: what the window's thread handles before the rows arrive.
+  void ListSetRows(int id, const std::vector<std::vector<std::string>>& rows) override {
+    if (onListSetRows) onListSetRows(id);
+    DialogSurface::ListSetRows(id, rows);
+  }
 
   void ListBoxClear(int id) override { listBoxes[id].rows.clear(), listBoxes[id].selection = -1; }
   int ListBoxAdd(int id, std::string_view text) override {
@@ -222,6 +227,7 @@ class FakeDialogSurface : public DialogSurface {
   std::vector<MessageBoxCall> messageBoxes;
   std::vector<int> messageBoxAnswers;  // answers given in order; then OK / No
   std::function<void(const MessageBoxCall&)> onMessageBox;
+  std::function<void(int)> onListSetRows;
   std::vector<ShowMode> shows;
   std::vector<std::pair<int, std::string>> systemMenu;
   int focus = 0;

@@ -166,6 +166,51 @@ TEST_F(ConferenceTest, IncomingConferenceIsGatheredPresentedAnsweredAndEnded) {
   EXPECT_TRUE(Spoken().empty());
 }
 
+// Every participant of a conference that rang in has its one call: 会議終了 finishes it once.
+TEST_F(ConferenceTest, EndingAnIncomingConferenceFinishesItsCallOnce) {
+  ConferenceRingsIn();
+  Skype("CALL 401 STATUS INPROGRESS");
+  Clear();
+  surface.messageBoxAnswers = {mb::kIdYes};
+  dlg.OnCommand(ID_CONFERENCE_END, true);
+  EXPECT_EQ(BoxTexts(), Names{"会議を終了してよろしいですか？"});
+  EXPECT_EQ(Sent(), Names{"SET CALL 401 STATUS FINISHED"});
+}
+
+// The group is taken with the first participant: a partner chosen while the others are still
+// asked for gets a group of its own, and the conference stays whole.
+TEST_F(ConferenceTest, APartnerChosenWhileAConferenceIsGatheredTakesAnotherGroup) {
+  Skype({"CALL 401 STATUS RINGING", "CALL 401 TYPE INCOMING_P2P", "CALL 401 PARTNER_HANDLE alice"});
+  dlg.OnTimer(20);
+  Skype("CALL 401 CONF_PARTICIPANTS_COUNT 3");
+  Skype("CALL 401 CONF_PARTICIPANT 0 alice INCOMING_P2P RINGING Alice Liddell");
+  dlg.MakePartnerCurrent("dave");
+  Skype({"CALL 401 CONF_PARTICIPANT 1 bob INCOMING_P2P INPROGRESS Bob Smith",
+         "CALL 401 CONF_PARTICIPANT 2 carol INCOMING_P2P INPROGRESS Carol King"});
+  EXPECT_EQ(Members("1"), (Names{"alice", "bob", "carol", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(dlg.callTable["dave"].groupKey, "2");
+  EXPECT_EQ(dlg.nextGroupKey, "3");
+  Skype("CALL 401 STATUS FINISHED");  // alice gave up in her own way
+  for (const char* name : {"alice", "bob", "carol"})
+    EXPECT_EQ(dlg.callTable[name].state, call_state::kIdle) << name;
+}
+
+// A conference that rang in and was refused, or given up by its caller, ends whole: nobody stays
+// in progress to refuse every later call with CA003.
+class IncomingConferenceEndTest : public ConferenceTest,
+                                  public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IncomingConferenceEndTest, ARefusedOrMissedIncomingConferenceEndsWhole) {
+  ConferenceRingsIn();
+  Skype(std::string("CALL 401 STATUS ") + GetParam());
+  for (const char* name : {"alice", "bob", "carol"}) {
+    EXPECT_EQ(dlg.callTable[name].state, call_state::kIdle) << name;
+    EXPECT_EQ(dlg.callTable[name].callId, "0") << name;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(RefusedOrMissed, IncomingConferenceEndTest,
+                         ::testing::Values("REFUSED", "MISSED"));
+
 TEST_F(ConferenceTest, ParticipantRefreshResetsEveryoneWhoLeft) {
   ConferenceRingsIn();
   Skype("CALL 401 STATUS INPROGRESS");
@@ -219,6 +264,33 @@ TEST_F(ConferenceTest, ParticipantRefreshOfAGrownConferenceAddsTheNewcomer) {
   EXPECT_EQ(dlg.callTable["dave"].state, 1);
   EXPECT_EQ(dlg.callTable["bob"].callId, "401");  // nobody left
   EXPECT_EQ(surface.Text(1135), "Alice Liddell(その他 3人)");
+  // The newcomer is a leg like the others: the conference's call, group and flag.
+  const CallEntry& dave = dlg.callTable["dave"];
+  EXPECT_EQ(dave.callId, "401");
+  EXPECT_EQ(dave.groupKey, "1");
+  EXPECT_EQ(dave.isConference, 1);
+  EXPECT_EQ(dave.participants[0], "dave");
+
+  // Held and resumed as one conference: the newcomer is no other call in progress.
+  Clear();
+  dlg.OnCommand(ID_CALL_HOLD, true);
+  Skype("CALL 401 STATUS ONHOLD");
+  EXPECT_EQ(Sent(), Names{"SET CALL 401 STATUS ONHOLD"});
+  dlg.OnCommand(ID_CALL_RESUME, true);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(Sent(), Names{"SET CALL 401 STATUS INPROGRESS"});
+}
+
+TEST_F(ConferenceTest, ANewcomerSeenByTheStateRefreshIsALegToo) {
+  ConferenceRingsIn();
+  Skype("CALL 401 STATUS INPROGRESS");
+  // bob's slot is dave's now; the count is not answered yet.
+  Answer("GET CALL 401 CONF_PARTICIPANT 1",
+         {"CALL 401 CONF_PARTICIPANT 1 dave INCOMING_P2P INPROGRESS Dave Jones"});
+  dlg.OnTimer(3);
+  EXPECT_EQ(dlg.callTable["dave"].groupKey, "1");
+  EXPECT_EQ(dlg.callTable["dave"].callId, "401");
+  EXPECT_EQ(dlg.callTable["dave"].displayName, "Dave Jones");
 }
 
 TEST_F(ConferenceTest, HoldingTheConferenceStopsItsRefreshAndShowsItHeld) {

@@ -1,5 +1,6 @@
 // The status display and the read-out keys.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "calltable/format_duration.h"
@@ -161,6 +162,27 @@ TEST_F(DisplayTest, ShowingACallStatusRefreshesTheOpenCallStatusList) {
   factory.log.clear();
   dlg.ShowCallStatus("-");
   EXPECT_EQ(factory.TakeCalls(), Names{"callStatusList.Fill"});
+}
+
+// A call that ends while another partner is shown leaves the open list at once.
+TEST_F(DisplayTest, TheCallStatusListFollowsACallThatIsNotShown) {
+  for (const auto& [name, callId, state] :
+       {std::tuple{"alice", "30", call_state::kInProgress}, {"bob", "31", call_state::kHeldByUs}}) {
+    CallEntry& entry = dlg.callTable[name];
+    entry.participants[0] = name;
+    entry.callId = callId;
+    entry.state = state;
+    entry.groupKey = callId;
+    dlg.Link()->calls[callId] = CallRecord{name, callId, state};  // the link knows it too
+  }
+  dlg.currentPartner = "alice";
+  Open(*factory.callStatusList);
+  const FakeDialogSurface& list = *fake.dialogs.FakeSurfaceOf(*factory.callStatusList);
+  ASSERT_EQ(list.ListRowCount(1003), 2);
+  Skype("CALL 31 STATUS FINISHED");
+  EXPECT_EQ(dlg.callTable["bob"].callId, "0");
+  ASSERT_EQ(list.ListRowCount(1003), 1);
+  EXPECT_EQ(list.ListCell(1003, 0, 0), "alice");
 }
 
 TEST_F(DisplayTest, OwnOfflinePresenceDisablesTheCallButtonWhateverTheState) {

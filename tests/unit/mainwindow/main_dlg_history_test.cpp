@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "mainwindow/main_dlg_test_fixture.h"
+#include "skype/skype_vocabulary.h"
 
 namespace parlino::testing {
 namespace {
@@ -45,6 +46,31 @@ TEST_F(HistoryCommandTest, CallingBackAPartnerWithoutACallPreparesANewEntry) {
   EXPECT_EQ(Fields(), "taro | オンライン | 佐藤 花子 | オンライン | 停止 | 00:00:00");
   EXPECT_EQ(surface.Text(1053), "通話開始(&G)");
   EXPECT_TRUE(Sent().empty());  // a call back only prepares: the user starts the call
+}
+
+// During a call, calling back someone else is refused as choosing a partner is: the window stays
+// on the call, and video started by the option goes to the call that goes in progress.
+TEST_F(HistoryCommandTest, CallingBackDuringACallLeavesTheWindowOnIt) {
+  dlg.Settings()->videoautostart = 1;
+  CallEntry& alice = dlg.callTable["alice"];
+  alice.callId = "201";
+  alice.groupKey = "3";
+  alice.participants[0] = "alice";
+  alice.state = call_state::kInProgress;
+  dlg.currentPartner = "alice";
+  CallBackFirstRow(ID_HISTORY_OUTGOING);  // hanako
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                            "通話中、着信中は他の人に電話を掛けることはできません。(Error:CA003)"});
+  EXPECT_EQ(dlg.currentPartner, "alice");
+
+  // Held, then another partner shown; resumed in Skype's own window.
+  dlg.callTable["alice"].state = call_state::kHeldByUs;
+  dlg.Link()->calls["201"] = CallRecord{"alice", "201", call_status::kHeldByUs};
+  CallBackFirstRow(ID_HISTORY_OUTGOING);
+  EXPECT_EQ(dlg.currentPartner, "hanako");
+  Sent();
+  Skype("CALL 201 STATUS INPROGRESS");
+  EXPECT_EQ(Sent(), std::vector<std::string>{"ALTER CALL 201 START_VIDEO_SEND"});
 }
 
 // A held call counts as the partner's call, as in the call controls: it is shown, not replaced.
