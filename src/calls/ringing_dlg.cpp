@@ -131,6 +131,7 @@ void CRingingDlg::EnableSkypeFunctions(bool connected) {
   DialogSurface* surface = Surface();
   if (connected || surface == nullptr)
     return;
+  commandsEnabled_ = false;
   surface->EnableMenuItem(kMenuAnswer, false);
   surface->EnableMenuItem(kMenuRefuse, false);
   for (int id : {kList, kAnswer, kRefuse})
@@ -278,6 +279,7 @@ bool CRingingDlg::OnInit(DialogSurface& surface) {
       return;
     surface.CheckMenuItem(kUseDisplayNames, settings_.ViewMode == 1);
     windowLive_ = true;
+    commandsEnabled_ = true;
     presentAgain_ = false;  // this fill shows every call ringing now
     FillRows();
     surface.StartTimer(kRingCheckTimer, kRingCheckMs);
@@ -337,6 +339,8 @@ void CRingingDlg::OnTimer(int timerId) {
 }
 
 bool CRingingDlg::OnSysKeyDown(int virtualKey) {
+  if ((virtualKey == kVkPageUp || virtualKey == kVkPageDown) && !commandsEnabled_)
+    return true;  // disabled with the buttons while Skype is away
   if (virtualKey == kVkPageUp) {
     Answer();
     return true;
@@ -384,10 +388,18 @@ void CRingingDlg::Refuse() {
     if (row < 0 || row >= static_cast<int>(rows_.size()))
       return;
     selected = true;
-    const auto entry = callTable_.find(rows_[row].name);
+    const Row chosen = rows_[row];
+    const auto entry = callTable_.find(chosen.name);
     if (entry == callTable_.end())
       return;  // the partner has gone from the table: nothing to refuse, the list stays
-    const std::string callId = entry->second.callId;
+    if (entry->second.state != call_state::kIncoming || entry->second.callId != chosen.callId) {
+      // Answered elsewhere, missed or ended since the row was filled: nothing to refuse.
+      FillRows();
+      if (rows_.empty())
+        CloseList(mb::kIdCancel);
+      return;
+    }
+    const std::string callId = chosen.callId;
     windowLive_ = false;
     link_.EndCall(callId, kRefusalMarker);
     if (!shuttingDown_)

@@ -198,6 +198,10 @@ class CMainDlg : public Dialog {
   void OnCallFailedOrMissed(const SkypeEvent& event, int state);
   void OnCallRefused(const SkypeEvent& event);
   void OnCallFinished(const SkypeEvent& event);
+  void OnCallBusy(const SkypeEvent& event);
+  void OnCallCommandRefused(const SkypeEvent& event);
+  void OnConferenceCommandRefused(const SkypeEvent& event);
+  bool RingsHere(const std::string& callId) const;
   void OnIncomingRinging(const SkypeEvent& event);
   void OnIncomingCallType(const SkypeEvent& event);
   void OnPartnerHandle1202(const SkypeEvent& event);
@@ -222,6 +226,7 @@ class CMainDlg : public Dialog {
   void OnConfLegRinging(const SkypeEvent& event);
   void OnConfLegInProgress(const SkypeEvent& event);
   void OnConfLegEnded(const SkypeEvent& event, int state);
+  void OnConfLegBusy(const SkypeEvent& event);
   void OnConferenceEnded(const SkypeEvent& event);
   void EndConference(const std::string& name);
   void OnConfParticipant1602(const SkypeEvent& event);

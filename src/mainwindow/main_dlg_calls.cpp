@@ -5,9 +5,14 @@
 
 namespace parlino {
 
+// The incoming call list follows every change of a call that rang here.
 void CMainDlg::SetCallState(const std::string& key, int state) {
-  callTable[key].state = state;
+  CallEntry& entry = callTable[key];
+  const bool wasRinging = entry.state == call_state::kIncoming;
+  entry.state = state;
   RefreshCallMenus();
+  if (wasRinging && state != call_state::kIncoming && WindowExists(dialogs_.incomingCalls.get()))
+    dialogs_.incomingCalls->Fill();
 }
 
 // The partner's name, display name, elapsed time and call type stay, so that the window can

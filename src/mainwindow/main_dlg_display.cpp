@@ -155,7 +155,7 @@ void CMainDlg::ShowCallStatus(const std::string& key) {
         view = {"通話終了", "通話が終了しました", mode::kIdle};
         break;
       case call_state::kBusy:
-        view = {"取込中", "現在取込中です", mode::kIdle};
+        view = {"話し中", "相手は話し中です", mode::kIdle};
         break;
       case call_state::kIncoming:
         view = {"着信中", {}, mode::kIdle};

@@ -45,9 +45,10 @@ constexpr std::array<ReplyRule, 33> kChain{{
     {33, "incoming ringing", "CALL ", IncomingRinging},
 }};
 
-constexpr std::array<RefusalRule, 1> kRefusals{{
-    {"user property refused", UserPropertyRefused},
-}};
+constexpr std::array kRefusals{
+    RefusalRule{"user property refused", UserPropertyRefused},
+    RefusalRule{"call refused", CallCommandRefused},
+};
 
 bool IsCommandWord(std::string_view word) {
   if (word.empty())

@@ -68,6 +68,10 @@ enum Code : int {
   kConfLegInProgress = 1256,
   kConfLegFinished = 1257,
   kConferenceEnded = 1258,
+  kCallRefusedBySkype = 1260,        // Skype refused the CALL of a call: subject = the callee
+  kConferenceRefusedBySkype = 1261,  // ... of a conference: subject = the first invitee
+  kCallBusy = 1262,                  // the callee is busy (BUSY)
+  kConfLegBusy = 1263,               // a conference invitee is busy
   kFriendList = 1301,
   kSearchResults = 1302,
   kFriendFullName = 1303,
@@ -93,7 +97,8 @@ enum Code : int {
 };
 
 // Every code a rule can yield.
-inline constexpr std::array<int, 71> kAllCodes = {kPartnerHandleOther,   kBuddyAdded,
+// clang-format off
+inline constexpr std::array<int, 75> kAllCodes = {kPartnerHandleOther,   kBuddyAdded,
                                                   kBuddyRemoved,         kPong,
                                                   kOwnProfileValue,      kOwnProfileSet,
                                                   kUserPropertyValue,    kFriendOnlineStatus,
@@ -128,7 +133,10 @@ inline constexpr std::array<int, 71> kAllCodes = {kPartnerHandleOther,   kBuddyA
                                                   kMessageSent,          kMessageReceived,
                                                   kMessageChatName,      kMessageFrom,
                                                   kMessageTimestamp,     kMessageBody,
-                                                  kCallStatusOther};
+                                                  kCallStatusOther,
+                                                  kCallRefusedBySkype,   kConferenceRefusedBySkype,
+                                                  kCallBusy,             kConfLegBusy};
+// clang-format on
 }  // namespace skype_event
 
 }  // namespace parlino

@@ -18,10 +18,13 @@ struct ActionSyntax {
   ActionKind kind;
 };
 
-constexpr std::array<ActionSyntax, 22> kActions = {{
+constexpr std::array<ActionSyntax, 25> kActions = {{
     {"incoming-call", ActionKind::IncomingCall},
     {"incoming-conference", ActionKind::IncomingConference},
     {"hangup", ActionKind::Hangup},
+    {"answer-in-skype", ActionKind::AnswerInSkype},
+    {"refuse-in-skype", ActionKind::RefuseInSkype},
+    {"after-reply", ActionKind::AfterReply},
     {"hold", ActionKind::Hold},
     {"resume", ActionKind::Resume},
     {"video", ActionKind::Video},
@@ -410,6 +413,8 @@ std::optional<Action> ParseAction(std::string_view line, const World& world, std
       action.ms = kDefaultRingingMs;
       break;
     case ActionKind::Hangup:
+    case ActionKind::AnswerInSkype:
+    case ActionKind::RefuseInSkype:
     case ActionKind::Hold:
     case ActionKind::Resume:
     case ActionKind::Accept:
@@ -505,12 +510,26 @@ std::optional<Action> ParseAction(std::string_view line, const World& world, std
       std::optional<std::int64_t> count = ParseInteger(words[1]);
       std::optional<std::int64_t> window =
           words.size() == 3 ? ParseInteger(words[2]) : std::optional<std::int64_t>(0);
-      if (!count || *count < 1 || *count > 1000000 || !window || *window < 0 ||
-          words.size() > 3) {
+      if (!count || *count < 1 || *count > 1000000 || !window || *window < 0 || words.size() > 3) {
         return usage("flood <count> [<window>]");
       }
       action.number = static_cast<int>(*count);
       action.window = static_cast<std::uint64_t>(*window);
+      break;
+    }
+    case ActionKind::AfterReply: {
+      if (words.size() < 3) {
+        return usage("after-reply <GET CALL property> <action>");
+      }
+      const std::string_view line = words.RestFrom(2);
+      if (Words(line)[0] == "after-reply") {
+        return usage("after-reply <GET CALL property> <action other than after-reply>");
+      }
+      if (!ParseAction(line, world, error)) {
+        return std::nullopt;
+      }
+      action.word = AsciiUpper(words[1]);
+      action.text = std::string(line);
       break;
     }
     case ActionKind::Hang: {

@@ -168,6 +168,9 @@ class Simulator {
 
   bool noise_ = false;
   std::vector<std::string> dropped_;  // lower-case starts of commands never answered
+  // after-reply: (GET CALL property, action line) run once right after that property's answer.
+  std::vector<std::pair<std::string, std::string>> afterReply_;
+  void RunAfterReply(std::string_view property);
   std::uint64_t noiseGeneration_ = 0;
   std::uint64_t noisyReplies_ = 0;
   std::uint64_t noiseTicks_ = 0;
