@@ -429,7 +429,12 @@ void CMainDlg::OnIncomingAnswered(const SkypeEvent& event) {
   currentPartner = event.subject;
   CallEntry& entry = callTable[event.subject];
   if (entry.groupKey == nextGroupKey) {
-    // Answered before it was presented: it still needs a group of its own.
+    // Answered before it was presented: it still needs its name and a group of its own.
+    if (entry.displayName.empty()) {
+      const auto contact = link_->friends.find(event.subject);
+      if (contact != link_->friends.end())
+        entry.displayName = contact->second.fullName;
+    }
     entry.groupKey = TakeNewGroupKey();
     CallGroup& group = groupTable[entry.groupKey];
     group.members[0] = event.subject;
