@@ -119,8 +119,9 @@ TEST_F(CallPeerTest, TheRingingChainStopsWhenTheCallMovesOnMidQuestion) {
     EXPECT_TRUE(Sent().empty()) << "no count nor name asked for a call that no longer rings";
     EXPECT_EQ(dlg.callTable["alice"].state, c.state);
     EXPECT_EQ(dlg.currentPartner == "alice", c.answered) << dlg.currentPartner;
-    if (c.answered)
+    if (c.answered) {
       EXPECT_EQ(surface.Text(1135), "Alice Liddell");
+    }
     EXPECT_TRUE(factory.TakeCalls().empty()) << "the incoming list is not opened";
     EXPECT_EQ(EnabledItems({32865}), std::vector<int>{}) << "no call waits to be answered";
     // The line is free again once the answered call ended.
