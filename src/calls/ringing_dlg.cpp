@@ -125,6 +125,7 @@ void CRingingDlg::EnableSkypeFunctions(bool connected) {
   DialogSurface* surface = Surface();
   if (connected || surface == nullptr)
     return;
+  commandsEnabled_ = false;
   surface->EnableMenuItem(kMenuAnswer, false);
   surface->EnableMenuItem(kMenuRefuse, false);
   for (int id : {kList, kAnswer, kRefuse})
@@ -288,6 +289,7 @@ bool CRingingDlg::OnInit(DialogSurface& surface) {
       return;
     surface.CheckMenuItem(kUseDisplayNames, settings_.ViewMode == 1);
     windowLive_ = true;
+    commandsEnabled_ = true;
     presentAgain_ = false;  // this fill shows every call ringing now
     FillRows();
     surface.StartTimer(kRingCheckTimer, kRingCheckMs);
@@ -347,6 +349,8 @@ void CRingingDlg::OnTimer(int timerId) {
 }
 
 bool CRingingDlg::OnSysKeyDown(int virtualKey) {
+  if ((virtualKey == kVkPageUp || virtualKey == kVkPageDown) && !commandsEnabled_)
+    return true;  // disabled with the buttons while Skype is away
   if (virtualKey == kVkPageUp) {
     Answer();
     return true;
@@ -407,10 +411,18 @@ void CRingingDlg::Refuse() {
       FillRows();
       return;
     }
-    const auto entry = callTable_.find(row->name);
+    const Row chosen = *row;
+    const auto entry = callTable_.find(chosen.name);
     if (entry == callTable_.end())
       return;  // the partner has gone from the table: nothing to refuse, the list stays
-    const std::string callId = entry->second.callId;
+    if (entry->second.state != call_state::kIncoming || entry->second.callId != chosen.callId) {
+      // Answered elsewhere, missed or ended since the row was filled: nothing to refuse.
+      FillRows();
+      if (rows_.empty())
+        CloseList(mb::kIdCancel);
+      return;
+    }
+    const std::string callId = chosen.callId;
     windowLive_ = false;
     link_.EndCall(callId, kRefusalMarker);
     if (!shuttingDown_)

@@ -102,6 +102,8 @@ class CRingingDlg : public Dialog, public IncomingCallPresenter {
   DialogSurface* surface_ = nullptr;
   // Set once, by the user-interface thread; read by both.
   std::atomic<bool> shuttingDown_{false};
+  // Answer and refuse are offered; cleared while Skype is away (the keys follow the buttons).
+  std::atomic<bool> commandsEnabled_{true};
   // User-interface thread state.
   std::unique_ptr<WorkerThread> thread_;
   bool threadRunning_ = false;  // a thread shows the list or is about to

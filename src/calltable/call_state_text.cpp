@@ -21,7 +21,7 @@ std::string_view CallStateText(int state) {
     case call_state::kFinished:
       return "通話終了";
     case call_state::kBusy:
-      return "取込中";
+      return "話し中";
     case call_state::kIncoming:
       return "着信中";
     case call_state::kFailed:

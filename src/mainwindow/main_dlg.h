@@ -204,6 +204,10 @@ class CMainDlg : public Dialog {
   bool EndedConference(const std::string& key);
   std::string ConferenceOwnerName(const std::string& key);
   void OnCallFinished(const SkypeEvent& event);
+  void OnCallBusy(const SkypeEvent& event);
+  void OnCallCommandRefused(const SkypeEvent& event);
+  void OnConferenceCommandRefused(const SkypeEvent& event);
+  bool RingsHere(const std::string& callId) const;
   void OnIncomingRinging(const SkypeEvent& event);
   void OnIncomingCallType(const SkypeEvent& event);
   void OnPartnerHandle1202(const SkypeEvent& event);
@@ -228,6 +232,7 @@ class CMainDlg : public Dialog {
   void OnConfLegRinging(const SkypeEvent& event);
   void OnConfLegInProgress(const SkypeEvent& event);
   void OnConfLegEnded(const SkypeEvent& event, int state);
+  void OnConfLegBusy(const SkypeEvent& event);
   void OnConferenceEnded(const SkypeEvent& event);
   void EndConference(const std::string& name);
   void OnConfParticipant1602(const SkypeEvent& event);

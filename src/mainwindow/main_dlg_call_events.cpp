@@ -19,6 +19,9 @@ using namespace main_window;
 
 namespace {
 
+constexpr const char* kCallFailedText = "呼び出し失敗";
+constexpr const char* kCallFailedAnnouncement = "呼び出しに失敗しました";
+
 bool VideoCanBeSent(std::string_view videoStatus) {
   return videoStatus == "VIDEO_SEND_ENABLED" || videoStatus == "VIDEO_BOTH_ENABLED";
 }
@@ -294,7 +297,48 @@ std::string CMainDlg::ConferenceOwnerName(const std::string& key) {
   return settings_->ViewMode == 1 ? entry.displayName : key;
 }
 
+// 1262: the callee is busy with another call; the user hears why the call did not connect.
+void CMainDlg::OnCallBusy(const SkypeEvent& event) {
+  const std::string name = event.subject;
+  SetCallState(name, call_state::kBusy);
+  if (name == currentPartner)
+    ShowCallStatus(name);
+  ResetCallEntry(name);
+}
+
+// 1260: Skype refused the CALL itself (an unknown Skype name, for one). No call exists, so the
+// pending call ends here: the button takes its start form again, the status shows the failure
+// and nothing is sent later on its behalf.
+void CMainDlg::OnCallCommandRefused(const SkypeEvent& event) {
+  const std::string name = event.subject;
+  if (pendingHangUp_ == name)
+    pendingHangUp_.clear();
+  SetCallState(name, call_state::kFailed);
+  if (name == currentPartner)
+    ShowCallStatus(name);
+  ResetCallEntry(name);
+}
+
+// 1261: Skype refused the conference call. The conference stays set up as it was; the status
+// shows the failure.
+void CMainDlg::OnConferenceCommandRefused(const SkypeEvent& event) {
+  const CallEntry& entry = callTable[event.subject];
+  if (entry.isConference == 0 || callTable[currentPartner].groupKey != entry.groupKey)
+    return;
+  ShowCallStatus(currentPartner);
+  surface_->SetText(IDC_CALL_STATUS, kCallFailedText);
+  Speak(kCallFailedAnnouncement);
+}
+
 // --- Incoming two-party calls ---
+
+// Whether Skype still has the call ringing here. Each step of the chain that identifies an
+// incoming call asks before it goes on: the caller may give up, or the call be answered in
+// Skype's own window, while Parlino still asks about it.
+bool CMainDlg::RingsHere(const std::string& callId) const {
+  const auto record = link_->calls.find(callId);
+  return record != link_->calls.end() && record->second.status == call_status::kRingingIn;
+}
 
 // 1203 -> TYPE, 1226 -> PARTNER_HANDLE
 void CMainDlg::OnIncomingRinging(const SkypeEvent& event) {
@@ -302,6 +346,8 @@ void CMainDlg::OnIncomingRinging(const SkypeEvent& event) {
 }
 
 void CMainDlg::OnIncomingCallType(const SkypeEvent& event) {
+  if (!RingsHere(event.callId))
+    return;
   link_->RequestPartnerHandle(event.callId, purpose::kIncomingPartner);
 }
 
@@ -310,6 +356,13 @@ void CMainDlg::OnIncomingCallType(const SkypeEvent& event) {
 // nothing waits and several calls can ring in at once.
 void CMainDlg::OnPartnerHandle1202(const SkypeEvent& event) {
   incomingCaller[event.callId] = event.subject;
+  if (!RingsHere(event.callId)) {
+    // Answered in Skype's own window meanwhile: it is learned as a call found running.
+    const auto record = link_->calls.find(event.callId);
+    if (record != link_->calls.end() && record->second.status == call_status::kInProgress)
+      link_->RequestPartnerHandle(event.callId, purpose::kStartPartner);
+    return;
+  }
   CallEntry& entry = callTable[event.subject];
   entry.callId = event.callId;
   entry.elapsedSeconds = 0;
@@ -339,11 +392,15 @@ void CMainDlg::OnIncomingCountWaitOver(int timerId) {
     return;
   const std::string callId = wait->second;
   incomingCountWaits_.erase(wait);
+  if (!RingsHere(callId))
+    return;
   link_->RequestParticipantCount(callId, purpose::kIncomingConfCount);
 }
 
 // 1222: one caller, or a conference ringing in (at most the ten slots are asked for).
 void CMainDlg::OnConfCount1502(const SkypeEvent& event) {
+  if (!RingsHere(event.callId))
+    return;
   const int count = reply_text::LeadingInt(event.value);
   if (count < 2) {
     link_->RequestPartnerDisplayName(event.callId, purpose::kIncomingDisplayName);
@@ -358,6 +415,8 @@ void CMainDlg::OnConfCount1502(const SkypeEvent& event) {
 
 // 1216: the caller's display name; the call now rings here and is presented.
 void CMainDlg::OnDisplayName1302(const SkypeEvent& event) {
+  if (!RingsHere(event.callId))
+    return;
   incomingCallerName[event.callId] =
       event.value.empty() ? incomingCaller[event.callId] : event.value;
   CallEntry& entry = callTable[event.subject];
@@ -382,23 +441,50 @@ void CMainDlg::PresentIncomingCall() {
   dialogs_.incomingCalls->Present(surface_->Handle());
 }
 
-// 1217: this user answered; the call becomes the one shown.
+// 1217: answered, here or in Skype's own window; the call becomes the one shown. A call
+// answered before its caller was known is learned as a call found running.
 void CMainDlg::OnIncomingAnswered(const SkypeEvent& event) {
+  if (event.subject.empty()) {
+    const auto record = link_->calls.find(event.callId);
+    if (record == link_->calls.end() || record->second.handlePurpose != purpose::kIncomingPartner)
+      link_->RequestPartnerHandle(event.callId, purpose::kStartPartner);
+    return;
+  }
   currentPartner = event.subject;
+  CallEntry& entry = callTable[event.subject];
+  if (entry.groupKey == nextGroupKey) {
+    // Answered before it was presented: it still needs its name and a group of its own.
+    if (entry.displayName.empty()) {
+      const auto contact = link_->friends.find(event.subject);
+      if (contact != link_->friends.end())
+        entry.displayName = contact->second.fullName;
+    }
+    entry.groupKey = TakeNewGroupKey();
+    CallGroup& group = groupTable[entry.groupKey];
+    group.members[0] = event.subject;
+    group.memberCallIds[0] = event.callId;
+    group.elapsedSeconds = 0;
+    group.memberCount = 1;
+    group.holdTogether = 0;
+    group.active = 0;
+  }
   SetCallState(event.subject, call_state::kInProgress);
   if (groupTable[callTable[event.subject].groupKey].active != 0)
     surface_->StartTimer(timer::kConferenceRefresh, timer::kConferenceRefreshMs);
   UpdatePartnerDisplay();
 }
 
-// 1221: the caller gave up.
+// 1221: the caller gave up. The incoming call list follows through SetCallState.
 void CMainDlg::OnIncomingMissed(const SkypeEvent& event) {
-  const std::string caller = incomingCaller[event.callId];
-  if (EndedConference(caller))
+  const auto caller = incomingCaller.find(event.callId);
+  if (caller == incomingCaller.end() || caller->second.empty())
     return;
-  SetCallState(caller, call_state::kIdle);
-  if (WindowExists(dialogs_.incomingCalls.get()))
-    dialogs_.incomingCalls->Fill();
+  const std::string name = caller->second;
+  if (callTable[name].callId != event.callId)
+    return;  // the caller's entry belongs to another call by now
+  if (EndedConference(name))
+    return;
+  SetCallState(name, call_state::kIdle);
 }
 
 // --- Video ---

@@ -5,15 +5,18 @@
 
 namespace parlino {
 
-// The call status list lists every call under way, not only the one shown: it follows each
-// change.
+// The call status list lists every call under way, not only the one shown, and the incoming
+// call list every call that rang here: both follow each change.
 void CMainDlg::SetCallState(const std::string& key, int state) {
-  int& current = callTable[key].state;
-  const bool changed = current != state;
-  current = state;
+  CallEntry& entry = callTable[key];
+  const bool changed = entry.state != state;
+  const bool wasRinging = entry.state == call_state::kIncoming;
+  entry.state = state;
   RefreshCallMenus();
   if (changed && WindowExists(dialogs_.callStatusList.get()))
     dialogs_.callStatusList->Fill();
+  if (wasRinging && state != call_state::kIncoming && WindowExists(dialogs_.incomingCalls.get()))
+    dialogs_.incomingCalls->Fill();
 }
 
 // The partner's name, display name, elapsed time and call type stay, so that the window can

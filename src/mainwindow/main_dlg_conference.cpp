@@ -228,6 +228,18 @@ void CMainDlg::OnConfLegEnded(const SkypeEvent& event, int state) {
   ResetCallEntry(key);
 }
 
+// 1263: an invitee is busy with another call: the leg ends, and the user hears who and why.
+void CMainDlg::OnConfLegBusy(const SkypeEvent& event) {
+  const std::string* found = FindByCallId(event.callId);
+  if (found == nullptr)
+    return;
+  const std::string key = *found;
+  const std::string& displayName = callTable[key].displayName;
+  const std::string name = settings_->ViewMode == 1 && !displayName.empty() ? displayName : key;
+  OnConfLegEnded(event, call_state::kBusy);
+  Speak(name + " は話し中です");
+}
+
 // 1258: the last leg of this user's conference ended.
 void CMainDlg::OnConferenceEnded(const SkypeEvent& event) {
   const std::string* found = FindByCallId(event.callId);

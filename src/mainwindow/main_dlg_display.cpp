@@ -152,7 +152,7 @@ void CMainDlg::ShowCallStatus(const std::string& key) {
         view = {view.text, "通話が終了しました", mode::kIdle};
         break;
       case call_state::kBusy:
-        view = {view.text, "現在取込中です", mode::kIdle};
+        view = {view.text, "相手は話し中です", mode::kIdle};
         break;
       case call_state::kFailed:
       case call_state::kMissed:

@@ -139,6 +139,9 @@ void CMainDlg::DispatchEvent(const SkypeEvent& event) {
     case kCallMissed: OnCallFailedOrMissed(event, call_state::kMissed); break;
     case kCallRefused: OnCallRefused(event); break;
     case kCallFinished: OnCallFinished(event); break;
+    case kCallBusy: OnCallBusy(event); break;
+    case kCallRefusedBySkype: OnCallCommandRefused(event); break;
+    case kConferenceRefusedBySkype: OnConferenceCommandRefused(event); break;
     case kIncomingRinging: OnIncomingRinging(event); break;
     case kIncomingCallType: OnIncomingCallType(event); break;
     case kPartnerHandle1202: OnPartnerHandle1202(event); break;
@@ -161,6 +164,7 @@ void CMainDlg::DispatchEvent(const SkypeEvent& event) {
     case kConfLegMissed: OnConfLegEnded(event, call_state::kMissed); break;
     case kConfLegRefused: OnConfLegEnded(event, call_state::kBusy); break;
     case kConfLegFinished: OnConfLegEnded(event, call_state::kFinished); break;
+    case kConfLegBusy: OnConfLegBusy(event); break;
     case kConferenceEnded: OnConferenceEnded(event); break;
     case kConfParticipant1602: OnConfParticipant1602(event); break;
     case kIncomingConfRinging: OnIncomingConfRinging(event); break;

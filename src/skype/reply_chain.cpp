@@ -45,8 +45,9 @@ constexpr std::array<ReplyRule, 33> kChain{{
     {33, "incoming ringing", "CALL ", IncomingRinging},
 }};
 
-constexpr std::array<RefusalRule, 5> kRefusals{{
+constexpr std::array<RefusalRule, 6> kRefusals{{
     {"chat message refused", ChatMessageRefused},
+    {"call refused", CallCommandRefused},
     {"user property refused", UserPropertyRefused},
     {"search detail refused", SearchDetailRefused},
     {"own profile refused", OwnProfileRefused},

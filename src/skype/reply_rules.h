@@ -85,6 +85,10 @@ RuleResult ConferenceId(SkypeLink& link, std::string_view text);
 RuleResult VideoStatus(SkypeLink& link, std::string_view text);
 RuleResult VideoSendStatus(SkypeLink& link, std::string_view text);
 
+// Skype refused the CALL of a call or conference still waiting for its first ROUTING
+// (rules_call_refusals.cpp).
+RuleResult CallCommandRefused(SkypeLink& link, const CommandRefusal& refusal);
+
 // Own profile and viewed profile (rules_profile.cpp).
 RuleResult OwnProfileValue(SkypeLink& link, std::string_view text);
 RuleResult OwnProfileSet(SkypeLink& link, std::string_view text);

@@ -96,6 +96,12 @@ RuleResult CallType(SkypeLink& link, std::string_view text) {
     case purpose::kIncomingType: {
       if (typeCode != call_type::kIncomingP2p && typeCode != call_type::kIncomingPstn)
         return {};
+      // Skype may have reported the call missed or answered elsewhere since it rang: then it
+      // no longer rings here and is not taken as ringing again.
+      const CallRecord* known = FindCall(link, id);
+      if (known == nullptr ||
+          (known->status != call_status::kRingingOut && known->status != call_status::kRingingIn))
+        return {};
       RequestMark& incoming = link.incomingCalls[std::string(id)];
       incoming.active = 1;
       incoming.text3.assign(1, '-');  // identified

@@ -46,15 +46,19 @@ bool NoLegActive(const SkypeLink& link) {
   return true;
 }
 
-// The status word of a known call.
+// The status word of a known call. Every final status Skype may send ends the call like the
+// nearest of the first ones: CANCELLED and the voicemail endings as FINISHED, a failed voicemail
+// as FAILED; BUSY has its own events, as the user needs to hear why the call did not connect.
 enum class StatusWord {
   kRinging,
   kFailed,
   kRefused,
   kMissed,
   kFinished,
+  kBusy,
   kInProgress,
   kOnHold,
+  kRouting,
   kOther
 };
 
@@ -62,19 +66,28 @@ StatusWord WordOf(std::string_view status) {
   const std::string_view word = FirstWord(status);
   if (word == "RINGING")
     return StatusWord::kRinging;
-  if (word == "FAILED")
+  if (word == "FAILED" || word == "VM_FAILED")
     return StatusWord::kFailed;
   if (word == "REFUSED")
     return StatusWord::kRefused;
   if (word == "MISSED")
     return StatusWord::kMissed;
-  if (word == "FINISHED")
+  if (word == "FINISHED" || word == "CANCELLED" || word == "VM_SENT" || word == "VM_CANCELLED")
     return StatusWord::kFinished;
+  if (word == "BUSY")
+    return StatusWord::kBusy;
   if (word == "INPROGRESS")
     return StatusWord::kInProgress;
   if (word == "ONHOLD")
     return StatusWord::kOnHold;
+  if (word == "ROUTING")
+    return StatusWord::kRouting;
   return StatusWord::kOther;
+}
+
+// A status no rule knows changes nothing; the debug log keeps it for support.
+void NoteUnknownStatus(SkypeLink& link, std::string_view text) {
+  link.AppendDebugLog("call status no rule takes: " + std::string(text) + " \n");
 }
 
 void ClearIncoming(SkypeLink& link, std::string_view id) {
@@ -112,11 +125,18 @@ RuleResult SingleCallStatus(SkypeLink& link, CallRecord& record, std::string_vie
       record.purpose = purpose::kRefusedMarker;
       return CallEvent(link, skype_event::kCallRefused, id);
     case StatusWord::kMissed:
+    case StatusWord::kBusy:
+      if (ringingHere) {  // the caller gave up
+        record.status = call_status::kMissed;
+        ClearIncoming(link, id);
+        return CallEvent(link, skype_event::kIncomingMissed, id);
+      }
+      if (word == StatusWord::kBusy) {
+        record.status = call_status::kFailed;
+        return CallEvent(link, skype_event::kCallBusy, id);
+      }
       record.status = call_status::kMissed;
-      if (!ringingHere)
-        return CallEvent(link, skype_event::kCallMissed, id);
-      ClearIncoming(link, id);
-      return CallEvent(link, skype_event::kIncomingMissed, id);
+      return CallEvent(link, skype_event::kCallMissed, id);
     case StatusWord::kFinished:
       record.status = call_status::kFinished;
       return CallEvent(link, skype_event::kCallFinished, id);
@@ -126,6 +146,7 @@ RuleResult SingleCallStatus(SkypeLink& link, CallRecord& record, std::string_vie
           link, ringingHere ? skype_event::kIncomingAnswered : skype_event::kCallInProgress, id);
     case StatusWord::kOnHold:
       return OnHold(link, record, id);
+    case StatusWord::kRouting:
     case StatusWord::kOther:
       break;
   }
@@ -159,12 +180,15 @@ RuleResult ConferenceLegStatus(SkypeLink& link, CallRecord& record, std::string_
         return {};
       return EndLeg(link, record, id, leg, call_status::kFailed, skype_event::kConfLegFailed);
     case StatusWord::kMissed:
+    case StatusWord::kBusy:
       if (ringingHere) {
         ClearIncoming(link, id);
         return EventOf(skype_event::kIncomingMissed).CallId(id);
       }
       if (leg < 0)
         return {};
+      if (word == StatusWord::kBusy)
+        return EndLeg(link, record, id, leg, call_status::kFailed, skype_event::kConfLegBusy);
       return EndLeg(link, record, id, leg, call_status::kMissed, skype_event::kConfLegMissed);
     case StatusWord::kRefused:
       if (leg < 0)
@@ -180,6 +204,7 @@ RuleResult ConferenceLegStatus(SkypeLink& link, CallRecord& record, std::string_
           link, ringingHere ? skype_event::kIncomingAnswered : skype_event::kConfLegInProgress, id);
     case StatusWord::kOnHold:
       return OnHold(link, record, id);
+    case StatusWord::kRouting:
     case StatusWord::kOther:
       break;
   }
@@ -249,6 +274,8 @@ RuleResult KnownCallStatus(SkypeLink& link, std::string_view text) {
   if (record.callId.empty() || record.status < 0)
     return {};
   const StatusWord word = WordOf(notice->value);
+  if (word == StatusWord::kOther)
+    NoteUnknownStatus(link, text);
   return record.isConferenceLeg == 0 ? SingleCallStatus(link, record, id, word)
                                      : ConferenceLegStatus(link, record, id, word);
 }
@@ -262,6 +289,8 @@ RuleResult AnyCallStatus(SkypeLink& link, std::string_view text) {
   const std::string_view id = notice->id;
   const std::string_view word = notice->value;
   CallRecord& record = link.calls[std::string(id)];
+  if (record.callId.empty() && WordOf(word) == StatusWord::kOther)
+    NoteUnknownStatus(link, text);  // a registered call's status is noted by the rule above
   record.status = CallStatusCode(word);
 
   if (record.status == call_status::kRingingIn && record.callType == call_type::kIncomingP2p) {

@@ -71,6 +71,10 @@ enum Code : int {
   kConfLegInProgress = 1256,
   kConfLegFinished = 1257,
   kConferenceEnded = 1258,
+  kCallRefusedBySkype = 1260,        // Skype refused the CALL of a call: subject = the callee
+  kConferenceRefusedBySkype = 1261,  // ... of a conference: subject = the first invitee
+  kCallBusy = 1262,                  // the callee is busy (BUSY)
+  kConfLegBusy = 1263,               // a conference invitee is busy
   kFriendList = 1301,
   kSearchResults = 1302,
   kFriendFullName = 1303,
@@ -97,7 +101,7 @@ enum Code : int {
 };
 
 // Every code a rule can yield.
-inline constexpr std::array<int, 75> kAllCodes = {kPartnerHandleOther,
+inline constexpr std::array<int, 79> kAllCodes = {kPartnerHandleOther,
                                                   kBuddyAdded,
                                                   kBuddyRemoved,
                                                   kPong,
@@ -171,6 +175,10 @@ inline constexpr std::array<int, 75> kAllCodes = {kPartnerHandleOther,
                                                   kMessageTimestamp,
                                                   kMessageBody,
                                                   kChatMessageRefused,
+                                                  kCallRefusedBySkype,
+                                                  kConferenceRefusedBySkype,
+                                                  kCallBusy,
+                                                  kConfLegBusy,
                                                   kCallStatusOther};
 }  // namespace skype_event
 

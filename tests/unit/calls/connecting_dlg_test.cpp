@@ -62,7 +62,7 @@ TEST_F(ConnectingDlgTest, ListsCallsUnderWayAndJustEndedButNotIdleOrRingingHere)
   const std::pair<int, std::string> states[] = {
       {0, ""},       {1, "通話中"},         {2, "接続中"},   {3, "呼出中"},
       {4, "保留"},   {5, "相手が応答保留"}, {6, "通話終了"}, {7, "呼び出し失敗"},
-      {8, "取込中"}, {9, "呼び出し失敗"},   {10, ""},        {11, "不明"}};
+      {8, "話し中"}, {9, "呼び出し失敗"},   {10, ""},        {11, "不明"}};
   for (const auto& [state, text] : states) {
     callTable["bob"] = Entry("bob", "17", state);
     during = [&](FakeDialogSurface& open) {

@@ -260,6 +260,43 @@ TEST_F(RingingDlgTest, RefuseSendsFinishedWithTheRefusalMarker) {
   EXPECT_EQ(result, mb::kIdCancel);
 }
 
+// The row was filled while the call rang; by the time Refuse is pressed Skype may have moved
+// it on. Nothing is refused then; the list shows what rings now.
+TEST_F(RingingDlgTest, RefuseActsOnlyOnACallThatStillRingsWithTheRowsId) {
+  struct Case {
+    const char* what;
+    std::function<void(CallTable&)> meanwhile;
+    std::vector<std::string> rowsAfter;
+    bool closed;
+  };
+  const std::vector<Case> cases = {
+      {"answered in Skype's window",
+       [](CallTable& t) { t["bob"].state = call_state::kInProgress; },
+       {},
+       true},
+      {"the caller gave up", [](CallTable& t) { t["bob"].state = call_state::kIdle; }, {}, true},
+      {"another call of the same partner rings",
+       [](CallTable& t) { t["bob"].callId = "40"; },
+       {"bob|着信中"},
+       false},
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    Ring("bob", "31", "2");
+    std::vector<std::string> rows;
+    bool closed = false;
+    ShowWith([&](FakeDialogSurface& surface) {
+      c.meanwhile(calls);
+      Press(surface, 0, 1045);
+      rows = Rows(surface);
+      closed = surface.closed;
+    });
+    EXPECT_TRUE(TakeCommands().empty()) << c.what;
+    EXPECT_EQ(rows, c.rowsAfter) << c.what;
+    EXPECT_EQ(closed, c.closed) << c.what;
+  }
+}
+
 TEST_F(RingingDlgTest, WithoutASelectionAnswerAndRefuseShowTheirErrorsAndStayOpen) {
   Ring("alice", "30", "1");
   ShowWith([&](FakeDialogSurface& surface) {
@@ -422,7 +459,11 @@ TEST_F(RingingDlgTest, DisconnectionDisablesAnsweringAndRefusing) {
       EXPECT_FALSE(surface.IsEnabled(id)) << id;
     EXPECT_FALSE(surface.IsMenuItemEnabled(32868));
     EXPECT_FALSE(surface.IsMenuItemEnabled(32909));
+    // The keys follow the buttons.
+    EXPECT_TRUE(dlg.OnSysKeyDown(0x21));
+    EXPECT_TRUE(dlg.OnSysKeyDown(0x22));
   });
+  EXPECT_TRUE(TakeCommands().empty());
 }
 
 }  // namespace

@@ -93,6 +93,10 @@ TEST_F(BadInputTest, CountsThatAreNoNumbersAreDroppedAndSmallCountsMeanOneCaller
       {"", {}},
       {"0", {"GET CALL 201 PARTNER_DISPNAME"}},
       {"1", {"GET CALL 201 PARTNER_DISPNAME"}}};
+  // The count is asked about a call that rings here.
+  CallRecord& ringing = dlg.Link()->calls["201"];
+  ringing.callId = "201";
+  ringing.status = call_status::kRingingIn;
   for (const auto& [count, commands] : cases) {
     dlg.Link()->RequestParticipantCount("201", 1502);
     Sent();

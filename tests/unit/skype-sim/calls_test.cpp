@@ -77,13 +77,53 @@ TEST_F(SkypeSimCalls, TheCalleesRuleDecidesHowTheCallGoes) {
   }
 }
 
-TEST_F(SkypeSimCalls, OfflineAndUnknownCalleesFail) {
+TEST_F(SkypeSimCalls, OfflineCalleesFailAndUnknownNamesAreRefused) {
   EXPECT_EQ(Reply("CALL olive"), "CALL 101 STATUS UNPLACED");
-  EXPECT_EQ(Reply("CALL stranger.99"), "CALL 102 STATUS UNPLACED");
-  EXPECT_EQ(Run(0, 5000), (Timeline{{200, "CALL 101 STATUS ROUTING"},
-                                    {200, "CALL 102 STATUS ROUTING"},
-                                    {3000, "CALL 101 STATUS FAILED"},
-                                    {3000, "CALL 102 STATUS FAILED"}}));
+  EXPECT_EQ(Reply("CALL stranger.99"), "ERROR 92 CALL: Unrecognised identity");
+  EXPECT_EQ(Reply("CALL alice, stranger.99"), "ERROR 92 CALL: Unrecognised identity");
+  EXPECT_EQ(Run(0, 5000),
+            (Timeline{{200, "CALL 101 STATUS ROUTING"}, {3000, "CALL 101 STATUS FAILED"}}));
+  EXPECT_EQ(Reply("SEARCH CALLS"), "CALLS 101") << "a refused CALL makes no call";
+}
+
+TEST_F(SkypeSimCalls, BusyCalleesAndBusyConferenceInvitees) {
+  Start(std::string(kWorld) + "on-call bob ring 1 busy 2\n");
+  Reply("CALL bob");
+  Reply("CALL alice, bob", 3000);
+  EXPECT_EQ(Run(0, 6000), (Timeline{{200, "CALL 101 STATUS ROUTING"},
+                                    {1000, "CALL 101 STATUS RINGING"},
+                                    {2000, "CALL 101 STATUS BUSY"},
+                                    {3200, "CALL 102 STATUS ROUTING"},
+                                    {3200, "CALL 103 STATUS ROUTING"},
+                                    {4000, "CALL 102 STATUS RINGING"},
+                                    {4000, "CALL 103 STATUS RINGING"},
+                                    {5000, "CALL 103 STATUS BUSY"},
+                                    {6000, "CALL 102 STATUS INPROGRESS"}}));
+}
+
+// The Skype user answers or refuses a ringing call in Skype's own window; a caller hangs up
+// right after Skype answered one of Parlino's questions about the call.
+TEST_F(SkypeSimCalls, CallsMoveOnInSkypesWindowAndCallersGiveUpMidQuestion) {
+  Control("incoming-call alice");
+  EXPECT_EQ(Control("answer-in-skype alice"), "");
+  EXPECT_EQ(controlTexts_, (std::vector<std::string>{"CALL 101 STATUS INPROGRESS"}));
+  EXPECT_EQ(Control("answer-in-skype alice"), "no call ringing from alice");
+  Control("incoming-call bob");
+  EXPECT_EQ(Control("refuse-in-skype bob"), "");
+  EXPECT_EQ(controlTexts_, (std::vector<std::string>{"CALL 102 STATUS REFUSED"}));
+
+  Control("incoming-call carol");
+  EXPECT_EQ(Control("after-reply partner_handle hangup carol"), "");
+  EXPECT_TRUE(controlTexts_.empty());
+  EXPECT_EQ(Send("GET CALL 103 TYPE"), (std::vector<std::string>{"CALL 103 TYPE INCOMING_P2P"}));
+  EXPECT_EQ(Send("GET CALL 103 PARTNER_HANDLE"),
+            (std::vector<std::string>{"CALL 103 PARTNER_HANDLE carol", "CALL 103 STATUS MISSED"}));
+  EXPECT_EQ(Send("GET CALL 103 PARTNER_HANDLE"),
+            (std::vector<std::string>{"CALL 103 PARTNER_HANDLE carol"}))
+      << "once";
+  EXPECT_EQ(Control("after-reply TYPE after-reply TYPE stop"),
+            "usage: after-reply <GET CALL property> <action other than after-reply>");
+  EXPECT_EQ(Control("after-reply TYPE hangup nobody").rfind("unknown user 'nobody'", 0), 0u);
 }
 
 TEST_F(SkypeSimCalls, HangingUpStopsTheScriptedProgress) {

@@ -67,6 +67,15 @@ const std::vector<RuleCase>& CallQueryRuleCases() {
          EXPECT_EQ(l.incomingCalls.at("12").active, 1);
          EXPECT_EQ(l.incomingCalls.at("12").text3, "-");
        }},
+      {"incoming type of a call that stopped ringing meanwhile",
+       Asked(purpose::kIncomingType, call_status::kMissed), "CALL 12 TYPE INCOMING_P2P", Ev(0), 0,
+       [](const SkypeLink& l) {
+         EXPECT_EQ(l.calls.at("12").status, call_status::kMissed);
+         EXPECT_TRUE(l.incomingCalls.empty());
+       }},
+      {"incoming type of a call answered in Skype's window meanwhile",
+       Asked(purpose::kIncomingType, call_status::kInProgress), "CALL 12 TYPE INCOMING_P2P", Ev(0),
+       0, [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("12").status, call_status::kInProgress); }},
       {"outgoing type is no incoming call", Asked(purpose::kIncomingType, call_status::kRingingOut),
        "CALL 12 TYPE OUTGOING_P2P", Ev(0), 0,
        [](const SkypeLink& l) { EXPECT_TRUE(l.incomingCalls.empty()); }},

@@ -165,6 +165,26 @@ const std::vector<RuleCase>& CallStatusRuleCases() {
       {"held by the partner", [](SkypeLink& l) { InCall(l, kInProgress); }, "CALL 12 STATUS ONHOLD",
        Ev(kCallHeldByPartner, "bob", "12"), 3,
        [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("12").status, call_status::kHeldByPartner); }},
+      // Final statuses no table of the first protocol names end the call like the nearest.
+      {"busy callee", [](SkypeLink& l) { InCall(l, kRingingOut); }, "CALL 12 STATUS BUSY",
+       Ev(kCallBusy, "bob", "12"), 3,
+       [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("12").status, call_status::kFailed); }},
+      {"busy while ringing here is the caller giving up",
+       [](SkypeLink& l) {
+         InCall(l, kRingingIn);
+         l.incomingCalls["12"] = {.active = 1, .text1 = "bob", .text2 = "", .text3 = "-"};
+       },
+       "CALL 12 STATUS BUSY", Ev(kIncomingMissed, "bob", "12"), 3,
+       [](const SkypeLink& l) { EXPECT_EQ(l.incomingCalls.at("12").active, 0); }},
+      {"cancelled", [](SkypeLink& l) { InCall(l, kRingingOut); }, "CALL 12 STATUS CANCELLED",
+       Ev(kCallFinished, "bob", "12"), 3,
+       [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("12").status, kFinished); }},
+      {"voicemail sent", [](SkypeLink& l) { InCall(l, kInProgress); }, "CALL 12 STATUS VM_SENT",
+       Ev(kCallFinished, "bob", "12"), 3, nullptr},
+      {"voicemail cancelled", [](SkypeLink& l) { InCall(l, kInProgress); },
+       "CALL 12 STATUS VM_CANCELLED", Ev(kCallFinished, "bob", "12"), 3, nullptr},
+      {"voicemail failed", [](SkypeLink& l) { InCall(l, kInProgress); }, "CALL 12 STATUS VM_FAILED",
+       Ev(kCallFailed, "bob", "12"), 3, nullptr},
       {"any other status word", [](SkypeLink& l) { InCall(l, kInProgress); },
        "CALL 12 STATUS LOCALHOLD", Ev(kCallStatusOther), 3,
        [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("12").status, kInProgress); }},
@@ -188,6 +208,21 @@ const std::vector<RuleCase>& CallStatusRuleCases() {
        3, nullptr},
       {"leg refused", ThreeLegConference, "CALL 23 STATUS REFUSED",
        Ev(kConfLegRefused, "carol", "23"), 3, nullptr},
+      {"leg busy", ThreeLegConference, "CALL 22 STATUS BUSY", Ev(kConfLegBusy, "bob", "22"), 3,
+       [](const SkypeLink& l) {
+         EXPECT_EQ(l.conferenceLegs[1].active, 0);
+         EXPECT_EQ(l.conferenceActive, 1);
+       }},
+      {"leg cancelled", ThreeLegConference, "CALL 22 STATUS CANCELLED",
+       Ev(kConfLegFinished, "bob", "22"), 3, nullptr},
+      {"last leg busy ends the conference",
+       [](SkypeLink& l) {
+         ThreeLegConference(l);
+         RunReplyRules(l, "CALL 21 STATUS FINISHED");
+         RunReplyRules(l, "CALL 22 STATUS REFUSED");
+       },
+       "CALL 23 STATUS BUSY", Ev(kConferenceEnded, "carol", "23"), 3,
+       [](const SkypeLink& l) { EXPECT_EQ(l.conferenceActive, 0); }},
       {"first leg finished", ThreeLegConference, "CALL 21 STATUS FINISHED",
        Ev(kConfLegFinished, "alice", "21"), 3,
        [](const SkypeLink& l) {

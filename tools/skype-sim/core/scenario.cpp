@@ -18,10 +18,13 @@ struct ActionSyntax {
   ActionKind kind;
 };
 
-constexpr std::array<ActionSyntax, 25> kActions = {{
+constexpr std::array<ActionSyntax, 28> kActions = {{
     {"incoming-call", ActionKind::IncomingCall},
     {"incoming-conference", ActionKind::IncomingConference},
     {"hangup", ActionKind::Hangup},
+    {"answer-in-skype", ActionKind::AnswerInSkype},
+    {"refuse-in-skype", ActionKind::RefuseInSkype},
+    {"after-reply", ActionKind::AfterReply},
     {"hold", ActionKind::Hold},
     {"resume", ActionKind::Resume},
     {"video", ActionKind::Video},
@@ -413,6 +416,8 @@ std::optional<Action> ParseAction(std::string_view line, const World& world, std
       action.ms = kDefaultRingingMs;
       break;
     case ActionKind::Hangup:
+    case ActionKind::AnswerInSkype:
+    case ActionKind::RefuseInSkype:
     case ActionKind::Hold:
     case ActionKind::Resume:
     case ActionKind::Accept:
@@ -524,6 +529,21 @@ std::optional<Action> ParseAction(std::string_view line, const World& world, std
       }
       action.number = static_cast<int>(*count);
       action.window = static_cast<std::uint64_t>(*window);
+      break;
+    }
+    case ActionKind::AfterReply: {
+      if (words.size() < 3) {
+        return usage("after-reply <GET CALL property> <action>");
+      }
+      const std::string_view line = words.RestFrom(2);
+      if (Words(line)[0] == "after-reply") {
+        return usage("after-reply <GET CALL property> <action other than after-reply>");
+      }
+      if (!ParseAction(line, world, error)) {
+        return std::nullopt;
+      }
+      action.word = AsciiUpper(words[1]);
+      action.text = std::string(line);
       break;
     }
     case ActionKind::Hang: {

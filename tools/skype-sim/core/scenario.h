@@ -16,6 +16,9 @@ enum class ActionKind {
   IncomingCall,
   IncomingConference,
   Hangup,
+  AnswerInSkype,  // the Skype user answers a call ringing here in Skype's own window
+  RefuseInSkype,  // ... or refuses it there
+  AfterReply,     // word: a GET CALL property; text: the action to run right after its answer
   Hold,
   Resume,
   Video,

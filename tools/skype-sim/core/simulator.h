@@ -175,6 +175,9 @@ class Simulator {
   // Lower-case starts of commands answered that many milliseconds later.
   std::vector<std::pair<std::string, std::int64_t>> slowed_;
   std::vector<std::string> refused_;  // lower-case starts of commands always refused
+  // after-reply: (GET CALL property, action line) run once right after that property's answer.
+  std::vector<std::pair<std::string, std::string>> afterReply_;
+  void RunAfterReply(std::string_view property);
   std::uint64_t noiseGeneration_ = 0;
   std::uint64_t noisyReplies_ = 0;
   std::uint64_t noiseTicks_ = 0;

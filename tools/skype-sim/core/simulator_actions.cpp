@@ -54,6 +54,22 @@ std::string Simulator::RunAction(const Action& action) {
       }
       return "no call with " + handle;
     }
+    case ActionKind::AnswerInSkype:
+    case ActionKind::RefuseInSkype: {
+      Call* call = LatestCallWith(handle);
+      if (call == nullptr || !call->incoming() || call->status != "RINGING") {
+        return "no call ringing from " + handle;
+      }
+      if (action.kind == ActionKind::AnswerInSkype) {
+        Answer(*call);
+      } else {
+        Hangup(*call, false);
+      }
+      return {};
+    }
+    case ActionKind::AfterReply:
+      afterReply_.emplace_back(action.word, action.text);
+      return {};
     case ActionKind::Hold:
     case ActionKind::Resume: {
       Call* call = LatestCallWith(handle);
@@ -243,6 +259,28 @@ void Simulator::EmitNoise() {
   }
   const User* user = state().FindUser(contacts[noiseContact_++ % contacts.size()]);
   Emit("USER " + user->handle + " MOOD_TEXT " + user->moodText);
+}
+
+// The actions waiting for this property's answer run now, right behind it, each once.
+void Simulator::RunAfterReply(std::string_view property) {
+  std::vector<std::string> lines;
+  for (auto it = afterReply_.begin(); it != afterReply_.end();) {
+    if (it->first == property) {
+      lines.push_back(it->second);
+      it = afterReply_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const std::string& line : lines) {
+    std::string error;
+    if (std::optional<Action> action = ParseAction(line, state(), error)) {
+      error = RunAction(*action);
+    }
+    if (!error.empty()) {
+      Record("AFTER-REPLY ERROR ", error);
+    }
+  }
 }
 
 }  // namespace parlino::skypesim

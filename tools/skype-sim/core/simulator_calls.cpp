@@ -251,7 +251,11 @@ void Simulator::PlaceCall(std::string_view command) {
       return;
     }
     const User* user = state().FindUser(target);
-    targets.push_back(user != nullptr ? user->handle : std::string(target));
+    if (user == nullptr) {
+      Error(92, "CALL: Unrecognised identity");  // as Skype answers a name nobody has
+      return;
+    }
+    targets.push_back(user->handle);
     if (comma == std::string_view::npos) {
       break;
     }
@@ -307,6 +311,7 @@ void Simulator::GetCall(std::string_view command) {
     const Participant& p = participants[static_cast<std::size_t>(*k)];
     Emit(prefix + std::to_string(*k) + " " + p.handle + " " + p.type + " " + p.status + " " +
          displayName(p.handle));
+    RunAfterReply(property);
     return;
   }
   if (words.size() != 4) {
@@ -345,6 +350,7 @@ void Simulator::GetCall(std::string_view command) {
     return;
   }
   Emit(prefix + value);
+  RunAfterReply(property);
 }
 
 void Simulator::SetCall(std::string_view command) {

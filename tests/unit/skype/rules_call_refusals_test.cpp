@@ -1,0 +1,122 @@
+// Skype's refusal of a CALL: the pending call or conference ends at once, matched to its command
+// inside the send and by the command word Skype names when the refusal arrives later.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "rule_case.h"
+#include "skype/reply_rules.h"
+
+namespace parlino::testing {
+namespace {
+
+using namespace skype_event;
+
+constexpr const char* kUnrecognised = "ERROR 92 CALL: Unrecognised identity";
+
+class CallRefusalTest : public SkypeLinkTest {
+ protected:
+  CallRefusalTest() {
+    Attach();
+    transport.onSend = [this](const FakeSkypeTransport::Sent& sent) {
+      const std::string command = sent.bytes.substr(0, sent.bytes.find('\0'));
+      if (replies.count(command) != 0)
+        decoded.push_back(Receive(replies[command]));
+    };
+  }
+
+  void Conference(std::vector<std::string> names) { link.PlaceConferenceCall(names); }
+
+  std::map<std::string, std::string> replies;  // command -> Skype's answer inside its send
+  std::vector<SkypeEvent> decoded;
+};
+
+TEST_F(CallRefusalTest, ARefusalInsideTheSendEndsThePendingCallAndItsRoutingIsNoLongerBound) {
+  replies["CALL ghost"] = kUnrecognised;
+  link.PlaceCall("ghost");
+  ASSERT_EQ(decoded.size(), 1u);
+  EXPECT_EQ(decoded[0].code, kCallRefusedBySkype);
+  EXPECT_EQ(decoded[0].subject, "ghost");
+  EXPECT_EQ(link.pendingCall.active, 0);
+  EXPECT_EQ(link.lastErrorCode, "92");
+  // A call placed in Skype's own window later is not taken for ghost's.
+  EXPECT_EQ(Receive("CALL 31 STATUS ROUTING"), SkypeEvent{});
+  EXPECT_EQ(link.calls.at("31").partner, "");
+  EXPECT_NE(DebugLog().find("refused: CALL ghost -> ERROR 92"), std::string::npos);
+}
+
+TEST_F(CallRefusalTest, ARefusalAfterTheSendIsMatchedByItsCommandWord) {
+  link.PlaceCall("ghost");
+  EXPECT_EQ(Receive("ERROR 7 GET: invalid WHAT"), SkypeEvent{}) << "another command's refusal";
+  EXPECT_EQ(link.pendingCall.active, 1);
+  const SkypeEvent event = Receive(kUnrecognised);
+  EXPECT_EQ(event.code, kCallRefusedBySkype);
+  EXPECT_EQ(event.subject, "ghost");
+  EXPECT_EQ(link.pendingCall.active, 0);
+  EXPECT_EQ(Receive(kUnrecognised), SkypeEvent{}) << "nothing waits any more";
+}
+
+TEST_F(CallRefusalTest, ARefusalOfAnotherCommandInsideTheSendLeavesThePendingCall) {
+  link.PlaceCall("bob");
+  replies["GET USER ghost FULLNAME"] = "ERROR 92 CALL: Unrecognised identity";
+  link.RequestFriendFullName("ghost");
+  EXPECT_EQ(decoded, std::vector<SkypeEvent>{SkypeEvent{}});
+  EXPECT_EQ(link.pendingCall.active, 1);
+  EXPECT_EQ(Receive("CALL 12 STATUS ROUTING").code, kOutgoingRouting);
+}
+
+TEST_F(CallRefusalTest, AConferenceRefusedInsideOrAfterTheSendEndsItsSetUp) {
+  for (const bool inside : {true, false}) {
+    SCOPED_TRACE(inside ? "inside the send" : "after the send");
+    decoded.clear();
+    replies.clear();
+    if (inside)
+      replies["CALL alice, ghost"] = kUnrecognised;
+    Conference({"alice", "ghost"});
+    if (!inside)
+      decoded.push_back(Receive(kUnrecognised));
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(decoded[0].code, kConferenceRefusedBySkype);
+    EXPECT_EQ(decoded[0].subject, "alice");
+    EXPECT_EQ(link.pendingConference.active, 0);
+    EXPECT_EQ(link.conferenceActive, 0);
+    EXPECT_EQ(link.conferenceLegCount, 0);
+    EXPECT_EQ(Receive("CALL 41 STATUS ROUTING"), SkypeEvent{}) << "no leg of a conference";
+  }
+}
+
+TEST_F(CallRefusalTest, ARunningConferenceIsNotEndedByALaterCallError) {
+  Conference({"alice", "bob"});
+  Receive("CALL 21 STATUS ROUTING");
+  EXPECT_EQ(Receive(kUnrecognised), SkypeEvent{});
+  EXPECT_EQ(link.conferenceActive, 1);
+}
+
+}  // namespace
+}  // namespace parlino::testing
+
+namespace parlino::testing {
+namespace {
+
+// A status no rule knows changes nothing and is kept in debug.log, once, for a registered call
+// and for one the program has not registered.
+TEST_F(SkypeLinkTest, AnUnknownCallStatusIsWrittenToTheDebugLog) {
+  Attach();
+  Call(link, "12", "bob", call_status::kInProgress);
+  EXPECT_EQ(Receive("CALL 12 STATUS EARLYMEDIA").code, skype_event::kCallStatusOther);
+  EXPECT_EQ(link.calls.at("12").status, call_status::kInProgress);
+  EXPECT_EQ(Receive("CALL 30 STATUS VM_RECORDING"), SkypeEvent{});
+  EXPECT_EQ(Receive("CALL 12 STATUS ROUTING").code, skype_event::kCallStatusOther);
+  const std::string log = DebugLog();
+  EXPECT_NE(log.find("call status no rule takes: CALL 12 STATUS EARLYMEDIA \r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("call status no rule takes: CALL 30 STATUS VM_RECORDING \r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("ROUTING"), std::string::npos) << "a status the rules know is no news";
+  EXPECT_EQ(log.find("EARLYMEDIA"), log.rfind("EARLYMEDIA")) << "written once";
+}
+
+}  // namespace
+}  // namespace parlino::testing
