@@ -282,8 +282,8 @@ void CMainDlg::EndConference(const std::string& name) {
 // 1223: one participant of a conference ringing in. The owner gathers the others' names.
 void CMainDlg::OnConfParticipant1602(const SkypeEvent& event) {
   const std::optional<int> slot = ParticipantSlot(event.index);
-  if (!slot)
-    return;
+  if (!slot || !RingsHere(event.callId))
+    return;  // a late reply about a conference that ended or was answered meanwhile
   const ParticipantReply reply = ParseParticipant(event.value);
   callTable.try_emplace(reply.name);
   const std::string* ownerKey = ParticipantOwner(*slot, reply, event);
