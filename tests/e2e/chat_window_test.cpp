@@ -33,6 +33,7 @@ constexpr int kChatOpen = 32918;
 constexpr int kChatWithPartner = 32919;
 constexpr int kPickerList = 1003, kPickerSelect = 1044;
 constexpr int kSaveLog = 32933;
+constexpr int kChatWindowBase = 33001;  // window k of the chat window's menu is this + k
 constexpr int kInput = 1127, kLog = 1128, kMembers = 1130, kSend = 1001;
 
 class ChatWindowTest : public E2eTest {
@@ -171,6 +172,58 @@ TEST_F(ChatWindowTest, MessagesAreAnnouncedShownAnsweredAndSaved) {
     }
   }
   EXPECT_EQ(lineEnds, 8u);
+  EXPECT_TRUE(FindMessageBoxes(parlino.id).empty());
+}
+
+// A draft belongs to the chat it was typed for: the other side opening a chat while the user
+// types switches the window on show without carrying the draft over, Enter there sends nothing of
+// it, and the draft is back when its chat is shown again. A message Skype refuses comes back to
+// the input and the user hears why.
+TEST_F(ChatWindowTest, ADraftStaysWithItsChatAndARefusedMessageComesBack) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  StartCompanion();
+  StartSkype();
+  StartedProcess parlino = StartParlino();
+  HWND main = StartAttached(parlino);
+  ASSERT_NE(main, nullptr) << "Parlino did not attach";
+
+  ASSERT_TRUE(SendSimControl("chat-message hanako.sato こんにちは"));
+  ASSERT_TRUE(WaitUntil([&] {
+    return Heard("佐藤 花子 さんから、チャット画面1に、メッセージが送られてきました");
+  })) << "heard: "
+      << HeardSoFar();
+  SendMenuCommand(main, kChatOpen);
+  HWND chat = WaitForWindow(parlino, "Parlino - チャット画面1");
+  ASSERT_NE(chat, nullptr) << "the chat window did not open on window 1";
+
+  // The user is typing when Ichiro opens a chat from his side.
+  ASSERT_TRUE(SetControlText(Control(chat, kInput), "書きかけの返事"));
+  ASSERT_TRUE(SendSimControl("open-chat ichiro.suzuki"));
+  ASSERT_TRUE(WaitUntil([&] { return WindowText(chat) == "Parlino - チャット画面2"; }))
+      << "shown: " << WindowText(chat);
+  EXPECT_EQ(ControlText(chat, kInput), "") << "the draft moved with the window";
+  PressButton(chat, kSend);
+
+  // Back on window 1, the draft is there; nothing of it went to Ichiro's chat.
+  SendMenuCommand(chat, kChatWindowBase + 1);
+  ASSERT_TRUE(WaitUntil([&] { return WindowText(chat) == "Parlino - チャット画面1"; }));
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(chat, kInput) == "書きかけの返事"; }))
+      << "input: " << ControlText(chat, kInput);
+  EXPECT_FALSE(SimAskedPrefix("CHATMESSAGE ", "書きかけの返事"));
+
+  // Skype refuses the message: the text comes back and the user hears it.
+  ASSERT_TRUE(SendSimControl("refuse CHATMESSAGE"));
+  PressButton(chat, kSend);
+  EXPECT_TRUE(WaitUntil([&] { return SimAskedPrefix("CHATMESSAGE #", " 書きかけの返事"); }))
+      << "sent: " << ::testing::PrintToString(ReadSimLog(SimLogPath()));
+  EXPECT_TRUE(WaitUntil([&] {
+    return HeardAround("チャット画面1のメッセージはSkypeに送信を断られました",
+                       "入力した内容は戻してあります。");
+  })) << "heard: "
+      << HeardSoFar();
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(chat, kInput) == "書きかけの返事"; }))
+      << "input: " << ControlText(chat, kInput);
   EXPECT_TRUE(FindMessageBoxes(parlino.id).empty());
 }
 
