@@ -222,6 +222,8 @@ class CMainDlg : public Dialog {
   void PresentIncomingCall();
   void StartVideoCommand(const std::string& key);
   std::string TakeNewGroupKey();
+  // A two-party call that rang in gets a group of its own, with its caller as the one member.
+  void GiveIncomingCallItsGroup(const std::string& caller, const std::string& callId);
 
   // Conferences (main_dlg_conference.cpp).
   void OnStartCallConfParticipant(const SkypeEvent& event);

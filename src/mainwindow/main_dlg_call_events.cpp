@@ -423,17 +423,22 @@ void CMainDlg::OnDisplayName1302(const SkypeEvent& event) {
   entry.displayName = event.value;
   SetCallState(event.subject, call_state::kIncoming);
   // The entry follows its group, also when another call took a group since it rang in.
-  entry.groupKey = TakeNewGroupKey();
-  CallGroup& group = groupTable[entry.groupKey];
-  group.members[0] = event.subject;
-  group.memberCallIds[0] = event.callId;
+  GiveIncomingCallItsGroup(event.subject, event.callId);
+  // Shown first: the list's window is made on its own thread while the history line is written.
+  PresentIncomingCall();
+  AppendHistoryLine(platform_.system, true, event.subject);
+}
+
+void CMainDlg::GiveIncomingCallItsGroup(const std::string& caller, const std::string& callId) {
+  const std::string key = TakeNewGroupKey();
+  callTable[caller].groupKey = key;
+  CallGroup& group = groupTable[key];
+  group.members[0] = caller;
+  group.memberCallIds[0] = callId;
   group.elapsedSeconds = 0;
   group.memberCount = 1;
   group.holdTogether = 0;
   group.active = 0;
-  // Shown first: the list's window is made on its own thread while the history line is written.
-  PresentIncomingCall();
-  AppendHistoryLine(platform_.system, true, event.subject);
 }
 
 // The incoming call list shows the new call: refilled when open, else opened.
@@ -459,14 +464,7 @@ void CMainDlg::OnIncomingAnswered(const SkypeEvent& event) {
       if (contact != link_->friends.end())
         entry.displayName = contact->second.fullName;
     }
-    entry.groupKey = TakeNewGroupKey();
-    CallGroup& group = groupTable[entry.groupKey];
-    group.members[0] = event.subject;
-    group.memberCallIds[0] = event.callId;
-    group.elapsedSeconds = 0;
-    group.memberCount = 1;
-    group.holdTogether = 0;
-    group.active = 0;
+    GiveIncomingCallItsGroup(event.subject, event.callId);
   }
   SetCallState(event.subject, call_state::kInProgress);
   if (groupTable[callTable[event.subject].groupKey].active != 0)

@@ -75,6 +75,19 @@ class ChatWindowTest : public E2eTest {
     return false;
   }
   std::string HeardSoFar() { return ::testing::PrintToString(ReadTranscript(TranscriptPath())); }
+
+  // Hanako writes with the chat window closed, is announced, and the window opens on her chat.
+  HWND OpenOnAMessageFromHanako(const StartedProcess& parlino, HWND main) {
+    EXPECT_TRUE(SendSimControl("chat-message hanako.sato こんにちは"));
+    EXPECT_TRUE(WaitUntil([&] {
+      return Heard("佐藤 花子 さんから、チャット画面1に、メッセージが送られてきました");
+    })) << "heard: "
+        << HeardSoFar();
+    SendMenuCommand(main, kChatOpen);
+    HWND chat = WaitForWindow(parlino, "Parlino - チャット画面1");
+    EXPECT_NE(chat, nullptr) << "the chat window did not open on window 1";
+    return chat;
+  }
 };
 
 TEST_F(ChatWindowTest, MessagesAreAnnouncedShownAnsweredAndSaved) {
@@ -86,17 +99,10 @@ TEST_F(ChatWindowTest, MessagesAreAnnouncedShownAnsweredAndSaved) {
   HWND main = StartAttached(parlino);
   ASSERT_NE(main, nullptr) << "Parlino did not attach";
 
-  // With the chat window closed: announced by sender and window number.
-  ASSERT_TRUE(SendSimControl("chat-message hanako.sato こんにちは"));
-  ASSERT_TRUE(WaitUntil([&] {
-    return Heard("佐藤 花子 さんから、チャット画面1に、メッセージが送られてきました");
-  })) << "heard: "
-      << HeardSoFar();
-
-  // Opened: window 1 shows the entry and the member.
-  SendMenuCommand(main, kChatOpen);
-  HWND chat = WaitForWindow(parlino, "Parlino - チャット画面1");
-  ASSERT_NE(chat, nullptr) << "the chat window did not open on window 1";
+  // With the chat window closed: announced by sender and window number. Opened: window 1 shows
+  // the entry and the member.
+  HWND chat = OpenOnAMessageFromHanako(parlino, main);
+  ASSERT_NE(chat, nullptr);
   std::vector<std::string> rows = ListBoxRows(Control(chat, kLog));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].rfind("[佐藤 花子の発言:", 0), 0u) << rows[0];
@@ -188,14 +194,8 @@ TEST_F(ChatWindowTest, ADraftStaysWithItsChatAndARefusedMessageComesBack) {
   HWND main = StartAttached(parlino);
   ASSERT_NE(main, nullptr) << "Parlino did not attach";
 
-  ASSERT_TRUE(SendSimControl("chat-message hanako.sato こんにちは"));
-  ASSERT_TRUE(WaitUntil([&] {
-    return Heard("佐藤 花子 さんから、チャット画面1に、メッセージが送られてきました");
-  })) << "heard: "
-      << HeardSoFar();
-  SendMenuCommand(main, kChatOpen);
-  HWND chat = WaitForWindow(parlino, "Parlino - チャット画面1");
-  ASSERT_NE(chat, nullptr) << "the chat window did not open on window 1";
+  HWND chat = OpenOnAMessageFromHanako(parlino, main);
+  ASSERT_NE(chat, nullptr);
 
   // The user is typing when Ichiro opens a chat from his side.
   ASSERT_TRUE(SetControlText(Control(chat, kInput), "書きかけの返事"));
