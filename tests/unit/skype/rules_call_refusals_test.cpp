@@ -14,21 +14,9 @@ using namespace skype_event;
 
 constexpr const char* kUnrecognised = "ERROR 92 CALL: Unrecognised identity";
 
-class CallRefusalTest : public SkypeLinkTest {
+class CallRefusalTest : public SkypeAnswersInsideTheSendTest {
  protected:
-  CallRefusalTest() {
-    Attach();
-    transport.onSend = [this](const FakeSkypeTransport::Sent& sent) {
-      const std::string command = sent.bytes.substr(0, sent.bytes.find('\0'));
-      if (replies.count(command) != 0)
-        decoded.push_back(Receive(replies[command]));
-    };
-  }
-
   void Conference(std::vector<std::string> names) { link.PlaceConferenceCall(names); }
-
-  std::map<std::string, std::string> replies;  // command -> Skype's answer inside its send
-  std::vector<SkypeEvent> decoded;
 };
 
 TEST_F(CallRefusalTest, ARefusalInsideTheSendEndsThePendingCallAndItsRoutingIsNoLongerBound) {

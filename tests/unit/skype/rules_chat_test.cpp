@@ -42,20 +42,7 @@ TEST(ChatRules, Table) {
 
 // Skype says no to a chat message: inside the send (as Skype answers), or later (then only the
 // order of the answers tells which message it was). Either way the chat and the text come back.
-class ChatMessageRefusedTest : public SkypeLinkTest {
- protected:
-  ChatMessageRefusedTest() {
-    Attach();
-    transport.onSend = [this](const FakeSkypeTransport::Sent& sent) {
-      const std::string command = sent.bytes.substr(0, sent.bytes.find('\0'));
-      if (replies.count(command) != 0)
-        decoded.push_back(Receive(replies[command]));
-    };
-  }
-
-  std::map<std::string, std::string> replies;  // command -> what Skype answers inside its send
-  std::vector<SkypeEvent> decoded;
-};
+class ChatMessageRefusedTest : public SkypeAnswersInsideTheSendTest {};
 
 TEST_F(ChatMessageRefusedTest, ARefusalInsideTheSendGivesBackThatMessage) {
   using namespace skype_event;

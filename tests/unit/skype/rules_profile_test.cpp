@@ -132,20 +132,7 @@ TEST(ProfileRules, Table) {
 
 // Skype refuses a user property (a user it does not know) inside the send of the request: the
 // property counts as answered and not set. An error about another command answers nothing.
-class UserPropertyRefusedTest : public SkypeLinkTest {
- protected:
-  UserPropertyRefusedTest() {
-    Attach();
-    transport.onSend = [this](const FakeSkypeTransport::Sent& sent) {
-      const std::string command = sent.bytes.substr(0, sent.bytes.find('\0'));
-      if (replies.count(command) != 0)
-        decoded.push_back(Receive(replies[command]));
-    };
-  }
-
-  std::map<std::string, std::string> replies;  // command -> what Skype answers inside its send
-  std::vector<SkypeEvent> decoded;
-};
+class UserPropertyRefusedTest : public SkypeAnswersInsideTheSendTest {};
 
 TEST_F(UserPropertyRefusedTest, AnErrorInsideTheSendMarksTheAskedPropertyNotSet) {
   using namespace skype_event;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -73,6 +74,23 @@ class SkypeLinkTest : public ::testing::Test {
   FakeSystemServices system;
   std::vector<MessageBoxCall> messageBoxes;
   SkypeLink link;
+};
+
+// A link whose Skype answers chosen commands from inside their send, as Skype does; each answer
+// is decoded there and kept in order.
+class SkypeAnswersInsideTheSendTest : public SkypeLinkTest {
+ protected:
+  SkypeAnswersInsideTheSendTest() {
+    Attach();
+    transport.onSend = [this](const FakeSkypeTransport::Sent& sent) {
+      const std::string command = sent.bytes.substr(0, sent.bytes.find('\0'));
+      if (replies.count(command) != 0)
+        decoded.push_back(Receive(replies[command]));
+    };
+  }
+
+  std::map<std::string, std::string> replies;  // command -> what Skype answers inside its send
+  std::vector<SkypeEvent> decoded;
 };
 
 }  // namespace testing
