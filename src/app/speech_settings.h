@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "platform/system_services.h"
+#include "speech/announcer.h"
+
+namespace parlino {
+
+// What "読み上げ設定" keeps, in the section "Speech" of "Parlino.ini": a switch per kind of
+// announcement (the keys of kAnnouncementKinds), and the two choices that take something from
+// outside the program and are therefore off until the user turns them on.
+struct SpeechSettings {
+  SpeechChoices choices = SpeechChoices::Defaults();
+  bool globalHotKeys = false;  // "GlobalHotKeys": keys that work from any program
+  bool windowsSpeech = false;  // "WindowsSpeech": speak through Windows' own speech, not the companion
+};
+
+inline constexpr const char* kSpeechSection = "Speech";
+
+// Missing file or keys give the defaults above.
+SpeechSettings LoadSpeechSettings(SystemServices& system, const std::string& path);
+
+// Writes the section, keeping whatever else the file holds; false when it could not be written.
+bool SaveSpeechSettings(const SpeechSettings& settings, SystemServices& system,
+                        const std::string& path);
+
+}  // namespace parlino
