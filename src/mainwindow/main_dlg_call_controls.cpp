@@ -20,6 +20,12 @@ constexpr const char* kEndConferenceQuestion = "会議を終了してよろし�
 constexpr const char* kEndConferenceCaption = "会議終了";
 constexpr const char* kApplicationName = "Parlino";
 
+// A CALL that Skype has not answered yet (no ROUTING, no refusal) is a call under way: the link
+// keeps one such call, and a second CALL would take the first one's ROUTING.
+bool CallBeingPlaced(const SkypeLink& link) {
+  return link.pendingCall.active == 1 || link.pendingConference.active == 1;
+}
+
 }  // namespace
 
 bool CMainDlg::OnCallControlCommand(int commandId) {
@@ -143,7 +149,7 @@ void CMainDlg::ChoosePartner() {
 // The button shows its end form before the command goes out: Skype may answer, even end the
 // call, from inside the send, and its events then set the form that holds.
 void CMainDlg::StartCall() {
-  if (ActiveCallKey(callTable) != kNoPartner) {
+  if (ActiveCallKey(callTable) != kNoPartner || CallBeingPlaced(*link_)) {
     ShowCallError(call_errors::kCallDuringCall);
     return;
   }
@@ -269,7 +275,7 @@ void CMainDlg::ResumeCall() {
 // The participants are checked again once the dialog returns: a call may have started or rung
 // in meanwhile, and an entry under way must not be turned into a conference member.
 void CMainDlg::SetUpConference() {
-  if (ActiveCallKey(callTable) != kNoPartner) {
+  if (ActiveCallKey(callTable) != kNoPartner || CallBeingPlaced(*link_)) {
     ShowCallError(call_errors::kConferenceDuringCall);
     return;
   }
@@ -279,7 +285,7 @@ void CMainDlg::SetUpConference() {
   const std::array<std::string, kCallSlots> names = dialog->ChosenNames();
   if (names[0].empty())
     return;
-  bool busy = ActiveCallKey(callTable) != kNoPartner;
+  bool busy = ActiveCallKey(callTable) != kNoPartner || CallBeingPlaced(*link_);
   for (const std::string& name : names)
     busy = busy || (!name.empty() && IsLiveCall(callTable, name));
   if (busy) {

@@ -269,9 +269,16 @@ void CMainDlg::OnCallFinished(const SkypeEvent& event) {
   std::string name = event.subject;
   if (const std::string* key = FindByCallId(event.callId)) {
     const CallEntry& entry = callTable[*key];
-    name = entry.isConference != 0 ? groupTable[entry.groupKey].members[0] : *key;
+    name = *key;
+    // A conference that rang in and ended while its participants were still being asked for
+    // has no group yet: its caller's entry alone ends.
+    if (entry.isConference != 0 && HasGroupKey(entry)) {
+      const std::string& first = groupTable[entry.groupKey].members[0];
+      if (!first.empty())
+        name = first;
+    }
   }
-  if (callTable[name].isConference != 0) {
+  if (callTable[name].isConference != 0 && HasGroupKey(callTable[name])) {
     EndConference(name);
     return;
   }
@@ -340,6 +347,17 @@ bool CMainDlg::RingsHere(const std::string& callId) const {
   return record != link_->calls.end() && record->second.status == call_status::kRingingIn;
 }
 
+// Whether the user's own call with this person (placed, or still being placed) holds the
+// person's entry, so that a call from the same person ringing in meanwhile must not take it: the
+// table keeps one call per person, and the call ringing in is left to Skype's own window.
+bool CMainDlg::HasOwnCallWith(const std::string& name, const std::string& callId) const {
+  if (link_->pendingCall.active == 1 && link_->pendingCall.text1 == name)
+    return true;
+  const auto entry = callTable.find(name);
+  return entry != callTable.end() && entry->second.state != call_state::kIdle &&
+         entry->second.callId != callId && IsLiveCall(callTable, name);
+}
+
 // 1203 -> TYPE, 1226 -> PARTNER_HANDLE
 void CMainDlg::OnIncomingRinging(const SkypeEvent& event) {
   link_->RequestCallType(event.callId, purpose::kIncomingType);
@@ -363,12 +381,16 @@ void CMainDlg::OnPartnerHandle1202(const SkypeEvent& event) {
       link_->RequestPartnerHandle(event.callId, purpose::kStartPartner);
     return;
   }
+  if (HasOwnCallWith(event.subject, event.callId))
+    return;
   CallEntry& entry = callTable[event.subject];
   entry.callId = event.callId;
   entry.elapsedSeconds = 0;
   entry.participantCount = 1;
   entry.participants[0] = event.subject;
-  entry.groupKey = nextGroupKey;
+  // No group yet: it gets one when it is presented or answered. A key taken on trust from
+  // nextGroupKey would be the key of the next call the user prepares meanwhile.
+  entry.groupKey = std::string("0");
   entry.isConference = 0;
   entry.videoSending = 0;
   SetCallState(event.subject, call_state::kIdle);
@@ -399,7 +421,7 @@ void CMainDlg::OnIncomingCountWaitOver(int timerId) {
 
 // 1222: one caller, or a conference ringing in (at most the ten slots are asked for).
 void CMainDlg::OnConfCount1502(const SkypeEvent& event) {
-  if (!RingsHere(event.callId))
+  if (!RingsHere(event.callId) || HasOwnCallWith(event.subject, event.callId))
     return;
   const int count = reply_text::LeadingInt(event.value);
   if (count < 2) {
@@ -415,7 +437,7 @@ void CMainDlg::OnConfCount1502(const SkypeEvent& event) {
 
 // 1216: the caller's display name; the call now rings here and is presented.
 void CMainDlg::OnDisplayName1302(const SkypeEvent& event) {
-  if (!RingsHere(event.callId))
+  if (!RingsHere(event.callId) || HasOwnCallWith(event.subject, event.callId))
     return;
   incomingCallerName[event.callId] =
       event.value.empty() ? incomingCaller[event.callId] : event.value;
@@ -455,9 +477,11 @@ void CMainDlg::OnIncomingAnswered(const SkypeEvent& event) {
       link_->RequestPartnerHandle(event.callId, purpose::kStartPartner);
     return;
   }
+  if (HasOwnCallWith(event.subject, event.callId))
+    return;
   currentPartner = event.subject;
   CallEntry& entry = callTable[event.subject];
-  if (entry.groupKey == nextGroupKey) {
+  if (!HasGroupKey(entry)) {
     // Answered before it was presented: it still needs its name and a group of its own.
     if (entry.displayName.empty()) {
       const auto contact = link_->friends.find(event.subject);
@@ -482,7 +506,9 @@ void CMainDlg::OnIncomingMissed(const SkypeEvent& event) {
     return;  // the caller's entry belongs to another call by now
   if (EndedConference(name))
     return;
-  SetCallState(name, call_state::kIdle);
+  // The call is over: nothing may be sent to it later on the entry's behalf (an end pressed
+  // while the user's own call with the same person is being placed).
+  ResetCallEntry(name);
 }
 
 // --- Video ---

@@ -256,23 +256,30 @@ void CMainDlg::OnConferenceEnded(const SkypeEvent& event) {
 }
 
 // The call of a conference's first member (name) finished: the whole conference ends.
+// A member whose entry has become a call of its own meanwhile (the user called that person
+// while the conference still rang in) keeps that call.
 void CMainDlg::EndConference(const std::string& name) {
   surface_->StopTimer(timer::kConferenceRefresh);
-  CallGroup& group = groupTable[callTable[name].groupKey];
-  const auto members = group.members;
-  for (const std::string& member : members) {
-    if (!member.empty())
-      SetCallState(member, call_state::kFinished);
+  const std::string groupKey = callTable[name].groupKey;
+  CallGroup& group = groupTable[groupKey];
+  std::vector<std::string> members;
+  for (const std::string& member : group.members) {
+    const auto entry = callTable.find(member);
+    if (entry != callTable.end() && entry->second.isConference != 0 &&
+        entry->second.groupKey == groupKey)
+      members.push_back(member);
   }
+  for (const std::string& member : members)
+    SetCallState(member, call_state::kFinished);
   group.active = 0;
   RefreshConferenceWindow(nullptr);
-  for (const std::string& member : members) {
-    if (!member.empty())
-      ResetCallEntry(member);
-  }
-  if (name == currentPartner) {
-    ShowPartnerName(name);
-    ShowCallStatus(name);
+  for (const std::string& member : members)
+    ResetCallEntry(member);
+  // The shown partner may be any member (chosen in the call status list), not only the first.
+  if (name == currentPartner ||
+      std::find(members.begin(), members.end(), currentPartner) != members.end()) {
+    ShowPartnerName(currentPartner);
+    ShowCallStatus(currentPartner);
   }
   CloseConferenceWindow();
 }
@@ -285,6 +292,11 @@ void CMainDlg::OnConfParticipant1602(const SkypeEvent& event) {
   if (!slot || !RingsHere(event.callId))
     return;  // a late reply about a conference that ended or was answered meanwhile
   const ParticipantReply reply = ParseParticipant(event.value);
+  // The user's own call with a participant keeps that person's entry; with the caller, the
+  // conference is left to Skype's own window.
+  const bool ownCall = HasOwnCallWith(reply.name, event.callId);
+  if (ownCall && *slot == 0)
+    return;
   callTable.try_emplace(reply.name);
   const std::string* ownerKey = ParticipantOwner(*slot, reply, event);
   if (ownerKey == nullptr)
@@ -296,14 +308,17 @@ void CMainDlg::OnConfParticipant1602(const SkypeEvent& event) {
 
   const std::string groupKey = ConferenceGroupKey(*slot, owner);
   CallEntry& participant = callTable[reply.name];
-  participant.participants[0] = reply.name;
-  participant.callId = event.callId;
-  participant.groupKey = groupKey;
-  participant.displayName = reply.displayName;
-  participant.isConference = 1;
-  participant.videoSending = 0;
-  participant.participantCount = ownerEntry.participantCount;
-  participant.elapsedSeconds = ownerEntry.elapsedSeconds;
+  if (!ownCall) {
+    participant.participants[0] = reply.name;
+    participant.callId = event.callId;
+    participant.groupKey = groupKey;
+    participant.displayName = reply.displayName;
+    participant.isConference = 1;
+    participant.videoSending = 0;
+    participant.participantCount = ownerEntry.participantCount;
+    participant.elapsedSeconds = ownerEntry.elapsedSeconds;
+    participant.state = ParticipantState(reply.status, true);
+  }
 
   const int ownerCount = ownerEntry.participantCount;
   CallGroup& group = groupTable[groupKey];
@@ -318,7 +333,6 @@ void CMainDlg::OnConfParticipant1602(const SkypeEvent& event) {
   } else {
     group.members[*slot] = reply.name;
   }
-  participant.state = ParticipantState(reply.status, true);
   if (*slot + 1 == ParticipantRequests(ownerCount)) {
     SetCallState(owner, call_state::kIncoming);
     AppendHistoryLine(platform_.system, true, owner);

@@ -47,6 +47,11 @@ RuleResult PartnerHandle(SkypeLink& link, std::string_view text) {
       break;
     case purpose::kStartPartner: {
       CallRecord& record = link.calls[std::string(id)];
+      // A call that Skype has reported ended meanwhile (answered in Skype's own window, then
+      // hung up, before its partner was asked for) is not learned again as a running call.
+      if (!record.callId.empty() && record.status >= call_status::kFinished &&
+          record.status <= call_status::kMissed)
+        break;
       record.partner = handle;
       record.callId = id;
       record.isConferenceLeg = 0;

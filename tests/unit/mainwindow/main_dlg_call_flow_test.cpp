@@ -195,7 +195,7 @@ TEST_F(CallFlowTest, IncomingCallIsAskedAboutStepByStepAndPresented) {
   EXPECT_EQ(dlg.incomingCaller["201"], "alice");
   const CallEntry& alice = dlg.callTable["alice"];
   EXPECT_EQ(alice.callId, "201");
-  EXPECT_EQ(alice.groupKey, "1");
+  EXPECT_EQ(alice.groupKey, "0");  // its group comes when it is presented
   EXPECT_EQ(alice.state, 0);
 
   // The count is asked a second later, from a timer: nothing waits.

@@ -199,5 +199,168 @@ TEST_F(CallPeerTest, TheOpenIncomingListFollowsEveryRingingCallsChange) {
   }
 }
 
+// --- Calls that overlap: the user's own call and calls ringing in at the same time ---
+
+// While Skype has not yet answered a CALL (posted: no ROUTING yet), another partner shown in the
+// window cannot be called, nor a conference set up: the first call's ROUTING would be taken for
+// the second.
+TEST_F(CallPeerTest, NoSecondCallWhileTheFirstAwaitsSkypesAnswer) {
+  ChoosePartner("alice");
+  Press(kCallButton);
+  EXPECT_EQ(Sent(), Texts{"CALL alice"});
+  ChoosePartner("bob");
+  Press(kCallButton);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(BoxTexts(),
+            Texts{"通話中、着信中は他の人に電話を掛けることはできません。(Error:CA003)"});
+  Clear();
+  dlg.OnCommand(32817, true);  // 会議参加者の選択
+  EXPECT_EQ(BoxTexts(), Texts{"通話中、着信中は会議を開始することはできません。(Error:CO002)"});
+  EXPECT_TRUE(factory.TakeCalls().empty()) << "the participant dialog is not shown";
+
+  Skype("CALL 101 STATUS ROUTING");
+  EXPECT_EQ(dlg.callTable["alice"].callId, "101");
+  EXPECT_EQ(dlg.callTable["alice"].state, 2);
+  EXPECT_EQ(dlg.callTable["bob"].callId, "");
+}
+
+// A call that rang here and was missed leaves no id in its caller's entry: an end pressed later,
+// while the user's own call with the caller is being placed, waits for that call's id.
+TEST_F(CallPeerTest, AMissedCallLeavesNoIdBehind) {
+  AliceRingsAndIsAskedAbout();
+  Skype("CALL 201 STATUS MISSED");
+  EXPECT_EQ(dlg.callTable["alice"].callId, "0");
+  Clear();
+  ChoosePartner("alice");
+  Press(kCallButton);
+  Press(kCallButton);  // ended before Skype gave the call an id
+  EXPECT_EQ(Sent(), Texts{"CALL alice"});
+  Skype("CALL 102 STATUS ROUTING");
+  EXPECT_EQ(Sent(), Texts{"SET CALL 102 STATUS FINISHED"});
+}
+
+// The user calls alice while her own call rings in, before or after Parlino learned of it: the
+// user's call keeps her entry, and the call ringing in is left to Skype's own window.
+TEST_F(CallPeerTest, ACallRingingInFromThePersonBeingCalledLeavesTheUsersCallAlone) {
+  for (const bool routedFirst : {false, true}) {
+    SCOPED_TRACE(routedFirst ? "routed before her call was asked about" : "still being placed");
+    const std::string placed = routedFirst ? "102" : "101";
+    const std::string ringing = routedFirst ? "202" : "201";
+    ChoosePartner("alice");
+    Press(kCallButton);
+    if (routedFirst)
+      Skype("CALL " + placed + " STATUS ROUTING");
+    AliceRingsAndIsAskedAbout(ringing);
+    if (!routedFirst)
+      Skype("CALL " + placed + " STATUS ROUTING");
+    AskTheRest(ringing);
+    Skype("CALL " + ringing + " STATUS INPROGRESS");  // answered in Skype's own window
+    EXPECT_EQ(dlg.callTable["alice"].callId, placed);
+    EXPECT_EQ(dlg.callTable["alice"].state, 2);
+    EXPECT_EQ(surface.Text(kCallStatus), "接続中");
+    EXPECT_TRUE(factory.TakeCalls().empty()) << "her call ringing in is not presented";
+    Clear();
+    Press(kCallButton);
+    EXPECT_EQ(Sent(), Texts{"SET CALL " + placed + " STATUS FINISHED"});
+    Skype({"CALL " + placed + " STATUS FINISHED", "CALL " + ringing + " STATUS FINISHED"});
+    EXPECT_EQ(dlg.callTable["alice"].state, 0);
+    Clear();
+  }
+}
+
+// A conference rings in from alice with bob and carol; the participant count is known.
+class ConferenceRingsInTest : public CallPeerTest {
+ protected:
+  void ConferenceRingsIn() {
+    AliceRingsAndIsAskedAbout();
+    dlg.OnTimer(kCountWaitTimer);
+    Clear();
+    Skype("CALL 201 CONF_PARTICIPANTS_COUNT 3");
+    EXPECT_EQ(Sent(), (Texts{"GET CALL 201 CONF_PARTICIPANT 0", "GET CALL 201 CONF_PARTICIPANT 1",
+                             "GET CALL 201 CONF_PARTICIPANT 2"}));
+  }
+  void ParticipantsAnswer() {
+    Skype({"CALL 201 CONF_PARTICIPANT 0 alice INCOMING_P2P RINGING Alice Liddell",
+           "CALL 201 CONF_PARTICIPANT 1 bob INCOMING_P2P INPROGRESS Bob",
+           "CALL 201 CONF_PARTICIPANT 2 carol INCOMING_P2P INPROGRESS Carol"});
+  }
+};
+
+// Hung up before its participants were told: the caller's entry ends; no other partner's group
+// is taken for the conference's.
+TEST_F(ConferenceRingsInTest, EndedWhileItsParticipantsAreAskedFor) {
+  ChoosePartner("hanako");  // prepared meanwhile: takes the next group
+  const std::string hanakoGroup = dlg.callTable["hanako"].groupKey;
+  ConferenceRingsIn();
+  Skype("CALL 201 STATUS FINISHED");
+  EXPECT_EQ(dlg.callTable["alice"].state, 0);
+  EXPECT_EQ(dlg.callTable["alice"].callId, "0");
+  EXPECT_EQ(dlg.callTable.count(""), 0u);
+  EXPECT_EQ(dlg.callTable["hanako"].groupKey, hanakoGroup);
+  EXPECT_EQ(dlg.groupTable[hanakoGroup].members[0], "hanako");
+}
+
+// Answered in Skype's own window before its participants were told, then hung up: the answered
+// call has a group of its own, not the one of the partner prepared meanwhile, and it ends.
+TEST_F(ConferenceRingsInTest, AnsweredInSkypeWhileAnotherPartnerWasPrepared) {
+  ConferenceRingsIn();
+  ChoosePartner("hanako");
+  Skype("CALL 201 STATUS INPROGRESS");
+  EXPECT_EQ(dlg.callTable["alice"].state, 1);
+  EXPECT_NE(dlg.callTable["alice"].groupKey, dlg.callTable["hanako"].groupKey);
+  Skype("CALL 201 STATUS FINISHED");
+  EXPECT_EQ(dlg.callTable["alice"].state, 0);
+  EXPECT_EQ(dlg.callTable["hanako"].participants[0], "hanako");
+}
+
+// The user shows bob, one of the participants (the call status list or the history allow it),
+// and the conference is refused in Skype's own window: bob's line is redrawn as idle.
+TEST_F(ConferenceRingsInTest, RefusedElsewhereWhileAnotherParticipantIsShown) {
+  ConferenceRingsIn();
+  ParticipantsAnswer();
+  ASSERT_EQ(dlg.callTable["alice"].state, 10);
+  dlg.MakePartnerCurrent("bob");
+  EXPECT_EQ(surface.Text(kCallButton), "会議終了(&F)");
+  Skype("CALL 201 STATUS REFUSED");
+  EXPECT_EQ(dlg.callTable["bob"].state, 0);
+  EXPECT_EQ(surface.Text(kCallButton), "通話開始(&G)");
+  EXPECT_EQ(dlg.callButtonStarts, 1);
+}
+
+// Bob, a participant of the conference ringing in, is the user's own call (being placed when
+// his participant reply came): his entry stays that call, and the conference's end leaves it.
+TEST_F(ConferenceRingsInTest, AParticipantsOwnCallOutlivesTheConference) {
+  ConferenceRingsIn();
+  ChoosePartner("bob");
+  Press(kCallButton);
+  Clear();
+  ParticipantsAnswer();
+  Skype("CALL 102 STATUS ROUTING");
+  Skype("CALL 201 STATUS MISSED");
+  EXPECT_EQ(dlg.callTable["carol"].state, 0);
+  EXPECT_EQ(dlg.callTable["bob"].state, 2);
+  EXPECT_EQ(dlg.callTable["bob"].callId, "102");
+  EXPECT_EQ(surface.Text(kCallButton), "通話終了(&F)");
+  Clear();
+  Press(kCallButton);
+  EXPECT_EQ(Sent(), Texts{"SET CALL 102 STATUS FINISHED"});
+}
+
+// Answered in Skype's own window and hung up before its caller was asked for: the late answer
+// does not bring it back as a running call.
+TEST_F(CallPeerTest, ACallThatEndedIsNotLearnedAgainFromALateAnswer) {
+  Skype({"CALL 201 STATUS RINGING", "CALL 201 TYPE INCOMING_P2P", "CALL 201 STATUS INPROGRESS",
+         "CALL 201 PARTNER_HANDLE alice"});
+  EXPECT_EQ(Sent(), (Texts{"GET CALL 201 TYPE", "GET CALL 201 PARTNER_HANDLE",
+                           "GET CALL 201 PARTNER_HANDLE"}));
+  Skype({"CALL 201 STATUS FINISHED", "CALL 201 PARTNER_HANDLE alice"});
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_NE(dlg.callTable["alice"].callId, "201");
+  ChoosePartner("alice");
+  Press(kCallButton);
+  Press(kCallButton);
+  EXPECT_EQ(Sent(), Texts{"CALL alice"}) << "the end waits for the new call's id";
+}
+
 }  // namespace
 }  // namespace parlino::testing
