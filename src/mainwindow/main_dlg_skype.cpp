@@ -196,6 +196,10 @@ void CMainDlg::SetSkypeConnected(int connectedNow, int keepPresenceMenus) {
   const bool on = connectedNow != 0;
 
   if (!on) {
+    // A CALL that Skype has not answered yet never will be: later calls must not wait for it.
+    link_->pendingCall.active = 0;
+    link_->pendingConference.active = 0;
+    pendingHangUp_.clear();
     // Keys first: showing a call status never changes the table's keys, but speech and the
     // call status list run in between.
     std::vector<std::string> keys;

@@ -2,10 +2,11 @@
 // conference the program placed will never be routed, so its pending mark ends at once.
 //
 // A refusal handled inside the send names the command exactly; it is taken when that command
-// is the one the pending mark stands for. A refusal that arrives after the send returned is
-// known only by the command word in Skype's text ("CALL"); Skype answers commands in the order
-// they were sent, and a CALL is the only command that leaves a pending mark until Skype
-// answers, so the call or conference still waiting for its first ROUTING is the one refused.
+// is the one the pending mark stands for, unless Skype's text names another command word. A refusal
+// that arrives after the send returned is known only by the command word in Skype's text ("CALL");
+// Skype answers commands in the order they were sent, and a CALL is the only command that leaves a
+// pending mark until Skype answers, so the call or conference still waiting for its first ROUTING
+// is the one refused.
 #include "skype/call_rule_helpers.h"
 #include "skype/reply_rules.h"
 
@@ -47,6 +48,10 @@ RuleResult EndPendingConference(SkypeLink& link, const CommandRefusal& refusal) 
 }  // namespace
 
 RuleResult CallCommandRefused(SkypeLink& link, const CommandRefusal& refusal) {
+  // A refusal that names another command ("ALTER CALL: ...", a late answer to a video command
+  // handled inside a later CALL's send) is never the CALL's.
+  if (!refusal.commandWord.empty() && refusal.commandWord != "CALL")
+    return {};
   if (!refusal.command.empty()) {
     if (!refusal.command.starts_with(kCallCommand))
       return {};

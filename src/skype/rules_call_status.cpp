@@ -59,6 +59,7 @@ enum class StatusWord {
   kInProgress,
   kOnHold,
   kRouting,
+  kUnplaced,  // a call created by a CALL and not placed yet: nothing to show until ROUTING
   kOther
 };
 
@@ -82,6 +83,8 @@ StatusWord WordOf(std::string_view status) {
     return StatusWord::kOnHold;
   if (word == "ROUTING")
     return StatusWord::kRouting;
+  if (word == "UNPLACED")
+    return StatusWord::kUnplaced;
   return StatusWord::kOther;
 }
 
@@ -147,6 +150,7 @@ RuleResult SingleCallStatus(SkypeLink& link, CallRecord& record, std::string_vie
     case StatusWord::kOnHold:
       return OnHold(link, record, id);
     case StatusWord::kRouting:
+    case StatusWord::kUnplaced:
     case StatusWord::kOther:
       break;
   }
@@ -205,6 +209,7 @@ RuleResult ConferenceLegStatus(SkypeLink& link, CallRecord& record, std::string_
     case StatusWord::kOnHold:
       return OnHold(link, record, id);
     case StatusWord::kRouting:
+    case StatusWord::kUnplaced:
     case StatusWord::kOther:
       break;
   }

@@ -224,6 +224,22 @@ TEST_F(CallPeerTest, NoSecondCallWhileTheFirstAwaitsSkypesAnswer) {
   EXPECT_EQ(dlg.callTable["bob"].callId, "");
 }
 
+// Skype logs out before it answered a CALL: once it is back, the user can call again.
+TEST_F(CallPeerTest, ACallSkypeNeverAnsweredDoesNotHoldTheNextOneBack) {
+  ChoosePartner("alice");
+  Press(kCallButton);
+  Skype("CONNSTATUS LOGGEDOUT");
+  Attach();
+  Skype("USERSTATUS ONLINE");
+  Clear();
+  ChoosePartner("bob");
+  Press(kCallButton);
+  EXPECT_EQ(Sent(), Texts{"CALL bob"});
+  EXPECT_TRUE(BoxTexts().empty());
+  Skype("CALL 102 STATUS ROUTING");
+  EXPECT_EQ(dlg.callTable["bob"].callId, "102");
+}
+
 // A call that rang here and was missed leaves no id in its caller's entry: an end pressed later,
 // while the user's own call with the caller is being placed, waits for that call's id.
 TEST_F(CallPeerTest, AMissedCallLeavesNoIdBehind) {

@@ -73,6 +73,26 @@ TEST_F(CallRefusalTest, AConferenceRefusedInsideOrAfterTheSendEndsItsSetUp) {
   }
 }
 
+// A refusal that names another command (a video command's, late, handled inside a later CALL's
+// send or after it) is never taken for the CALL's: the call stays pending and its ROUTING is its.
+TEST_F(CallRefusalTest, ARefusalNamingAnotherCommandIsNeverTheCalls) {
+  const std::string altered = "ERROR 559 ALTER CALL: Invalid call ID";
+  int id = 12;
+  for (const bool inside : {true, false}) {
+    SCOPED_TRACE(inside ? "inside the CALL's send" : "after the send");
+    decoded.clear();
+    replies.clear();
+    if (inside)
+      replies["CALL bob"] = altered;
+    link.PlaceCall("bob");
+    if (!inside)
+      decoded.push_back(Receive(altered));
+    EXPECT_EQ(decoded, std::vector<SkypeEvent>{SkypeEvent{}});
+    EXPECT_EQ(link.pendingCall.active, 1);
+    EXPECT_EQ(Receive("CALL " + std::to_string(id++) + " STATUS ROUTING").code, kOutgoingRouting);
+  }
+}
+
 TEST_F(CallRefusalTest, ARunningConferenceIsNotEndedByALaterCallError) {
   Conference({"alice", "bob"});
   Receive("CALL 21 STATUS ROUTING");
@@ -104,6 +124,20 @@ TEST_F(SkypeLinkTest, AnUnknownCallStatusIsWrittenToTheDebugLog) {
       << log;
   EXPECT_EQ(log.find("ROUTING"), std::string::npos) << "a status the rules know is no news";
   EXPECT_EQ(log.find("EARLYMEDIA"), log.rfind("EARLYMEDIA")) << "written once";
+}
+
+// UNPLACED, Skype's first word about the call a CALL created, is known and not final: it changes
+// nothing and is no news for debug.log; the ROUTING that follows is the pending call's.
+TEST_F(SkypeLinkTest, UnplacedIsAKnownStatusThatChangesNothing) {
+  Attach();
+  link.PlaceCall("bob");
+  EXPECT_EQ(Receive("CALL 12 STATUS UNPLACED"), SkypeEvent{});
+  EXPECT_EQ(link.pendingCall.active, 1);
+  EXPECT_EQ(Receive("CALL 12 STATUS ROUTING").code, skype_event::kOutgoingRouting);
+  EXPECT_EQ(link.calls.at("12").partner, "bob");
+  EXPECT_EQ(Receive("CALL 12 STATUS UNPLACED").code, skype_event::kCallStatusOther);
+  EXPECT_EQ(link.calls.at("12").status, call_status::kRouting);
+  EXPECT_EQ(DebugLog().find("UNPLACED"), std::string::npos) << DebugLog();
 }
 
 }  // namespace
