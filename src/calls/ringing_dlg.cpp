@@ -209,17 +209,24 @@ CRingingDlg::AnswerPlan CRingingDlg::PlanAnswer(const SeenRow& seen) {
 }
 
 // The question may have been open for a while: the chosen call is answered only when it still
-// rings with the same id, and the call held is the one active now.
+// rings with the same id, and the call held is the one active now. Skype may move the chosen
+// call on inside the hold's send too (answered in its own window, the caller gone).
 void CRingingDlg::FinishAnswer(const AnswerPlan& plan) {
-  const auto chosen = callTable_.find(plan.name);
-  if (chosen == callTable_.end() || chosen->second.state != call_state::kIncoming ||
-      chosen->second.callId != plan.callId) {
+  const auto stillRings = [&] {
+    const auto chosen = callTable_.find(plan.name);
+    return chosen != callTable_.end() && chosen->second.state == call_state::kIncoming &&
+           chosen->second.callId == plan.callId;
+  };
+  const auto followTheTable = [&] {
     FillRows();
     if (rows_.empty())
       CloseList(mb::kIdCancel);
+  };
+  if (!stillRings()) {
+    followTheTable();
     return;
   }
-  const std::string groupKey = chosen->second.groupKey;
+  const std::string groupKey = callTable_.at(plan.name).groupKey;
   std::string activeKey;
   const CallEntry* active = FirstActiveCall(&activeKey);
   windowLive_ = false;  // a call ringing in from here on shows the list again
@@ -227,6 +234,10 @@ void CRingingDlg::FinishAnswer(const AnswerPlan& plan) {
     HoldActiveCall(activeKey);
   if (shuttingDown_)
     return;
+  if (!stillRings()) {
+    followTheTable();
+    return;
+  }
   link_.ResumeCall(plan.callId);
   if (DialogSurface* surface = Surface())
     surface->Close(mb::kIdOk);

@@ -38,6 +38,14 @@ int CallTypeCode(std::string_view word, int unchanged) {
   return unchanged;
 }
 
+// Whether the partner's entry holds a call other than callId: an event about callId named by
+// its partner (a call from the same person left to Skype's own window while the user's own call
+// with that person holds the entry) then is not the entry's to act on.
+bool HoldsAnotherCall(const CallTable& table, const std::string& key, std::string_view callId) {
+  const auto entry = table.find(key);
+  return entry != table.end() && HasCallId(entry->second.callId) && entry->second.callId != callId;
+}
+
 }  // namespace
 
 // A new numeric group takes nextGroupKey, which then moves on by one.
@@ -69,6 +77,8 @@ void CMainDlg::OnActiveCallsAtStart(const SkypeEvent& event) {
 
 // 1103: the partner of a running call.
 void CMainDlg::OnStartCallPartner(const SkypeEvent& event) {
+  if (HasOwnCallWith(event.subject, event.callId))
+    return;
   CallEntry& entry = callTable[event.subject];
   entry.callId = event.callId;
   entry.elapsedSeconds = 0;
@@ -190,6 +200,8 @@ void CMainDlg::OnOutgoingRouting(const SkypeEvent& event) {
 
 // 1206
 void CMainDlg::OnOutgoingRinging(const SkypeEvent& event) {
+  if (HoldsAnotherCall(callTable, event.subject, event.callId))
+    return;
   SetCallState(event.subject, call_state::kRinging);
   if (event.subject == currentPartner)
     ShowCallStatus(event.subject);
@@ -197,6 +209,8 @@ void CMainDlg::OnOutgoingRinging(const SkypeEvent& event) {
 
 // 1210: in progress (answered by the partner, or resumed).
 void CMainDlg::OnCallInProgress(const SkypeEvent& event) {
+  if (HoldsAnotherCall(callTable, event.subject, event.callId))
+    return;
   SetCallState(event.subject, call_state::kInProgress);
   if (event.subject == currentPartner)
     ShowCallStatus(event.subject);
@@ -217,6 +231,8 @@ void CMainDlg::StartVideoCommand(const std::string& key) {
 
 // 1211: Skype confirms the hold this user asked for.
 void CMainDlg::OnCallHeldByUs(const SkypeEvent& event) {
+  if (HoldsAnotherCall(callTable, event.subject, event.callId))
+    return;
   SetCallState(event.subject, call_state::kHeldByUs);
   if (groupTable[callTable[event.subject].groupKey].active != 0)
     surface_->StopTimer(timer::kConferenceRefresh);
@@ -243,6 +259,8 @@ void CMainDlg::OnCallHeldByPartner(const SkypeEvent& event) {
 
 // 1207, 1208
 void CMainDlg::OnCallFailedOrMissed(const SkypeEvent& event, int state) {
+  if (HoldsAnotherCall(callTable, event.subject, event.callId))
+    return;
   SetCallState(event.subject, state);
   if (event.subject == currentPartner)
     ShowCallStatus(event.subject);
@@ -251,6 +269,8 @@ void CMainDlg::OnCallFailedOrMissed(const SkypeEvent& event, int state) {
 
 // 1227
 void CMainDlg::OnCallRefused(const SkypeEvent& event) {
+  if (HoldsAnotherCall(callTable, event.subject, event.callId))
+    return;
   if (EndedConference(event.subject)) {
     Speak(ConferenceOwnerName(event.subject) + " からの着信を応答拒否しました。");
     return;
@@ -277,6 +297,8 @@ void CMainDlg::OnCallFinished(const SkypeEvent& event) {
       if (!first.empty())
         name = first;
     }
+  } else if (HoldsAnotherCall(callTable, name, event.callId)) {
+    return;
   }
   if (callTable[name].isConference != 0 && HasGroupKey(callTable[name])) {
     EndConference(name);
@@ -306,6 +328,8 @@ std::string CMainDlg::ConferenceOwnerName(const std::string& key) {
 
 // 1262: the callee is busy with another call; the user hears why the call did not connect.
 void CMainDlg::OnCallBusy(const SkypeEvent& event) {
+  if (HoldsAnotherCall(callTable, event.subject, event.callId))
+    return;
   const std::string name = event.subject;
   SetCallState(name, call_state::kBusy);
   if (name == currentPartner)
@@ -481,6 +505,9 @@ void CMainDlg::OnIncomingAnswered(const SkypeEvent& event) {
     return;
   currentPartner = event.subject;
   CallEntry& entry = callTable[event.subject];
+  // The answered call is the entry's, also when the user's own call with the caller took the
+  // entry and ended while this one was still being asked about.
+  entry.callId = event.callId;
   if (!HasGroupKey(entry)) {
     // Answered before it was presented: it still needs its name and a group of its own.
     if (entry.displayName.empty()) {

@@ -1,4 +1,5 @@
 // The main window's timers. Ticks with nothing to do return without allocating anything.
+#include "calltable/call_probes.h"
 #include "contacts/presence_poll.h"
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
@@ -90,6 +91,8 @@ void CMainDlg::OnConferenceRefreshTick() {
   if (memberCount > static_cast<int>(kCallSlots))
     return;
   const std::string callId = shown.callId;
+  if (!HasCallId(callId))
+    return;  // the partner shown has no call to ask about
   for (int k = 0; k < memberCount; ++k)
     link_->RequestParticipant(callId, k, purpose::kConfRefreshParticipant);
   link_->RequestParticipantCount(callId, purpose::kNone);

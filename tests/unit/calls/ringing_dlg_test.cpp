@@ -165,6 +165,24 @@ TEST_F(RingingDlgTest, AnswerDuringAnotherCallAsksAndHoldsItFirst) {
   }
 }
 
+// Inside the hold's send Skype reports the chosen call answered in its own window: it is not
+// answered a second time.
+TEST_F(RingingDlgTest, TheChosenCallMovedOnInsideTheHoldIsNotAnswered) {
+  Ring("bob", "31", "2");
+  Call("alice", "30", call_state::kInProgress, "1");
+  fake.transport.onSend = [this](const FakeSkypeTransport::Sent& sent) {
+    if (!fake.threads.onUiThread)
+      ++sentOffUiThread;
+    if (sent.bytes.starts_with("SET CALL 30 STATUS ONHOLD"))
+      calls["bob"].state = call_state::kInProgress;
+  };
+  ShowWith([&](FakeDialogSurface& surface) {
+    surface.messageBoxAnswers = {mb::kIdYes};
+    Press(surface, 0, 1044);
+  });
+  EXPECT_EQ(TakeCommands(), std::vector<std::string>{"SET CALL 30 STATUS ONHOLD"});
+}
+
 TEST_F(RingingDlgTest, ACallInTheSameGroupIsAnsweredWithoutTheQuestion) {
   Call("alice", "30", call_state::kConnecting, "C7");
   Ring("bob", "31", "C7");

@@ -6,8 +6,10 @@
 // step the invariants below are checked. A failing run prints its seed and a shortened sequence
 // of steps that still fails.
 //
-// PARLINO_CALL_MODEL_RUNS=n runs n sequences instead of the usual few; PARLINO_CALL_MODEL_SEED
-// starts from another seed.
+// PARLINO_CALL_MODEL_RUNS=n runs n sequences instead of the usual ones; PARLINO_CALL_MODEL_SEED
+// starts from another seed; PARLINO_CALL_MODEL_PEER=ruled limits Skype to the statuses and
+// timings the two-party rules list (no ERROR, BUSY or voicemail finals, no call that moves on
+// while Parlino still asks about it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,20 +36,18 @@ namespace {
 constexpr WindowHandle kMainWindow = 0x4000;
 constexpr WindowHandle kSkypeWindow = 0x7777;
 constexpr int kSteps = 60;
-constexpr int kDefaultRuns = 150;
+constexpr int kDefaultRuns = 1000;
 constexpr int kAnswerButton = 1044;
 constexpr int kRefuseButton = 1045;
 
 const std::vector<std::string> kContacts = {"alice", "bob", "carol", "dave", "erin"};
-// Behaviours of a peer that says no and moves on while Parlino still asks: ERROR for a CALL to
-// an unknown name, the final statuses no rule of the two-party calls lists (BUSY, CANCELLED, the
-// voicemail ones), and calls that end or are answered before the incoming chain has asked
-// everything. The refusal and final-status rules for them come with the outgoing and incoming
-// call work merged beside this test; until then they stay off here, as every run finds faults
-// with them on (PARLINO_CALL_MODEL_PEER=full turns them on).
+// The peer does all a real Skype does: ERROR for a CALL to an unknown name and for a video
+// command it cannot carry out, the final statuses no rule of the two-party calls lists (BUSY,
+// CANCELLED, the voicemail ones), and calls that end or are answered before the incoming chain
+// has asked everything.
 bool FullPeer() {
   const char* peer = std::getenv("PARLINO_CALL_MODEL_PEER");
-  return peer != nullptr && std::string(peer) == "full";
+  return peer == nullptr || std::string(peer) != "ruled";
 }
 
 const std::vector<std::string> kEveryFinal = {"FINISHED", "FAILED",    "MISSED",   "REFUSED",
@@ -102,6 +102,9 @@ class CallWorld {
       dlg.Link()->friends[name].onlineStatus = "ONLINE";
     }
     dlg.Link()->friendList = kContacts;
+    // Video starts with every call that goes in progress: ALTER CALL commands go out, and Skype
+    // may refuse them late, while a later CALL waits for its answer.
+    dlg.Settings()->videoautostart = 1;
   }
   ~CallWorld() { dlg.Shutdown(); }
 
@@ -200,8 +203,19 @@ class CallWorld {
     return ids;
   }
 
-  // What Parlino sends, checked against what it has been told, and carried out as Skype would.
+  // What Parlino sends, checked against what it had been told when it sent it, and carried out
+  // as Skype would. What Skype still had to send may then reach Parlino inside this send.
   void OnCommand(const std::string& command) {
+    CarryOut(command);
+    if (FullPeer() && Pick(4) == 0 && !outbox_.empty()) {
+      const std::string text = outbox_.front();
+      outbox_.pop_front();
+      steps.push_back("inside \"" + command + "\": " + text);
+      Deliver(text);
+    }
+  }
+
+  void CarryOut(const std::string& command) {
     const std::vector<std::string> w = Words(command);
     if (w.empty())
       return;
@@ -222,6 +236,8 @@ class CallWorld {
         Fault("sent \"" + command + "\": no call of that id");
       else if (calls_[w[2]].told != "INPROGRESS")
         Fault("sent \"" + command + "\" to a call told " + calls_[w[2]].told);
+      if (FullPeer() && (w.size() < 4 || calls_[w[2]].status != "INPROGRESS" || Coin()))
+        Emit("ERROR 559 ALTER CALL: Cannot start video send");
       return;
     }
     if (command == "SEARCH ACTIVECALLS") {
@@ -247,8 +263,12 @@ class CallWorld {
         return;
       }
     }
-    for (const std::string& name : names)
-      SetStatus(NewCall(name, false, "ROUTING"), "ROUTING");
+    for (const std::string& name : names) {
+      const std::string id = NewCall(name, false, "ROUTING");
+      if (FullPeer() && Coin())
+        Emit("CALL " + id + " STATUS UNPLACED");
+      SetStatus(id, "ROUTING");
+    }
   }
 
   void AnswerGet(const std::string& command, const std::vector<std::string>& w) {
@@ -433,11 +453,8 @@ class CallWorld {
     std::vector<std::string> names = kContacts;
     if (FullPeer())
       names.push_back("ghost");  // no such Skype name
+    // Anyone, also someone whose call rings in unseen or who is in a conference ringing in.
     const std::string& name = PickOf(names);
-    // The call table holds one call per partner: a second call with someone whose call Parlino
-    // has not learned of yet is beyond it (see the report), so the user calls others.
-    if (InModelCall(name) && !IsLiveCall(dlg.callTable, name))
-      return;
     steps.push_back("user calls " + name);
     dlg.MakePartnerCurrent(name);
     if (surface.IsEnabled(IDC_CALL_BUTTON) && dlg.callButtonStarts == 1)

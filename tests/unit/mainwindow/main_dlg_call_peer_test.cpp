@@ -256,32 +256,78 @@ TEST_F(CallPeerTest, AMissedCallLeavesNoIdBehind) {
 }
 
 // The user calls alice while her own call rings in, before or after Parlino learned of it: the
-// user's call keeps her entry, and the call ringing in is left to Skype's own window.
+// user's call keeps her entry, and the call ringing in is left to Skype's own window, whatever
+// becomes of it there.
 TEST_F(CallPeerTest, ACallRingingInFromThePersonBeingCalledLeavesTheUsersCallAlone) {
-  for (const bool routedFirst : {false, true}) {
-    SCOPED_TRACE(routedFirst ? "routed before her call was asked about" : "still being placed");
-    const std::string placed = routedFirst ? "102" : "101";
-    const std::string ringing = routedFirst ? "202" : "201";
+  struct Case {
+    bool routedFirst;
+    std::vector<std::string> words;  // what becomes of her call ringing in
+  };
+  const std::vector<Case> cases = {
+      {false, {"INPROGRESS", "ONHOLD", "INPROGRESS", "FINISHED"}},
+      {true, {"INPROGRESS", "FINISHED"}},
+      {true, {"REFUSED"}},
+      {false, {"FAILED"}},
+      {true, {"MISSED"}},
+  };
+  int id = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words) + (c.routedFirst ? " routed first" : ""));
+    const std::string placed = std::to_string(101 + id);
+    const std::string ringing = std::to_string(201 + id++);
     ChoosePartner("alice");
     Press(kCallButton);
-    if (routedFirst)
+    if (c.routedFirst)
       Skype("CALL " + placed + " STATUS ROUTING");
     AliceRingsAndIsAskedAbout(ringing);
-    if (!routedFirst)
+    if (!c.routedFirst)
       Skype("CALL " + placed + " STATUS ROUTING");
     AskTheRest(ringing);
-    Skype("CALL " + ringing + " STATUS INPROGRESS");  // answered in Skype's own window
-    EXPECT_EQ(dlg.callTable["alice"].callId, placed);
-    EXPECT_EQ(dlg.callTable["alice"].state, 2);
+    for (const std::string& word : c.words) {
+      Skype("CALL " + ringing + " STATUS " + word);
+      EXPECT_EQ(dlg.callTable["alice"].callId, placed) << word;
+      EXPECT_EQ(dlg.callTable["alice"].state, 2) << word;
+    }
     EXPECT_EQ(surface.Text(kCallStatus), "接続中");
     EXPECT_TRUE(factory.TakeCalls().empty()) << "her call ringing in is not presented";
     Clear();
     Press(kCallButton);
     EXPECT_EQ(Sent(), Texts{"SET CALL " + placed + " STATUS FINISHED"});
-    Skype({"CALL " + placed + " STATUS FINISHED", "CALL " + ringing + " STATUS FINISHED"});
+    Skype("CALL " + placed + " STATUS FINISHED");
     EXPECT_EQ(dlg.callTable["alice"].state, 0);
     Clear();
   }
+}
+
+// Her call, answered in Skype's own window before Parlino learned its caller, is not learned as a
+// running call into the entry of the user's own call with her.
+TEST_F(CallPeerTest, ACallAnsweredInSkypeIsNotLearnedIntoTheUsersOwnCallWithTheCaller) {
+  Skype({"CALL 201 STATUS RINGING", "CALL 201 TYPE INCOMING_P2P"});
+  ChoosePartner("alice");
+  Press(kCallButton);
+  Skype({"CALL 201 STATUS INPROGRESS", "CALL 101 STATUS ROUTING"});
+  Answer("GET CALL 201 PARTNER_HANDLE", {"CALL 201 PARTNER_HANDLE alice"});
+  Clear();
+  Skype("CALL 201 PARTNER_HANDLE alice");
+  EXPECT_EQ(Sent(), Texts{"GET CALL 201 PARTNER_HANDLE"}) << "no further question about it";
+  EXPECT_EQ(dlg.callTable["alice"].callId, "101");
+  EXPECT_EQ(dlg.callTable["alice"].state, 2);
+}
+
+// The user's own call with alice took her entry while her call ringing in was being asked
+// about, and ended; her call is then answered in Skype's own window: the entry is that call's.
+TEST_F(CallPeerTest, ACallAnsweredElsewhereAfterTheUsersOwnCallWithTheCallerEndedIsTheEntrys) {
+  AliceRingsAndIsAskedAbout();
+  ChoosePartner("alice");
+  Press(kCallButton);
+  Skype("CALL 101 STATUS ROUTING");
+  Press(kCallButton);
+  Skype({"CALL 101 STATUS FINISHED", "CALL 201 STATUS INPROGRESS"});
+  EXPECT_EQ(dlg.callTable["alice"].callId, "201");
+  EXPECT_EQ(dlg.callTable["alice"].state, 1);
+  Clear();
+  dlg.OnCommand(1001, false);  // 保留
+  EXPECT_EQ(Sent(), Texts{"SET CALL 201 STATUS ONHOLD"});
 }
 
 // A conference rings in from alice with bob and carol; the participant count is known.

@@ -75,6 +75,12 @@ TEST_F(TimersTest, ConferenceRefreshAsksEveryUsedSlotThenTheCount) {
   group.memberCount = 11;                             // more than the slots: nothing is asked
   dlg.OnTimer(3);
   EXPECT_TRUE(Sent().empty());
+  // The partner shown has no call (the running conference was answered in Skype's own window
+  // and is not the one shown): nothing is asked about a call "0".
+  group.memberCount = 3;
+  dlg.currentPartner = "-";
+  dlg.OnTimer(3);
+  EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(TimersTest, ActiveCallPollAsksInPollingMode) {
