@@ -208,6 +208,7 @@ class CMainDlg : public Dialog {
   void OnCallCommandRefused(const SkypeEvent& event);
   void OnConferenceCommandRefused(const SkypeEvent& event);
   bool RingsHere(const std::string& callId) const;
+  bool ReportedEnded(const std::string& callId) const;
   bool HasOwnCallWith(const std::string& name, const std::string& callId) const;
   void OnIncomingRinging(const SkypeEvent& event);
   void OnIncomingCallType(const SkypeEvent& event);

@@ -382,6 +382,14 @@ bool CMainDlg::HasOwnCallWith(const std::string& name, const std::string& callId
          entry->second.callId != callId && IsLiveCall(callTable, name);
 }
 
+// Whether Skype has reported the call ended: a late answer about it (a conference leg's partner,
+// a participant of a refresh cycle) changes nothing any more.
+bool CMainDlg::ReportedEnded(const std::string& callId) const {
+  const auto record = link_->calls.find(callId);
+  return record != link_->calls.end() && record->second.status >= call_status::kFinished &&
+         record->second.status <= call_status::kMissed;
+}
+
 // 1203 -> TYPE, 1226 -> PARTNER_HANDLE
 void CMainDlg::OnIncomingRinging(const SkypeEvent& event) {
   link_->RequestCallType(event.callId, purpose::kIncomingType);

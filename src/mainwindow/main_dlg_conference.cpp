@@ -149,6 +149,8 @@ void CMainDlg::OnConfLegRouting(const SkypeEvent& event) {
 
 // 1213: the leg of the invitee subject; its call id goes into the group.
 void CMainDlg::OnPartnerHandle1201(const SkypeEvent& event) {
+  if (ReportedEnded(event.callId))
+    return;
   CallEntry& entry = callTable[event.subject];
   CallGroup& group = groupTable[entry.groupKey];
   for (int slot = 0; slot < ParticipantRequests(group.memberCount); ++slot) {
@@ -357,6 +359,8 @@ void CMainDlg::OnIncomingConfRinging(const SkypeEvent& event) {
 // 1228: the participant count now. A grown conference is asked for with purpose 1604, an equal
 // or smaller one with 1605; both rebuild the group.
 void CMainDlg::OnConfCountChanged(const SkypeEvent& event) {
+  if (ReportedEnded(event.callId))
+    return;
   const std::string* found = FindByCallId(event.callId);
   if (found == nullptr || !HasGroupKey(callTable[*found]))
     return;
@@ -376,7 +380,7 @@ void CMainDlg::OnConfCountChanged(const SkypeEvent& event) {
 // 1225: one participant's state.
 void CMainDlg::OnConfParticipant1601(const SkypeEvent& event) {
   const std::optional<int> slot = ParticipantSlot(event.index);
-  if (!slot)
+  if (!slot || ReportedEnded(event.callId))
     return;
   const ParticipantReply reply = ParseParticipant(event.value);
   callTable.try_emplace(reply.name);
@@ -399,8 +403,8 @@ void CMainDlg::OnConfParticipant1601(const SkypeEvent& event) {
 // longer shows as in a call.
 void CMainDlg::OnConfParticipantRebuild(const SkypeEvent& event) {
   const std::optional<int> slot = ParticipantSlot(event.index);
-  if (!slot)
-    return;
+  if (!slot || ReportedEnded(event.callId))
+    return;  // a late answer of a cycle whose conference has ended meanwhile
   const ParticipantReply reply = ParseParticipant(event.value);
   callTable.try_emplace(reply.name);
   const std::string* ownerKey = ParticipantOwner(*slot, reply, event);

@@ -408,6 +408,43 @@ TEST_F(ConferenceRingsInTest, AParticipantsOwnCallOutlivesTheConference) {
   EXPECT_EQ(Sent(), Texts{"SET CALL 102 STATUS FINISHED"});
 }
 
+// Answered, then hung up while a participant refresh cycle was under way: the cycle's late
+// answers do not turn the partner the user prepared meanwhile into a leg of the ended conference.
+TEST_F(ConferenceRingsInTest, LateRefreshAnswersAfterTheEndChangeNothing) {
+  ConferenceRingsIn();
+  ParticipantsAnswer();
+  Skype("CALL 201 STATUS INPROGRESS");
+  dlg.OnTimer(3);
+  Clear();
+  Skype("CALL 201 CONF_PARTICIPANTS_COUNT 3");
+  ASSERT_EQ(Sent().size(), 3u) << "the cycle asks for every participant";
+  Skype("CALL 201 STATUS FINISHED");
+  for (const auto& [key, entry] : dlg.callTable)
+    EXPECT_EQ(entry.state, 0) << key;
+  ChoosePartner("alice");
+  const std::string prepared = dlg.callTable["alice"].groupKey;
+  Skype({"CALL 201 CONF_PARTICIPANT 0 alice INCOMING_P2P FINISHED Alice Liddell",
+         "CALL 201 CONF_PARTICIPANT 1 bob INCOMING_P2P FINISHED Bob",
+         "CALL 201 CONF_PARTICIPANT 2 carol INCOMING_P2P FINISHED Carol"});
+  EXPECT_EQ(dlg.callTable["alice"].groupKey, prepared);
+  EXPECT_EQ(dlg.callTable["alice"].isConference, 0);
+  EXPECT_NE(dlg.callTable["alice"].callId, "201");
+  EXPECT_EQ(dlg.callTable["bob"].callId, "0");
+}
+
+// A leg of the user's conference that ended before its partner was known is not brought back
+// as connecting by the late answer.
+TEST_F(CallPeerTest, AConferenceLegThatEndedIsNotBroughtBackByItsLatePartner) {
+  SetUpConference({"alice", "bob"});
+  Press(kCallButton);
+  Skype({"CALL 21 STATUS ROUTING", "CALL 21 STATUS MISSED"});
+  Clear();
+  Skype("CALL 21 PARTNER_HANDLE alice");
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(dlg.callTable["alice"].state, 0);
+  EXPECT_NE(dlg.callTable["alice"].callId, "21");
+}
+
 // Answered in Skype's own window and hung up before its caller was asked for: the late answer
 // does not bring it back as a running call.
 TEST_F(CallPeerTest, ACallThatEndedIsNotLearnedAgainFromALateAnswer) {
