@@ -96,21 +96,28 @@ void CMainDlg::CloseConferenceWindow() {
 // once the last participant has been told.
 void CMainDlg::OnStartCallConfParticipant(const SkypeEvent& event) {
   const std::optional<int> slot = ParticipantSlot(event.index);
-  if (!slot)
+  if (!slot || ReportedEnded(event.callId))
     return;
   const ParticipantReply reply = ParseParticipant(event.value);
+  // As for a conference ringing in: the user's own call with a participant keeps that entry.
+  const bool ownCall = HasOwnCallWith(reply.name, event.callId);
+  if (ownCall && *slot == 0)
+    return;
   callTable.try_emplace(reply.name);
   const std::string* owner = ParticipantOwner(*slot, reply, event);
   if (owner == nullptr)
     return;
   const std::string groupKey = ConferenceGroupKey(*slot, *owner);
   CallEntry& participant = callTable[reply.name];
-  participant.participants[0] = reply.name;
-  participant.callId = event.callId;
-  participant.groupKey = groupKey;
-  participant.displayName = reply.displayName;
-  participant.isConference = 1;
-  participant.videoSending = 0;
+  if (!ownCall) {
+    participant.participants[0] = reply.name;
+    participant.callId = event.callId;
+    participant.groupKey = groupKey;
+    participant.displayName = reply.displayName;
+    participant.isConference = 1;
+    participant.videoSending = 0;
+    participant.state = ParticipantState(reply.status, false);
+  }
 
   const int ownerCount = callTable[*owner].participantCount;
   CallGroup& group = groupTable[groupKey];
@@ -125,7 +132,6 @@ void CMainDlg::OnStartCallConfParticipant(const SkypeEvent& event) {
   } else {
     group.members[*slot] = reply.name;
   }
-  participant.state = ParticipantState(reply.status, false);
   if (*slot + 1 == ParticipantRequests(ownerCount))
     link_->RequestCallStatus(event.callId);
 }

@@ -432,6 +432,28 @@ TEST_F(ConferenceRingsInTest, LateRefreshAnswersAfterTheEndChangeNothing) {
   EXPECT_EQ(dlg.callTable["bob"].callId, "0");
 }
 
+// A conference answered in Skype's own window is learned as a call found running; it ends
+// before its participants are told, and the user calls one of them meanwhile: the late answers
+// leave the user's call alone.
+TEST_F(CallPeerTest, LateParticipantsOfAConferenceFoundRunningLeaveTheUsersCallAlone) {
+  Skype({"CALL 201 STATUS RINGING", "CALL 201 TYPE INCOMING_P2P", "CALL 201 STATUS INPROGRESS"});
+  Answer("GET CALL 201 PARTNER_HANDLE", {"CALL 201 PARTNER_HANDLE alice"});
+  Skype("CALL 201 PARTNER_HANDLE alice");
+  Skype({"CALL 201 TYPE INCOMING_P2P", "CALL 201 CONF_PARTICIPANTS_COUNT 3",
+         "CALL 201 STATUS FINISHED"});
+  ChoosePartner("bob");
+  Press(kCallButton);
+  Skype({"CALL 101 STATUS ROUTING",
+         "CALL 201 CONF_PARTICIPANT 0 alice INCOMING_P2P FINISHED Alice Liddell",
+         "CALL 201 CONF_PARTICIPANT 1 bob INCOMING_P2P FINISHED Bob",
+         "CALL 201 CONF_PARTICIPANT 2 hanako INCOMING_P2P FINISHED Hanako"});
+  EXPECT_EQ(dlg.callTable["bob"].callId, "101");
+  EXPECT_EQ(dlg.callTable["bob"].isConference, 0);
+  Clear();
+  Press(kCallButton);
+  EXPECT_EQ(Sent(), Texts{"SET CALL 101 STATUS FINISHED"});
+}
+
 // A leg of the user's conference that ended before its partner was known is not brought back
 // as connecting by the late answer.
 TEST_F(CallPeerTest, AConferenceLegThatEndedIsNotBroughtBackByItsLatePartner) {
