@@ -1,7 +1,8 @@
 // Benchmark (label bench, run by `tests/e2e/run-e2e --mode bench BUILD_DIR`, not by the test run):
 // how soon a call announcement reaches the speech library while 1,000 presence announcements
 // wait. Parlino holds a call with alice; each round 1,000 contacts change their presence (all
-// of them waiting to be summarised), then alice puts the call on hold. Measured: from just before
+// of them waiting to be summarised), and once their notices have arrived alice puts the call on
+// hold. Measured: from just before
 // the simulator is told to send the hold notice (it sends it right after) to the speech
 // library's call for "相手が保留状態にしました", on the performance counter that every process
 // shares (the stand-in writes the moment of each call to a timed transcript). Printed: median
@@ -110,6 +111,28 @@ TEST_F(CallAnnouncementBench, CallAnnouncementWhileAThousandPresenceAnnouncement
   ASSERT_TRUE(WaitUntil([&] { return ControlText(main, kCallStatus) == "通話中"; }))
       << ControlText(main, kCallStatus);
 
+  // The same hold with nothing waiting, for comparison.
+  std::vector<double> quiet;
+  for (int round = 0; round < 5; ++round) {
+    const std::size_t before = Timed().size();
+    const long long sentAt = CounterMicroseconds();
+    ASSERT_TRUE(SendSimControl("hold alice"));
+    long long heldAt = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+      const std::vector<TimedLine> lines = Timed();
+      for (std::size_t k = before; k < lines.size() && heldAt == 0; ++k) {
+        if (lines[k].line == kHeldByPartner)
+          heldAt = lines[k].micros;
+      }
+      return heldAt != 0;
+    }));
+    quiet.push_back(static_cast<double>(heldAt - sentAt) / 1000.0);
+    ASSERT_TRUE(SendSimControl("resume alice"));
+    ASSERT_TRUE(WaitUntil([&] { return ControlText(main, kCallStatus) == "通話中"; }));
+    Sleep(2500);  // the hold's announcement over
+  }
+  std::sort(quiet.begin(), quiet.end());
+
   std::vector<double> millis;
   for (int round = 0; round < kRounds; ++round) {
     const char* status = round % 2 == 0 ? "ONLINE" : "OFFLINE";
@@ -117,6 +140,10 @@ TEST_F(CallAnnouncementBench, CallAnnouncementWhileAThousandPresenceAnnouncement
                                 (round % 2 == 0 ? "オンライン" : "オフライン") + "になりました";
     for (int i = 1; i <= kContacts; ++i)
       ASSERT_TRUE(SendSimControl("presence " + ContactName(i) + " " + status));
+    // The simulator sends each notice after its control command returned: let the last of
+    // them arrive, well inside the second that presence is gathered for, so that the hold
+    // notice is not queued behind them in the simulator.
+    Sleep(300);
     const std::size_t before = Timed().size();
     const long long sentAt = CounterMicroseconds();
     ASSERT_TRUE(SendSimControl("hold alice"));
@@ -140,11 +167,16 @@ TEST_F(CallAnnouncementBench, CallAnnouncementWhileAThousandPresenceAnnouncement
     ASSERT_TRUE(SendSimControl("resume alice"));
     ASSERT_TRUE(WaitUntil([&] { return ControlText(main, kCallStatus) == "通話中"; }));
   }
+  for (double ms : millis)
+    std::printf("%.1f ", ms);
+  std::printf("\n");
   std::sort(millis.begin(), millis.end());
   std::printf(
       "call announcement with %d presence announcements waiting, %d rounds: median %.1f ms, "
       "worst %.1f ms (goal under 50 ms)\n",
       kContacts, kRounds, millis[millis.size() / 2], millis.back());
+  std::printf("the same with nothing waiting, %zu rounds: median %.1f ms, worst %.1f ms\n",
+              quiet.size(), quiet[quiet.size() / 2], quiet.back());
   std::fflush(stdout);
   EXPECT_TRUE(ProcessGroup::IsRunning(parlino));
 }
