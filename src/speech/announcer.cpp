@@ -182,6 +182,8 @@ void Announcer::Remember(AnnouncementKind kind, const std::string& text) {
   history_.push_front({system_.Now(), kind, text});
   if (history_.size() > kHistorySize)
     history_.pop_back();
+  if (historyListener_)
+    historyListener_(history_.front());
 }
 
 void Announcer::Wait(std::deque<Waiting>& queue, Announcement announcement) {

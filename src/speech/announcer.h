@@ -118,6 +118,11 @@ class Announcer {
   // Newest first, at most kHistorySize.
   const std::deque<SpokenAnnouncement>& History() const { return history_; }
 
+  // Called with each announcement as it joins the history (an open history window adds its row).
+  void SetHistoryListener(std::function<void(const SpokenAnnouncement&)> listener) {
+    historyListener_ = std::move(listener);
+  }
+
   // The estimated time the companion takes to say text (UTF-8).
   static std::uint32_t EstimatedSpeakingMs(std::string_view text);
 
@@ -144,6 +149,7 @@ class Announcer {
   std::set<std::string> marked_;
   std::deque<SpokenAnnouncement> history_;
   std::function<void()> pendingListener_;
+  std::function<void(const SpokenAnnouncement&)> historyListener_;
 
   // Estimated ends (tick counts) of everything handed to the companion, and of the call
   // announcements and the lower ones among it.

@@ -250,6 +250,8 @@ TEST_F(AnnouncerTest, ChatMessagesSpreadOverTimeAreNeverSummarised) {
 }
 
 TEST_F(AnnouncerTest, HistoryKeepsTheNewest200WithTheirTimesAndRepeatLastAddsNothing) {
+  std::vector<std::string> heard;
+  announcer.SetHistoryListener([&heard](const SpokenAnnouncement& s) { heard.push_back(s.text); });
   for (int i = 0; i < 205; ++i) {
     system.now.second = i % 60;
     announcer.Announce({AnnouncementKind::KeyReadout, std::to_string(i), ""});
@@ -259,6 +261,7 @@ TEST_F(AnnouncerTest, HistoryKeepsTheNewest200WithTheirTimesAndRepeatLastAddsNot
   EXPECT_EQ(announcer.History().front().at.second, 204 % 60);
   EXPECT_EQ(announcer.History().front().kind, AnnouncementKind::KeyReadout);
   EXPECT_EQ(announcer.History().back().text, "5");
+  EXPECT_EQ(heard.size(), 205u);
 
   library.spoken.clear();
   announcer.RepeatLast();
@@ -266,6 +269,7 @@ TEST_F(AnnouncerTest, HistoryKeepsTheNewest200WithTheirTimesAndRepeatLastAddsNot
   EXPECT_THAT(library.spoken, ElementsAre("204", "204"));
   EXPECT_EQ(announcer.History().size(), Announcer::kHistorySize);
   EXPECT_EQ(announcer.History().front().text, "204");
+  EXPECT_EQ(heard.size(), 205u);  // nor does it reach the history window
 }
 
 TEST_F(AnnouncerTest, RepeatLastWithNothingSpokenSaysNothingAndStopOnlyStops) {
