@@ -9,13 +9,16 @@
 #include <string_view>
 
 #include "app/app_settings.h"
+#include "app/speech_settings.h"
 #include "calltable/call_table.h"
+#include "contacts/marked_contacts.h"
 #include "mainwindow/secondary_dialogs.h"
 #include "mainwindow/web_address.h"
 #include "platform/dialog.h"
 #include "platform/platform.h"
 #include "resource.h"
 #include "skype/skype_event.h"
+#include "speech/announcer.h"
 
 namespace parlino {
 
@@ -124,6 +127,11 @@ class CMainDlg : public Dialog {
   SkypeLink* Link() const { return link_.get(); }
   AppSettings* Settings() const { return settings_.get(); }
   const SecondaryDialogs& Dialogs() const { return dialogs_; }
+  // The one way anything is spoken, with what the user chose in "読み上げ設定" and the contacts
+  // marked in the contact list (both read at start).
+  Announcer& Speaker() { return announcer_; }
+  const SpeechSettings& SpeechOptions() const { return speechSettings_; }
+  const MarkedContacts& Marks() const { return markedContacts_; }
 
   // State, read by the secondary dialogs and the event handlers.
   int ready = 0;      // while 0 the window handles nothing of its own
@@ -288,6 +296,10 @@ class CMainDlg : public Dialog {
   void StartSkype();
   void ShowHomePage(const std::string& address);
   void ShowAbout();
+  // "読み上げ設定" and "読み上げ履歴", and the repeat key's command.
+  void OpenSpeechSettings();
+  void OpenSpeechHistory();
+  void RepeatLastAnnouncement();
 
   // The notification area (main_dlg_tray.cpp).
   bool OnShellMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
@@ -319,6 +331,9 @@ class CMainDlg : public Dialog {
   SecondaryDialogFactory& dialogFactory_;
   DialogSurface* surface_ = nullptr;
   std::unique_ptr<AppSettings> settings_;
+  SpeechSettings speechSettings_;
+  MarkedContacts markedContacts_;
+  Announcer announcer_{platform_.speech, platform_.system};
   std::unique_ptr<SkypeLink> link_;
   SecondaryDialogs dialogs_;
   bool instanceMutexHeld_ = false;

@@ -161,7 +161,8 @@ class RecordingDialogFactory : public SecondaryDialogFactory {
   }
   std::unique_ptr<CContactListDlg> MakeContactList(const Inputs& in) override {
     return Keep(contactList,
-                std::make_unique<RecordingContactList>(log, in.platform, in.settings, in.link));
+                std::make_unique<RecordingContactList>(log, in.platform, in.settings, in.link,
+                                                       in.announcer, in.markedContacts));
   }
   std::unique_ptr<CProfileDlg> MakeProfile(const Inputs& in) override {
     return Keep(profile, std::make_unique<RecordingProfile>(log, in.platform, in.link));
