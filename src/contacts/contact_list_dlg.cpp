@@ -41,12 +41,12 @@ std::string CContactListDlg::DeleteQuestion(const std::string& name) const {
 CContactListDlg::CContactListDlg(Platform& platform, AppSettings& settings, SkypeLink& link,
                                  Announcer& announcer, MarkedContacts& marks)
     : platform_(platform),
+      announcer_(announcer),
       settings_(settings),
       link_(link),
-      announcer_(announcer),
       marks_(marks),
       view_(link, settings, IDC_DIALOG_LIST, KeepSelection::kContact),
-      profileViewer_(platform, link) {
+      profileViewer_(platform, link, announcer) {
   view_.ShowMarks(&marks_);
 }
 

@@ -61,9 +61,9 @@ class CContactListDlg : public Dialog {
   std::string DeleteQuestion(const std::string& name) const;
 
   Platform& platform_;
+  Announcer& announcer_;
   AppSettings& settings_;
   SkypeLink& link_;
-  Announcer& announcer_;
   MarkedContacts& marks_;
   ContactListView view_;
   CUserProfileDlg profileViewer_;

@@ -26,16 +26,16 @@ bool CMainDlg::OnKeyDown(int virtualKey) {
     return false;
   switch (virtualKey) {
     case 'L':
-      Speak(surface_->Text(IDC_LOGIN_STATE));
+      Speak(AnnouncementKind::KeyReadout, surface_->Text(IDC_LOGIN_STATE));
       return true;
     case 'N':
-      Speak(surface_->Text(IDC_PARTNER_NAME));
+      Speak(AnnouncementKind::KeyReadout, surface_->Text(IDC_PARTNER_NAME));
       return true;
     case 'S':
-      Speak(surface_->Text(IDC_CALL_STATUS));
+      Speak(AnnouncementKind::KeyReadout, surface_->Text(IDC_CALL_STATUS));
       return true;
     case 'T':
-      Speak(surface_->Text(IDC_CALL_TIME));
+      Speak(AnnouncementKind::KeyReadout, surface_->Text(IDC_CALL_TIME));
       return true;
     case 'O': {
       int online = 0;
@@ -44,7 +44,8 @@ bool CMainDlg::OnKeyDown(int virtualKey) {
         if (contact != link_->friends.end() && contact->second.onlineStatus == "ONLINE")
           ++online;
       }
-      Speak(std::to_string(online) + "人のコンタクトがオンラインです");
+      Speak(AnnouncementKind::KeyReadout,
+            std::to_string(online) + "人のコンタクトがオンラインです");
       return true;
     }
     case 'R':
@@ -64,7 +65,7 @@ bool CMainDlg::OnKeyDown(int virtualKey) {
 // With nothing to repeat the user hears so, rather than silence.
 void CMainDlg::RepeatLastAnnouncement() {
   if (announcer_.History().empty())
-    announcer_.Announce({AnnouncementKind::KeyReadout, kNothingToRepeatText, ""});
+    Speak(AnnouncementKind::KeyReadout, kNothingToRepeatText);
   else
     announcer_.RepeatLast();
 }
@@ -74,7 +75,7 @@ void CMainDlg::RepeatLastAnnouncement() {
 bool CMainDlg::OnKeyUp(int virtualKey) {
   const HandlerScope scope(*this);
   if (ready != 0)
-    ReadOutFieldOnTabRelease(virtualKey, platform_.system, platform_.speech);
+    ReadOutFieldOnTabRelease(virtualKey, platform_.system, announcer_);
   return false;
 }
 

@@ -10,7 +10,7 @@ std::unique_ptr<CDebugDlg> SecondaryDialogFactory::MakeDebug(const Inputs& in) {
 }
 
 std::unique_ptr<CAddContactDlg> SecondaryDialogFactory::MakeAddContact(const Inputs& in) {
-  return std::make_unique<CAddContactDlg>(in.platform, in.link);
+  return std::make_unique<CAddContactDlg>(in.platform, in.link, in.announcer);
 }
 
 std::unique_ptr<CContactListDlg> SecondaryDialogFactory::MakeContactList(const Inputs& in) {
@@ -19,7 +19,7 @@ std::unique_ptr<CContactListDlg> SecondaryDialogFactory::MakeContactList(const I
 }
 
 std::unique_ptr<CProfileDlg> SecondaryDialogFactory::MakeProfile(const Inputs& in) {
-  return std::make_unique<CProfileDlg>(in.platform, in.link);
+  return std::make_unique<CProfileDlg>(in.platform, in.link, in.announcer);
 }
 
 std::unique_ptr<CCallDlg> SecondaryDialogFactory::MakePartnerPicker(const Inputs& in) {
@@ -47,11 +47,11 @@ std::unique_ptr<CRingingDlg> SecondaryDialogFactory::MakeIncomingCalls(const Inp
 std::unique_ptr<CConferenceStatusDlg> SecondaryDialogFactory::MakeConferenceStatus(
     const Inputs& in) {
   return std::make_unique<CConferenceStatusDlg>(in.platform, in.link, in.settings, in.callTable,
-                                                in.groupTable);
+                                                in.groupTable, in.announcer);
 }
 
 std::unique_ptr<CChatDlg> SecondaryDialogFactory::MakeChat(const Inputs& in) {
-  return std::make_unique<CChatDlg>(in.platform, in.link, in.settings);
+  return std::make_unique<CChatDlg>(in.platform, in.link, in.settings, in.announcer);
 }
 
 std::unique_ptr<CSpeechSettingsDlg> SecondaryDialogFactory::MakeSpeechSettings(const Inputs& in) {

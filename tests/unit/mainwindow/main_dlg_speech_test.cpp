@@ -32,13 +32,13 @@ TEST_F(MainDlgSpeechTest, StartUpHandsTheSavedChoicesAndMarksToTheAnnouncer) {
       "PresenceMarkedOnly=1\r\nGlobalHotKeys=1\r\n";
   fake.system.files["C:\\Parlino\\MarkedContacts.txt"] = "hanako\r\nbob\r\n";
   StartAttached();
-  const SpeechChoices& choices = dlg.Speaker().Choices();
+  const SpeechChoices& choices = dlg.Announcements().Choices();
   EXPECT_FALSE(choices.IsSpoken(AnnouncementKind::KeyReadout));
   EXPECT_TRUE(choices.IsSpoken(AnnouncementKind::PresenceOnline));
   EXPECT_TRUE(choices.IsSpoken(AnnouncementKind::CallState));
   EXPECT_TRUE(choices.presenceMarkedOnly);
   EXPECT_TRUE(dlg.SpeechOptions().globalHotKeys);
-  EXPECT_EQ(dlg.Speaker().MarkedContacts(), (std::set<std::string>{"bob", "hanako"}));
+  EXPECT_EQ(dlg.Announcements().MarkedContacts(), (std::set<std::string>{"bob", "hanako"}));
   EXPECT_EQ(dlg.Marks().Names(), (std::set<std::string>{"bob", "hanako"}));
 }
 
@@ -50,7 +50,7 @@ TEST_F(MainDlgSpeechTest, RepeatKeyAndTheSpeechWindows) {
   EXPECT_EQ(Spoken(), (std::vector<std::string>{"くり返す読み上げはありません"}))
       << "nothing was announced yet";
 
-  dlg.Speaker().Announce({AnnouncementKind::CallState, "通話が終了しました", ""});
+  dlg.Announcements().Announce({AnnouncementKind::CallState, "通話が終了しました", ""});
   Spoken();
   EXPECT_TRUE(dlg.OnKeyDown('R'));
   dlg.OnCommand(ID_SPEECH_REPEAT, true);
