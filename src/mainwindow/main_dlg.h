@@ -134,6 +134,8 @@ class CMainDlg : public Dialog {
   // What the user chose in "読み上げ設定" and the contacts marked in the contact list (both
   // read at start and handed to the announcer).
   const SpeechSettings& SpeechOptions() const { return speechSettings_; }
+  // Puts the speech settings in force (after the settings window saved them).
+  void ApplySpeechSettings(const SpeechSettings& settings);
   const MarkedContacts& Marks() const { return markedContacts_; }
 
   // State, read by the secondary dialogs and the event handlers.

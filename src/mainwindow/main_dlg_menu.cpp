@@ -110,9 +110,18 @@ bool CMainDlg::OnMenuCommand(int commandId) {
   }
 }
 
+// The window has saved the choices and handed them to the announcer; the main window puts the
+// rest in force.
 void CMainDlg::OpenSpeechSettings() {
-  if (dialogs_.speechSettings)
-    platform_.dialogs.RunModal(*dialogs_.speechSettings, surface_->Handle());
+  CSpeechSettingsDlg* window = dialogs_.speechSettings.get();
+  if (window == nullptr || platform_.dialogs.RunModal(*window, surface_->Handle()) != mb::kIdOk ||
+      !StillRunning())
+    return;
+  ApplySpeechSettings(window->Chosen());
+}
+
+void CMainDlg::ApplySpeechSettings(const SpeechSettings& settings) {
+  speechSettings_ = settings;
 }
 
 void CMainDlg::OpenSpeechHistory() {

@@ -56,7 +56,7 @@ class SecondaryDialogFactory {
     CallTable& callTable;
     GroupTable& groupTable;
     Announcer& announcer;
-    SpeechSettings& speechSettings;
+    const SpeechSettings& speechSettings;  // the main window's, in force
     MarkedContacts& markedContacts;
   };
 

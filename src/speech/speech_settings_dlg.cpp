@@ -23,18 +23,19 @@ int CSpeechSettingsDlg::KindControl(AnnouncementKind kind) {
 }
 
 CSpeechSettingsDlg::CSpeechSettingsDlg(Platform& platform, Announcer& announcer,
-                                       SpeechSettings& settings, std::string path)
-    : platform_(platform), announcer_(announcer), settings_(settings), path_(std::move(path)) {}
+                                       const SpeechSettings& current, std::string path)
+    : platform_(platform), announcer_(announcer), current_(current), path_(std::move(path)) {}
 
 bool CSpeechSettingsDlg::OnInit(DialogSurface& surface) {
   surface_ = &surface;
+  chosen_ = current_;
   for (const AnnouncementKindInfo& info : kAnnouncementKinds) {
     surface.SetText(KindControl(info.kind), KindCaption(info.kind));
-    surface.SetCheck(KindControl(info.kind), settings_.choices.IsSpoken(info.kind) ? 1 : 0);
+    surface.SetCheck(KindControl(info.kind), current_.choices.IsSpoken(info.kind) ? 1 : 0);
   }
-  surface.SetCheck(IDC_SPEECH_MARKED_ONLY, settings_.choices.presenceMarkedOnly ? 1 : 0);
-  surface.SetCheck(IDC_SPEECH_GLOBAL_KEYS, settings_.globalHotKeys ? 1 : 0);
-  surface.SetCheck(IDC_SPEECH_WINDOWS_SPEECH, settings_.windowsSpeech ? 1 : 0);
+  surface.SetCheck(IDC_SPEECH_MARKED_ONLY, current_.choices.presenceMarkedOnly ? 1 : 0);
+  surface.SetCheck(IDC_SPEECH_GLOBAL_KEYS, current_.globalHotKeys ? 1 : 0);
+  surface.SetCheck(IDC_SPEECH_WINDOWS_SPEECH, current_.windowsSpeech ? 1 : 0);
   lastKind_ = AnnouncementKind::CallState;
   surface.SetFocus(KindControl(lastKind_));
   return true;
@@ -95,14 +96,14 @@ void CSpeechSettingsDlg::SpeakExample() {
 
 // The choices are used for the rest of the run even when the file cannot be written.
 void CSpeechSettingsDlg::Save() {
-  SpeechSettings chosen = settings_;
+  SpeechSettings chosen = current_;
   for (const AnnouncementKindInfo& info : kAnnouncementKinds)
     chosen.choices.spoken[static_cast<std::size_t>(info.kind)] =
         surface_->Check(KindControl(info.kind)) == 1;
   chosen.choices.presenceMarkedOnly = surface_->Check(IDC_SPEECH_MARKED_ONLY) == 1;
   chosen.globalHotKeys = surface_->Check(IDC_SPEECH_GLOBAL_KEYS) == 1;
   chosen.windowsSpeech = surface_->Check(IDC_SPEECH_WINDOWS_SPEECH) == 1;
-  settings_ = chosen;
+  chosen_ = chosen;
   announcer_.SetChoices(chosen.choices);
   if (!SaveSpeechSettings(chosen, platform_.system, path_)) {
     surface_->MessageBox(kSaveFailedText, kSaveFailedCaption, mb::kIconError);

@@ -14,9 +14,9 @@ struct Platform;
 // "読み上げ設定" (dialog 3100): a check box per kind of announcement, the choice of presence
 // announcements only for marked contacts, the keys that work from any program and Windows' own
 // speech. "試聴(&P)" speaks the example of the kind whose box has the focus (of the kind last
-// focused when the button itself has it). OK stores the choices in the settings, writes them to
-// "Parlino.ini" at once and hands them to the announcer; Cancel and Escape leave all as it was.
-// Enter alone saves nothing.
+// focused when the button itself has it). OK writes the choices to "Parlino.ini" at once, hands
+// them to the announcer and closes with mb::kIdOk, Chosen() holding them for the owner to put in
+// force; Cancel and Escape leave all as it was. Enter alone saves nothing.
 class CSpeechSettingsDlg : public Dialog {
  public:
   static constexpr int kTemplateId = 3100;
@@ -33,8 +33,9 @@ class CSpeechSettingsDlg : public Dialog {
   // The box of kind.
   static int KindControl(AnnouncementKind kind);
 
-  // settings: the program's speech settings, changed by OK; path: the settings file.
-  CSpeechSettingsDlg(Platform& platform, Announcer& announcer, SpeechSettings& settings,
+  // current: the program's speech settings in force, shown at every opening; path: the settings
+  // file.
+  CSpeechSettingsDlg(Platform& platform, Announcer& announcer, const SpeechSettings& current,
                      std::string path);
   CSpeechSettingsDlg(const CSpeechSettingsDlg&) = delete;
   CSpeechSettingsDlg& operator=(const CSpeechSettingsDlg&) = delete;
@@ -46,6 +47,9 @@ class CSpeechSettingsDlg : public Dialog {
   bool OnKeyUp(int virtualKey) override;
   bool OnSysKeyDown(int virtualKey) override;
 
+  // What OK saved, once the window closed with mb::kIdOk.
+  const SpeechSettings& Chosen() const { return chosen_; }
+
  private:
   // The kind whose box has the focus, if any.
   bool FocusedKind(AnnouncementKind& kind) const;
@@ -54,7 +58,8 @@ class CSpeechSettingsDlg : public Dialog {
 
   Platform& platform_;
   Announcer& announcer_;
-  SpeechSettings& settings_;
+  const SpeechSettings& current_;
+  SpeechSettings chosen_;
   std::string path_;
   DialogSurface* surface_ = nullptr;
   AnnouncementKind lastKind_ = AnnouncementKind::CallState;

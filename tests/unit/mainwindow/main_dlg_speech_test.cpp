@@ -68,5 +68,20 @@ TEST_F(MainDlgSpeechTest, RepeatKeyAndTheSpeechWindows) {
   EXPECT_EQ(fake.dialogs.modalRuns.size(), 0u);
 }
 
+// OK in the settings window puts what it saved in force in the main window; Cancel does not.
+TEST_F(MainDlgSpeechTest, TheSettingsWindowsOkPutsTheChoicesInForce) {
+  StartAttached();
+  for (const int button : {2, IDC_SPEECH_SAVE}) {
+    fake.dialogs.onModal = [&](Dialog& window, FakeDialogSurface& surface) {
+      surface.SetCheck(IDC_SPEECH_GLOBAL_KEYS, 1);
+      window.OnCommand(button, false);
+      return mb::kIdCancel;
+    };
+    dlg.OnCommand(ID_SPEECH_SETTINGS, true);
+    EXPECT_EQ(dlg.SpeechOptions().globalHotKeys, button == IDC_SPEECH_SAVE) << button;
+  }
+  EXPECT_TRUE(LoadSpeechSettings(fake.system, kIniPath).globalHotKeys);
+}
+
 }  // namespace
 }  // namespace parlino::testing

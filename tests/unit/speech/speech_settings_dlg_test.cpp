@@ -79,8 +79,9 @@ TEST_F(SpeechSettingsDlgTest, OkSavesAndAppliesAtOnce) {
   EXPECT_TRUE(saved.choices.presenceMarkedOnly);
   EXPECT_TRUE(saved.globalHotKeys);
   EXPECT_FALSE(saved.windowsSpeech);
-  EXPECT_EQ(settings.choices.spoken, saved.choices.spoken) << "the program's settings follow";
-  EXPECT_TRUE(settings.globalHotKeys);
+  EXPECT_EQ(dlg.Chosen().choices.spoken, saved.choices.spoken) << "for the owner to put in force";
+  EXPECT_TRUE(dlg.Chosen().globalHotKeys);
+  EXPECT_FALSE(settings.globalHotKeys) << "the settings in force are the owner's to change";
   EXPECT_EQ(announcer.Choices().spoken, saved.choices.spoken);
   EXPECT_TRUE(announcer.Choices().presenceMarkedOnly);
 
@@ -99,8 +100,6 @@ TEST_F(SpeechSettingsDlgTest, CancelEscapeAndEnterChangeNothing) {
     });
   }
   EXPECT_TRUE(fake.system.files.empty());
-  EXPECT_TRUE(settings.choices.IsSpoken(AnnouncementKind::CallState));
-  EXPECT_FALSE(settings.windowsSpeech);
   EXPECT_TRUE(announcer.Choices().IsSpoken(AnnouncementKind::CallState));
 }
 
