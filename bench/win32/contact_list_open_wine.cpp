@@ -11,6 +11,7 @@
 
 #include "app/app_settings.h"
 #include "contacts/contact_list_dlg.h"
+#include "contacts/marked_contacts.h"
 #include "shuffled_names.h"
 #include "skype/skype_link.h"
 #include "speech/announcer.h"
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
   parlino::bench::AddShuffledContacts(link, contacts);
 
   parlino::Announcer announcer(platform.speech, platform.system);
-  parlino::CContactListDlg window(platform, settings, link, announcer);
+  parlino::MarkedContacts marks;
+  parlino::CContactListDlg window(platform, settings, link, announcer, marks);
   for (int known : {1, 0}) {
     std::vector<double> opens;
     std::vector<double> closes;

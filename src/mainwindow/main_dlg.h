@@ -11,7 +11,9 @@
 #include <unordered_map>
 
 #include "app/app_settings.h"
+#include "app/speech_settings.h"
 #include "calltable/call_table.h"
+#include "contacts/marked_contacts.h"
 #include "mainwindow/secondary_dialogs.h"
 #include "mainwindow/web_address.h"
 #include "platform/dialog.h"
@@ -129,6 +131,12 @@ class CMainDlg : public Dialog {
   const SecondaryDialogs& Dialogs() const { return dialogs_; }
   // The one place every window's announcements go through; lives as long as this window.
   Announcer& Announcements() { return announcer_; }
+  // What the user chose in "読み上げ設定" and the contacts marked in the contact list (both
+  // read at start and handed to the announcer).
+  const SpeechSettings& SpeechOptions() const { return speechSettings_; }
+  // Puts the speech settings in force (after the settings window saved them).
+  void ApplySpeechSettings(const SpeechSettings& settings);
+  const MarkedContacts& Marks() const { return markedContacts_; }
 
   // State, read by the secondary dialogs and the event handlers.
   int ready = 0;      // while 0 the window handles nothing of its own
@@ -296,6 +304,10 @@ class CMainDlg : public Dialog {
   void StartSkype();
   void ShowHomePage(const std::string& address);
   void ShowAbout();
+  // "読み上げ設定" and "読み上げ履歴", and the repeat key's command.
+  void OpenSpeechSettings();
+  void OpenSpeechHistory();
+  void RepeatLastAnnouncement();
 
   // The notification area (main_dlg_tray.cpp).
   bool OnShellMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
@@ -334,6 +346,8 @@ class CMainDlg : public Dialog {
   // Before the secondary dialogs, which speak through it until they are destroyed.
   Announcer announcer_;
   std::unique_ptr<AppSettings> settings_;
+  SpeechSettings speechSettings_;
+  MarkedContacts markedContacts_;
   std::unique_ptr<SkypeLink> link_;
   SecondaryDialogs dialogs_;
   bool instanceMutexHeld_ = false;
