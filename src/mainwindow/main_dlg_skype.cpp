@@ -6,6 +6,7 @@
 
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
+#include "mainwindow/table_size_query.h"
 #include "skype/skype_link.h"
 
 namespace parlino {
@@ -32,6 +33,10 @@ constexpr int kCallItems[] = {ID_CALL_START, ID_CALL_END, ID_CONFERENCE_STATUS, 
 bool CMainDlg::OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                             std::intptr_t& result) {
   const HandlerScope scope(*this);
+  if (message == kTableSizeQuery && answersTableSizes_) {
+    result = TableSize(wParam);
+    return true;
+  }
   if (ready == 0 || !link_)
     return false;
   if (OnShellMessage(message, wParam, lParam)) {

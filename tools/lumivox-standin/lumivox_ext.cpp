@@ -36,6 +36,8 @@ void __stdcall LV_OutputVoiceText(const char* text, int /*flags*/) {
   std::string_view cp932 = text != nullptr ? std::string_view(text) : std::string_view();
   using namespace parlino::lumivox;
   try {
+    if (DWORD delay = CallDelayMs(); delay != 0)
+      Sleep(delay);
     AppendTranscriptLine(TranscriptPath(thisModule), SpeakLine(cp932));
     SpeakAloud(ToWide(cp932));
   } catch (...) {
@@ -46,6 +48,8 @@ void __stdcall LV_OutputVoiceText(const char* text, int /*flags*/) {
 void __stdcall LV_StopSound() {
   using namespace parlino::lumivox;
   try {
+    if (DWORD delay = CallDelayMs(); delay != 0)
+      Sleep(delay);
     AppendTranscriptLine(TranscriptPath(thisModule), kStopLine);
     StopSpeakingAloud();
   } catch (...) {
