@@ -1,11 +1,16 @@
 // soak-sampler.exe: watches a running Parlino from outside its process and writes one CSV line
 // per sample:
-//   soak-sampler.exe --pid N --out FILE [--interval-ms 2000] [--probe-ms 100] [--stop-event NAME]
+//   soak-sampler.exe --pid N --out FILE [--exe PATH] [--interval-ms 2000] [--probe-ms 100]
+//                    [--stop-event NAME]
 // Every probe interval it sends WM_NULL to Parlino's main window and times the answer; every
 // sample interval it writes the worst answer time since the last line, the process's memory,
 // handle, GDI and USER object, thread and window counts, and the sizes of Parlino's tables (the
 // main window's table size query, answered when Parlino runs with PARLINO_TEST_HOOKS=1). It ends
 // when Parlino has ended or the named event is set.
+// Wine reports neither private bytes nor handle, GDI and USER counts of another process (they
+// read 0 there); with --exe (Parlino's Windows path) the sampler also reads the anonymous
+// resident memory of the Linux process running it (RssAnon in /proc/<pid>/status, through
+// Wine's drive Z:), which is the heap the program allocated: the private bytes' stand-in.
 #include <windows.h>
 // psapi.h and tlhelp32.h need the types of windows.h first.
 #include <psapi.h>
@@ -13,6 +18,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -29,6 +36,7 @@ struct Options {
   DWORD intervalMs = 2000;
   DWORD probeMs = 100;
   std::wstring stopEvent;
+  std::wstring exe;
 };
 
 bool ParseOptions(int argc, wchar_t** argv, Options& options) {
@@ -45,6 +53,8 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options) {
       options.probeMs = static_cast<DWORD>(std::wcstoul(value, nullptr, 10));
     else if (name == L"--stop-event")
       options.stopEvent = value;
+    else if (name == L"--exe")
+      options.exe = value;
     else
       return false;
   }
@@ -94,6 +104,64 @@ int ThreadCount(DWORD pid) {
   return count;
 }
 
+std::string ReadWholeFile(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return {};
+  std::string bytes;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    bytes.append(buffer, read);
+  CloseHandle(file);
+  return bytes;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return text;
+}
+
+// The /proc folder (Windows path) of the Linux process whose command line names exe, or "".
+std::wstring LinuxProcessFolder(const std::wstring& exe) {
+  std::string wanted;
+  for (wchar_t c : exe)
+    wanted += c < 128 ? static_cast<char>(c) : '?';
+  wanted = Lower(wanted);
+  WIN32_FIND_DATAW entry{};
+  HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &entry);
+  if (search == INVALID_HANDLE_VALUE)
+    return {};
+  std::wstring found;
+  do {
+    const std::wstring pid = entry.cFileName;
+    if (pid.empty() || pid.find_first_not_of(L"0123456789") != std::wstring::npos)
+      continue;
+    const std::wstring folder = L"Z:\\proc\\" + pid;
+    std::string commandLine = ReadWholeFile(folder + L"\\cmdline");
+    commandLine = Lower(commandLine.substr(0, commandLine.find('\0')));
+    for (char& c : commandLine)
+      c = static_cast<unsigned char>(c) < 128 ? c : '?';
+    if (!wanted.empty() && commandLine.find(wanted) != std::string::npos)
+      found = folder;
+  } while (found.empty() && FindNextFileW(search, &entry));
+  FindClose(search);
+  return found;
+}
+
+// A "Name:   123 kB" line of /proc/<pid>/status, or -1.
+long long StatusKilobytes(const std::wstring& folder, const char* name) {
+  if (folder.empty())
+    return -1;
+  const std::string status = ReadWholeFile(folder + L"\\status");
+  const std::size_t at = status.find(std::string("\n") + name + ":");
+  if (at == std::string::npos)
+    return -1;
+  return std::strtoll(status.c_str() + at + std::strlen(name) + 2, nullptr, 10);
+}
+
 double NowMs() {
   static LARGE_INTEGER frequency = [] {
     LARGE_INTEGER f;
@@ -140,14 +208,15 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   std::fputs(
-      "seconds,working_set_kb,private_kb,handles,gdi_objects,user_objects,threads,windows,"
-      "wm_null_worst_ms,wm_null_probes",
+      "seconds,working_set_kb,private_kb,linux_rss_anon_kb,handles,gdi_objects,user_objects,"
+      "threads,windows,wm_null_worst_ms,wm_null_probes",
       out);
   for (std::string_view name : parlino::kTableSizeNames)
     std::fprintf(out, ",%.*s", static_cast<int>(name.size()), name.data());
   std::fputs("\n", out);
   std::fflush(out);
 
+  const std::wstring linuxProcess = options.exe.empty() ? L"" : LinuxProcessFolder(options.exe);
   const double started = NowMs();
   double nextSample = started + options.intervalMs;
   double worst = 0;
@@ -175,9 +244,10 @@ int wmain(int argc, wchar_t** argv) {
                          sizeof memory);
     DWORD handles = 0;
     GetProcessHandleCount(process, &handles);
-    std::fprintf(out, "%.1f,%llu,%llu,%lu,%lu,%lu,%d,%d,%.1f,%d", (NowMs() - started) / 1000.0,
+    std::fprintf(out, "%.1f,%llu,%llu,%lld,%lu,%lu,%lu,%d,%d,%.1f,%d", (NowMs() - started) / 1000.0,
                  static_cast<unsigned long long>(memory.WorkingSetSize / 1024),
-                 static_cast<unsigned long long>(memory.PrivateUsage / 1024), handles,
+                 static_cast<unsigned long long>(memory.PrivateUsage / 1024),
+                 StatusKilobytes(linuxProcess, "RssAnon"), handles,
                  GetGuiResources(process, GR_GDIOBJECTS), GetGuiResources(process, GR_USEROBJECTS),
                  ThreadCount(options.pid), search.count, worst, probes);
     for (std::size_t i = 0; i < parlino::kTableSizeNames.size(); ++i) {

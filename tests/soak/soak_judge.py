@@ -47,6 +47,11 @@ RULES = {
         statistics.median, 2048, 0.05,
         "the heap keeps freed blocks for reuse and grows in steps; a leak of a few hundred"
         " bytes per presence notice or one kilobyte per call exceeds it at full length"),
+    # Wine reports no private bytes of another process; the heap of the Linux process running
+    # Parlino stands in for them (soak-sampler.exe's --exe).
+    "linux_rss_anon_kb": Rule(
+        statistics.median, 2048, 0.05,
+        "as private bytes: the heap keeps freed blocks and grows in steps"),
     "handles": Rule(
         max, 16, 0.0,
         "the windows and threads of the calls in progress at one moment"),
@@ -60,6 +65,10 @@ RULES = {
 TABLE_RULE = Rule(max, 10, 0.0, "calls and requests in flight at one moment")
 FIXED_TABLES = ("link_friends", "link_friend_list")
 FIXED_RULE = Rule(max, 0, 0.0, "the contacts do not change during the run")
+# Requests of the own profile and of a user's properties are kept by property: at most one
+# entry per property there is.
+PROPERTY_TABLES = ("link_profile_requests", "link_profile_updates", "link_user_property_requests")
+PROPERTY_RULE = Rule(max, 16, 0.0, "one entry per property, whatever the number of requests")
 NOT_FIGURES = ("seconds", "wm_null_worst_ms", "wm_null_probes")
 
 
@@ -68,6 +77,8 @@ def rule_for(name):
         return RULES[name]
     if name in FIXED_TABLES:
         return FIXED_RULE
+    if name in PROPERTY_TABLES:
+        return PROPERTY_RULE
     return TABLE_RULE
 
 
