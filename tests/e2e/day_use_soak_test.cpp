@@ -364,8 +364,20 @@ TEST_F(DayUseSoakTest, PlaysADayOfTrafficWhileTheSamplerWatches) {
   ASSERT_TRUE(WriteFileBytes(InFolder(L"speech-delay.txt"), "0"));
   SetEnvironmentVariableW(L"LUMIVOX_DELAY_FILE", InFolder(L"speech-delay.txt").c_str());
   SetEnvironmentVariableW(L"PARLINO_TEST_HOOKS", L"1");
-  main_ = StartAttachedToWorld(traffic.world, parlino_);
-  ASSERT_NE(main_, nullptr);
+  // Started as StartAttachedToWorld does, with longer patience: a fresh prefix on a busy machine
+  // and 2,000 contacts to ask about.
+  StartCompanion();
+  ASSERT_TRUE(WriteFileBytes(InFolder(L"world.txt"), traffic.world));
+  StartSimulator({L"--scenario", InFolder(L"world.txt")});
+  parlino_ = StartParlino();
+  WaitUntil(
+      [&] {
+        AnswerBoxes();
+        main_ = FindTopLevelWindow({parlino_.id, "", "Parlino: taro.yamada (オンライン)", true});
+        return main_ != nullptr && IsControlEnabled(main_, kChoosePartner);
+      },
+      std::chrono::milliseconds(120000));
+  ASSERT_NE(main_, nullptr) << "Parlino did not attach";
   // The debug window shows from the start in debug mode; the plan shows it for a part.
   DebugWindow(false);
 
