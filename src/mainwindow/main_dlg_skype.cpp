@@ -85,6 +85,9 @@ bool CMainDlg::OnCopyData(WindowHandle sender, std::string_view bytes) {
 // is handled after them, in order.
 void CMainDlg::OnLoggedOut() {
   SetSkypeConnected(0, 0);
+  // The link has detached: the properties asked for a message in flight never come back, and
+  // a chain left waiting for them would stay for the rest of the run.
+  chatMessages.clear();
   surface_->StartTimer(timer::kRediscovery, timer::kRediscoveryMs);
   link_->userStatus.clear();
   UpdateLoginDisplay();

@@ -9,7 +9,9 @@
 //
 // Environment: PARLINO_SOAK_SECONDS (default 120), PARLINO_SOAK_SEED (default 1),
 // PARLINO_SOAK_FRACTION (the share of a whole day's traffic, default the run's length over 20
-// minutes, at most 1).
+// minutes, at most 1); for finding which traffic a figure follows, PARLINO_SOAK_ONLY (the first
+// words of the steps to play, separated by commas, e.g. "presence,chat-message"; default all)
+// and PARLINO_SOAK_DEBUG_MODE (0 runs Parlino without its debug window; default 1).
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -358,9 +360,17 @@ TEST_F(DayUseSoakTest, PlaysADayOfTrafficWhileTheSamplerWatches) {
   const double fraction = std::stod(EnvironmentText(
       "PARLINO_SOAK_FRACTION", std::to_string(std::min(1.0, seconds / kFullDaySeconds)).c_str()));
   const skypesim::DayMix mix = skypesim::ScaleDayMix(skypesim::DayMix{}, fraction);
-  const skypesim::DayTraffic traffic = PlanDayTraffic(mix, seconds * 1000LL, seed);
+  skypesim::DayTraffic traffic = PlanDayTraffic(mix, seconds * 1000LL, seed);
+  if (const std::string only = EnvironmentText("PARLINO_SOAK_ONLY", ""); !only.empty()) {
+    std::erase_if(traffic.steps, [&](const TrafficStep& step) {
+      const std::string verb = step.line.substr(0, step.line.find(' '));
+      return ("," + only + ",").find("," + verb + ",") == std::string::npos;
+    });
+  }
+  const bool debugMode = EnvironmentText("PARLINO_SOAK_DEBUG_MODE", "1") != "0";
 
-  ASSERT_TRUE(WriteFileBytes(InFolder(L"Parlino.ini"), "[General]\r\ndebugMode=1\r\n"));
+  ASSERT_TRUE(WriteFileBytes(InFolder(L"Parlino.ini"),
+                             debugMode ? "[General]\r\ndebugMode=1\r\n" : "[General]\r\n"));
   ASSERT_TRUE(WriteFileBytes(InFolder(L"speech-delay.txt"), "0"));
   SetEnvironmentVariableW(L"LUMIVOX_DELAY_FILE", InFolder(L"speech-delay.txt").c_str());
   SetEnvironmentVariableW(L"PARLINO_TEST_HOOKS", L"1");
@@ -422,8 +432,10 @@ TEST_F(DayUseSoakTest, PlaysADayOfTrafficWhileTheSamplerWatches) {
   EXPECT_TRUE(parlinoRan) << "Parlino ended during the run";
   // The run is only worth judging when the traffic reached Parlino.
   // (A control command may time out while Skype pauses.)
-  EXPECT_GE(tally_.Count(TrafficKind::Presence, "done"), mix.presenceChanges * 99 / 100);
-  EXPECT_GT(tally_.Count(TrafficKind::OutgoingCall, "done"), 0);
+  if (EnvironmentText("PARLINO_SOAK_ONLY", "").empty()) {
+    EXPECT_GE(tally_.Count(TrafficKind::Presence, "done"), mix.presenceChanges * 99 / 100);
+    EXPECT_GT(tally_.Count(TrafficKind::OutgoingCall, "done"), 0);
+  }
 }
 
 }  // namespace
