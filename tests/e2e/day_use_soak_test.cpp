@@ -11,7 +11,9 @@
 // PARLINO_SOAK_FRACTION (the share of a whole day's traffic, default the run's length over 20
 // minutes, at most 1); for finding which traffic a figure follows, PARLINO_SOAK_ONLY (the first
 // words of the steps to play, separated by commas, e.g. "presence,chat-message"; default all)
-// and PARLINO_SOAK_DEBUG_MODE (0 runs Parlino without its debug window; default 1).
+// and PARLINO_SOAK_DEBUG_MODE (0 runs Parlino without its debug window; default 1); to replay
+// the start of a long run's plan, PARLINO_SOAK_STOP_AFTER (seconds: the run ends there).
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -354,7 +356,7 @@ TEST_F(DayUseSoakTest, PlaysADayOfTrafficWhileTheSamplerWatches) {
   PARLINO_E2E_REQUIRE_SIMULATOR();
   if (kSamplerExe[0] == '\0')
     GTEST_SKIP() << "soak-sampler.exe is not built in this build folder";
-  const int seconds = std::stoi(EnvironmentText("PARLINO_SOAK_SECONDS", "120"));
+  int seconds = std::stoi(EnvironmentText("PARLINO_SOAK_SECONDS", "120"));
   const auto seed =
       static_cast<std::uint32_t>(std::stoul(EnvironmentText("PARLINO_SOAK_SEED", "1")));
   const double fraction = std::stod(EnvironmentText(
@@ -368,6 +370,10 @@ TEST_F(DayUseSoakTest, PlaysADayOfTrafficWhileTheSamplerWatches) {
     });
   }
   const bool debugMode = EnvironmentText("PARLINO_SOAK_DEBUG_MODE", "1") != "0";
+  const int planned = seconds;
+  seconds = std::min(seconds, std::stoi(EnvironmentText("PARLINO_SOAK_STOP_AFTER", "1000000")));
+  std::erase_if(traffic.steps,
+                [&](const TrafficStep& step) { return step.atMs >= seconds * 1000LL; });
 
   ASSERT_TRUE(WriteFileBytes(InFolder(L"Parlino.ini"),
                              debugMode ? "[General]\r\ndebugMode=1\r\n" : "[General]\r\n"));
@@ -415,15 +421,20 @@ TEST_F(DayUseSoakTest, PlaysADayOfTrafficWhileTheSamplerWatches) {
   EXPECT_EQ(ProcessGroup::WaitForExit(sampler, 30000), 0);
   CloseHandle(stop);
   const bool parlinoRan = ProcessGroup::IsRunning(parlino_);
+  DWORD parlinoExit = 0;
+  GetExitCodeProcess(parlino_.handle, &parlinoExit);
+  char exitText[64];
+  std::snprintf(exitText, sizeof exitText, "ENDED during the run, exit code 0x%08lX",
+                static_cast<unsigned long>(parlinoExit));
 
   std::string summary =
-      "seconds " + std::to_string(seconds) + ", seed " + std::to_string(seed) +
-      ", share of a day " + std::to_string(fraction) + ", steps " +
-      std::to_string(traffic.steps.size()) + "\n" + "user steps late by at most " +
+      "seconds " + std::to_string(seconds) + " of a plan of " + std::to_string(planned) +
+      ", seed " + std::to_string(seed) + ", share of a day " + std::to_string(fraction) +
+      ", steps " + std::to_string(traffic.steps.size()) + "\n" + "user steps late by at most " +
       std::to_string(
           std::chrono::duration_cast<std::chrono::milliseconds>(worstLateness_).count()) +
-      " ms\nParlino " + (parlinoRan ? "ran to the end" : "ENDED during the run") + "\n" +
-      tally_.Text();
+      " ms\nParlino " + (parlinoRan ? std::string("ran to the end") : std::string(exitText)) +
+      "\n" + tally_.Text();
   for (const auto& [box, count] : boxesAnswered_)
     summary += "box answered: " + box + ": " + std::to_string(count) + "\n";
   WriteFileBytes(InFolder(L"soak-driver.txt"), summary);
@@ -433,7 +444,10 @@ TEST_F(DayUseSoakTest, PlaysADayOfTrafficWhileTheSamplerWatches) {
   // The run is only worth judging when the traffic reached Parlino.
   // (A control command may time out while Skype pauses.)
   if (EnvironmentText("PARLINO_SOAK_ONLY", "").empty()) {
-    EXPECT_GE(tally_.Count(TrafficKind::Presence, "done"), mix.presenceChanges * 99 / 100);
+    const auto presence = std::count_if(traffic.steps.begin(), traffic.steps.end(), [](auto& step) {
+      return step.kind == TrafficKind::Presence;
+    });
+    EXPECT_GE(tally_.Count(TrafficKind::Presence, "done"), presence * 99 / 100);
     EXPECT_GT(tally_.Count(TrafficKind::OutgoingCall, "done"), 0);
   }
 }
