@@ -125,6 +125,10 @@ class CMainDlg : public Dialog {
   // from the history).
   void PrepareCallEntry(const std::string& partner);
 
+  // The number of entries of table index of kTableSizeNames (table_size_query.h), -1 past the
+  // last.
+  std::intptr_t TableSize(std::size_t index) const;
+
   // Null before start-up created them and after Shutdown released them.
   SkypeLink* Link() const { return link_.get(); }
   AppSettings* Settings() const { return settings_.get(); }
@@ -351,7 +355,8 @@ class CMainDlg : public Dialog {
   std::unique_ptr<SkypeLink> link_;
   SecondaryDialogs dialogs_;
   bool instanceMutexHeld_ = false;
-  bool hiddenInTray_ = false;  // hidden by minimising, with the tray icon to bring it back
+  bool answersTableSizes_ = false;  // the test hooks were on at start-up
+  bool hiddenInTray_ = false;       // hidden by minimising, with the tray icon to bring it back
   bool shutDown_ = false;
   int handlerDepth_ = 0;
   bool shutdownDeferred_ = false;

@@ -6,6 +6,7 @@
 
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
+#include "mainwindow/table_size_query.h"
 #include "skype/skype_link.h"
 
 namespace parlino {
@@ -32,6 +33,10 @@ constexpr int kCallItems[] = {ID_CALL_START, ID_CALL_END, ID_CONFERENCE_STATUS, 
 bool CMainDlg::OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                             std::intptr_t& result) {
   const HandlerScope scope(*this);
+  if (message == kTableSizeQuery && answersTableSizes_) {
+    result = TableSize(wParam);
+    return true;
+  }
   if (ready == 0 || !link_)
     return false;
   if (OnShellMessage(message, wParam, lParam)) {
@@ -80,6 +85,9 @@ bool CMainDlg::OnCopyData(WindowHandle sender, std::string_view bytes) {
 // is handled after them, in order.
 void CMainDlg::OnLoggedOut() {
   SetSkypeConnected(0, 0);
+  // The link has detached: the properties asked for a message in flight never come back, and
+  // a chain left waiting for them would stay for the rest of the run.
+  chatMessages.clear();
   surface_->StartTimer(timer::kRediscovery, timer::kRediscoveryMs);
   link_->userStatus.clear();
   UpdateLoginDisplay();

@@ -27,6 +27,7 @@ bool CMainDlg::OnInit(DialogSurface& surface) {
   LoadOptionsAndMenuMarks();
   ready = 1;
   debugMode = ReadDebugSwitch(platform_.system, SettingsFilePath(platform_.system));
+  answersTableSizes_ = platform_.system.TestHooksEnabled();
   webPages = ReadWebPages(platform_.system, SettingsFilePath(platform_.system));
   CreateLink();
   CreateSecondaryDialogs();

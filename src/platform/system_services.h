@@ -127,6 +127,10 @@ class SystemServices {
   virtual LocalTime Now() = 0;
   // The local date and time of a moment in seconds since 1970 UTC.
   virtual LocalTime ToLocalTime(std::int64_t unixSeconds) = 0;
+
+  // Whether the hooks for measuring the running program from outside are on (the table size
+  // query of the main window); off unless the environment turns them on for a test run.
+  virtual bool TestHooksEnabled() { return false; }
 };
 
 }  // namespace parlino

@@ -46,6 +46,8 @@ void __stdcall LV_OutputVoiceText(const char* text, int /*flags*/) {
   using namespace parlino::lumivox;
   const long long calledAt = CounterMicroseconds();
   try {
+    if (DWORD delay = CallDelayMs(); delay != 0)
+      Sleep(delay);
     Record(calledAt, SpeakLine(cp932));
     SpeakAloud(ToWide(cp932));
   } catch (...) {
@@ -57,6 +59,8 @@ void __stdcall LV_StopSound() {
   using namespace parlino::lumivox;
   const long long calledAt = CounterMicroseconds();
   try {
+    if (DWORD delay = CallDelayMs(); delay != 0)
+      Sleep(delay);
     Record(calledAt, kStopLine);
     StopSpeakingAloud();
   } catch (...) {

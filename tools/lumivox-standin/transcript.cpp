@@ -7,6 +7,8 @@
 namespace parlino::lumivox {
 namespace {
 
+constexpr DWORD kMaxCallDelayMs = 10000;
+
 class OwnedHandle {
  public:
   explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
@@ -117,6 +119,29 @@ void AppendTranscriptLine(const std::wstring& path, std::string_view line) {
   if (owned) {
     ReleaseMutex(writers.get());
   }
+}
+
+DWORD CallDelayMs() {
+  const std::wstring path = EnvironmentValue(L"LUMIVOX_DELAY_FILE");
+  if (path.empty()) {
+    return 0;
+  }
+  OwnedHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr));
+  char digits[16] = {};
+  DWORD read = 0;
+  if (!file.valid() || !ReadFile(file.get(), digits, sizeof digits - 1, &read, nullptr)) {
+    return 0;
+  }
+  DWORD ms = 0;
+  for (DWORD i = 0; i < read && digits[i] >= '0' && digits[i] <= '9'; ++i) {
+    ms = ms * 10 + static_cast<DWORD>(digits[i] - '0');
+    if (ms > kMaxCallDelayMs) {
+      return kMaxCallDelayMs;
+    }
+  }
+  return ms;
 }
 
 }  // namespace parlino::lumivox

@@ -28,4 +28,10 @@ long long CounterMicroseconds();
 // never interleave. A file that cannot be opened or written loses the line without notice.
 void AppendTranscriptLine(const std::wstring& path, std::string_view line);
 
+// How long each call waits before it returns, as a busy speech library does: the number of
+// milliseconds written in the file named by LUMIVOX_DELAY_FILE, read at every call so that a
+// test can make the library slow for a while; 0 without the variable, the file or a number.
+// At most 10 s.
+DWORD CallDelayMs();
+
 }  // namespace parlino::lumivox

@@ -562,4 +562,8 @@ SystemServices::LocalTime Win32SystemServices::ToLocalTime(std::int64_t unixSeco
   return time;
 }
 
+bool Win32SystemServices::TestHooksEnabled() {
+  return EnvironmentVariable(L"PARLINO_TEST_HOOKS") == "1";
+}
+
 }  // namespace parlino::win32

@@ -62,6 +62,8 @@ class Win32SystemServices : public SystemServices {
   std::int64_t UnixTime() override;
   LocalTime Now() override;
   LocalTime ToLocalTime(std::int64_t unixSeconds) override;
+  // On when the environment variable PARLINO_TEST_HOOKS is "1".
+  bool TestHooksEnabled() override;
 
  private:
   HINSTANCE instance_;

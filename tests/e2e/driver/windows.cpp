@@ -320,4 +320,30 @@ int ListViewSelection(HWND listView) {
       SendWithTimeout(listView, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
+int FindListViewRow(HWND listView, const std::string& text) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(listView, &processId);
+  UniqueHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId));
+  if (!process) {
+    return -1;
+  }
+  const std::wstring wide = Wide(text);
+  const SIZE_T textBytes = (wide.size() + 1) * sizeof(wchar_t);
+  RemoteBuffer remote(process.get(), sizeof(LVFINDINFOW) + textBytes);
+  if (remote.address() == nullptr) {
+    return -1;
+  }
+  auto* remoteText = static_cast<char*>(remote.address()) + sizeof(LVFINDINFOW);
+  LVFINDINFOW find{};
+  find.flags = LVFI_STRING;
+  find.psz = reinterpret_cast<LPCWSTR>(remoteText);
+  SIZE_T moved = 0;
+  if (!WriteProcessMemory(process.get(), remote.address(), &find, sizeof find, &moved) ||
+      !WriteProcessMemory(process.get(), remoteText, wide.c_str(), textBytes, &moved)) {
+    return -1;
+  }
+  return static_cast<int>(SendWithTimeout(listView, LVM_FINDITEMW, static_cast<WPARAM>(-1),
+                                          reinterpret_cast<LPARAM>(remote.address())));
+}
+
 }  // namespace parlino::e2e

@@ -136,6 +136,7 @@ class FakeSystemServices : public SystemServices {
     return true;
   }
 
+  bool TestHooksEnabled() override { return testHooks; }
   std::uint32_t TickCount() override { return tickCount; }
   std::int64_t UnixTime() override { return unixTime; }
   LocalTime Now() override { return now; }
@@ -191,6 +192,7 @@ class FakeSystemServices : public SystemServices {
   std::vector<SaveDialog> saveDialogs;
   std::int64_t localOffsetSeconds = 9 * 3600;
   FocusedField focusedField;
+  bool testHooks = false;
   std::uint32_t tickCount = 1000;
   std::int64_t unixTime = 1700000000;
   LocalTime now{2026, 12, 15, 12, 34, 56, 2};

@@ -339,6 +339,25 @@ TEST_F(MainDlgTest, ChatMessageIsHandedOnOnlyWhenComplete) {
   EXPECT_TRUE(surface.IsMenuItemEnabled(32918));
 }
 
+// A logout detaches the link: the chains still waiting for a property are dropped, and a chain
+// begun after the next attach completes as usual.
+TEST_F(MainDlgTest, ChatMessageChainsInFlightAreForgottenAtALogout) {
+  StartAttached();
+  Skype({"MESSAGE 901 STATUS RECEIVED", "MESSAGE 902 STATUS RECEIVED",
+         "MESSAGE 902 CHATNAME #bob/$taro;1"});
+  ASSERT_EQ(dlg.chatMessages.size(), 2u);
+  Skype("CONNSTATUS LOGGEDOUT");
+  EXPECT_TRUE(dlg.chatMessages.empty());
+  factory.TakeCalls();
+
+  Attach();
+  Skype({"MESSAGE 903 STATUS RECEIVED", "MESSAGE 903 CHATNAME #bob/$taro;1",
+         "MESSAGE 903 FROM_HANDLE bob", "MESSAGE 903 TIMESTAMP 1700000000", "MESSAGE 903 BODY ok"});
+  EXPECT_EQ(factory.TakeCalls(),
+            Names{"chat.ChatMessageArrived(#bob/$taro;1,bob,1700000000,ok,0)"});
+  EXPECT_TRUE(dlg.chatMessages.empty());
+}
+
 TEST_F(MainDlgTest, ChatMessageChainsWithoutChatOrSenderAreDroppedAndEveryChainIsForgotten) {
   StartAttached();
   // A lone body (an edit notice, or a message begun before the attach) starts nothing.

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "mainwindow/main_dlg_test_fixture.h"
+#include "mainwindow/table_size_query.h"
 
 namespace parlino::testing {
 namespace {
@@ -106,6 +107,26 @@ TEST_F(MainDlgTest, SystemMenuIdsSixteenToThirtyOneOpenTheAboutBox) {
   EXPECT_EQ(templates, (std::vector<int>{100, 100}));
   ASSERT_EQ(fake.dialogs.modalRuns.size(), 2u);
   EXPECT_EQ(fake.dialogs.modalRuns[0].owner, kMainWindow);
+}
+
+// The table size query answers only when the test hooks were on at start-up: a program in
+// normal use leaves the message to the default handling.
+TEST_F(MainDlgTest, TableSizesAreAnsweredOnlyWithTheTestHooksOn) {
+  for (bool hooks : {true, false}) {
+    SCOPED_TRACE(hooks ? "hooks on" : "hooks off");
+    fake.system.testHooks = hooks;
+    StartAttached();
+    dlg.Link()->SearchFriends();
+    Skype("USERS hanako, jiro, kenta");
+    std::intptr_t result = 77;
+    EXPECT_EQ(dlg.OnAppMessage(kTableSizeQuery, 1, 0, result), hooks);  // the friend list
+    EXPECT_EQ(result, hooks ? 3 : 77);
+    if (hooks) {
+      EXPECT_TRUE(dlg.OnAppMessage(kTableSizeQuery, kTableSizeNames.size(), 0, result));
+      EXPECT_EQ(result, -1);
+      dlg.Shutdown();
+    }
+  }
 }
 
 }  // namespace

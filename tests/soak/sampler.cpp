@@ -1,0 +1,268 @@
+// soak-sampler.exe: watches a running Parlino from outside its process and writes one CSV line
+// per sample:
+//   soak-sampler.exe --pid N --out FILE [--exe PATH] [--interval-ms 2000] [--probe-ms 100]
+//                    [--stop-event NAME]
+// Every probe interval it sends WM_NULL to Parlino's main window and times the answer; every
+// sample interval it writes the worst answer time since the last line, the process's memory,
+// handle, GDI and USER object, thread and window counts, and the sizes of Parlino's tables (the
+// main window's table size query, answered when Parlino runs with PARLINO_TEST_HOOKS=1). It ends
+// when Parlino has ended or the named event is set.
+// Wine reports neither private bytes nor handle, GDI and USER counts of another process (they
+// read 0 there); with --exe (Parlino's Windows path) the sampler also reads the anonymous
+// resident memory of the Linux process running it (RssAnon in /proc/<pid>/status, through
+// Wine's drive Z:), which is the heap the program allocated: the private bytes' stand-in.
+#include <windows.h>
+// psapi.h and tlhelp32.h need the types of windows.h first.
+#include <psapi.h>
+#include <tlhelp32.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "mainwindow/table_size_query.h"
+
+namespace {
+
+constexpr UINT kAnswerWaitMs = 5000;  // a WM_NULL not answered in this long counts as this long
+
+struct Options {
+  DWORD pid = 0;
+  std::wstring out;
+  DWORD intervalMs = 2000;
+  DWORD probeMs = 100;
+  std::wstring stopEvent;
+  std::wstring exe;
+};
+
+bool ParseOptions(int argc, wchar_t** argv, Options& options) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::wstring name = argv[i];
+    const wchar_t* value = argv[i + 1];
+    if (name == L"--pid")
+      options.pid = static_cast<DWORD>(std::wcstoul(value, nullptr, 10));
+    else if (name == L"--out")
+      options.out = value;
+    else if (name == L"--interval-ms")
+      options.intervalMs = static_cast<DWORD>(std::wcstoul(value, nullptr, 10));
+    else if (name == L"--probe-ms")
+      options.probeMs = static_cast<DWORD>(std::wcstoul(value, nullptr, 10));
+    else if (name == L"--stop-event")
+      options.stopEvent = value;
+    else if (name == L"--exe")
+      options.exe = value;
+    else
+      return false;
+  }
+  return options.pid != 0 && !options.out.empty() && options.intervalMs > 0 && options.probeMs > 0;
+}
+
+struct WindowSearch {
+  DWORD pid;
+  HWND main = nullptr;
+  int count = 0;
+};
+
+BOOL CALLBACK CountChild(HWND, LPARAM data) {
+  ++reinterpret_cast<WindowSearch*>(data)->count;
+  return TRUE;
+}
+
+// Counts the process's top-level windows and their descendants, and finds the main window: the
+// dialog whose caption begins with "Parlino:" (the debug window's caption does not).
+BOOL CALLBACK VisitTopLevel(HWND window, LPARAM data) {
+  auto& search = *reinterpret_cast<WindowSearch*>(data);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid != search.pid)
+    return TRUE;
+  ++search.count;
+  EnumChildWindows(window, CountChild, data);
+  wchar_t caption[16] = {};
+  GetWindowTextW(window, caption, 16);
+  if (search.main == nullptr && std::wcsncmp(caption, L"Parlino:", 8) == 0)
+    search.main = window;
+  return TRUE;
+}
+
+int ThreadCount(DWORD pid) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE)
+    return -1;
+  int count = 0;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == pid)
+      ++count;
+  }
+  CloseHandle(snapshot);
+  return count;
+}
+
+std::string ReadWholeFile(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return {};
+  std::string bytes;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    bytes.append(buffer, read);
+  CloseHandle(file);
+  return bytes;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return text;
+}
+
+// The /proc folder (Windows path) of the Linux process whose command line names exe, or "".
+std::wstring LinuxProcessFolder(const std::wstring& exe) {
+  std::string wanted;
+  for (wchar_t c : exe)
+    wanted += c < 128 ? static_cast<char>(c) : '?';
+  wanted = Lower(wanted);
+  WIN32_FIND_DATAW entry{};
+  HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &entry);
+  if (search == INVALID_HANDLE_VALUE)
+    return {};
+  std::wstring found;
+  do {
+    const std::wstring pid = entry.cFileName;
+    if (pid.empty() || pid.find_first_not_of(L"0123456789") != std::wstring::npos)
+      continue;
+    const std::wstring folder = L"Z:\\proc\\" + pid;
+    std::string commandLine = ReadWholeFile(folder + L"\\cmdline");
+    commandLine = Lower(commandLine.substr(0, commandLine.find('\0')));
+    for (char& c : commandLine)
+      c = static_cast<unsigned char>(c) < 128 ? c : '?';
+    if (!wanted.empty() && commandLine.find(wanted) != std::string::npos)
+      found = folder;
+  } while (found.empty() && FindNextFileW(search, &entry));
+  FindClose(search);
+  return found;
+}
+
+// A "Name:   123 kB" line of /proc/<pid>/status, or -1.
+long long StatusKilobytes(const std::wstring& folder, const char* name) {
+  if (folder.empty())
+    return -1;
+  const std::string status = ReadWholeFile(folder + L"\\status");
+  const std::size_t at = status.find(std::string("\n") + name + ":");
+  if (at == std::string::npos)
+    return -1;
+  return std::strtoll(status.c_str() + at + std::strlen(name) + 2, nullptr, 10);
+}
+
+double NowMs() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// How long the window took to answer WM_NULL; kAnswerWaitMs when it did not answer in time.
+double WmNullAnswerMs(HWND window) {
+  const double start = NowMs();
+  DWORD_PTR result = 0;
+  if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerWaitMs, &result) == 0)
+    return kAnswerWaitMs;
+  return NowMs() - start;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    std::fputs(
+        "usage: soak-sampler.exe --pid N --out FILE [--interval-ms 2000] [--probe-ms 100] "
+        "[--stop-event NAME]\n",
+        stderr);
+    return 2;
+  }
+  HANDLE process =
+      OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE, FALSE, options.pid);
+  if (process == nullptr) {
+    std::fprintf(stderr, "soak-sampler: no process %lu\n", options.pid);
+    return 1;
+  }
+  HANDLE stop = options.stopEvent.empty()
+                    ? nullptr
+                    : CreateEventW(nullptr, TRUE, FALSE, options.stopEvent.c_str());
+  FILE* out = _wfopen(options.out.c_str(), L"w");
+  if (out == nullptr) {
+    std::fputs("soak-sampler: cannot write the output file\n", stderr);
+    return 1;
+  }
+  std::fputs(
+      "seconds,working_set_kb,private_kb,linux_rss_anon_kb,handles,gdi_objects,user_objects,"
+      "threads,windows,wm_null_worst_ms,wm_null_probes",
+      out);
+  for (std::string_view name : parlino::kTableSizeNames)
+    std::fprintf(out, ",%.*s", static_cast<int>(name.size()), name.data());
+  std::fputs("\n", out);
+  std::fflush(out);
+
+  const std::wstring linuxProcess = options.exe.empty() ? L"" : LinuxProcessFolder(options.exe);
+  const double started = NowMs();
+  double nextSample = started + options.intervalMs;
+  double worst = 0;
+  int probes = 0;
+  for (;;) {
+    HANDLE waits[2] = {process, stop};
+    const DWORD woke =
+        WaitForMultipleObjects(stop != nullptr ? 2 : 1, waits, FALSE, options.probeMs);
+    if (woke != WAIT_TIMEOUT)
+      break;  // Parlino ended, or the run asked the sampler to stop
+    WindowSearch search{options.pid};
+    EnumWindows(VisitTopLevel, reinterpret_cast<LPARAM>(&search));
+    if (search.main != nullptr) {
+      const double answer = WmNullAnswerMs(search.main);
+      worst = answer > worst ? answer : worst;
+      ++probes;
+    }
+    if (NowMs() < nextSample)
+      continue;
+    nextSample += options.intervalMs;
+
+    PROCESS_MEMORY_COUNTERS_EX memory{};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
+                         sizeof memory);
+    DWORD handles = 0;
+    GetProcessHandleCount(process, &handles);
+    std::fprintf(out, "%.1f,%llu,%llu,%lld,%lu,%lu,%lu,%d,%d,%.1f,%d", (NowMs() - started) / 1000.0,
+                 static_cast<unsigned long long>(memory.WorkingSetSize / 1024),
+                 static_cast<unsigned long long>(memory.PrivateUsage / 1024),
+                 StatusKilobytes(linuxProcess, "RssAnon"), handles,
+                 GetGuiResources(process, GR_GDIOBJECTS), GetGuiResources(process, GR_USEROBJECTS),
+                 ThreadCount(options.pid), search.count, worst, probes);
+    for (std::size_t i = 0; i < parlino::kTableSizeNames.size(); ++i) {
+      DWORD_PTR size = static_cast<DWORD_PTR>(-1);
+      if (search.main == nullptr || SendMessageTimeoutW(search.main, parlino::kTableSizeQuery, i, 0,
+                                                        SMTO_NORMAL, kAnswerWaitMs, &size) == 0)
+        size = static_cast<DWORD_PTR>(-1);
+      std::fprintf(out, ",%lld", static_cast<long long>(static_cast<LONG_PTR>(size)));
+    }
+    std::fputs("\n", out);
+    std::fflush(out);
+    worst = 0;
+    probes = 0;
+  }
+  std::fclose(out);
+  CloseHandle(process);
+  return 0;
+}
