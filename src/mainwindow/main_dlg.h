@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/app_settings.h"
+#include "app/speech_settings.h"
 #include "calltable/call_table.h"
 #include "mainwindow/secondary_dialogs.h"
 #include "mainwindow/web_address.h"
@@ -44,6 +46,8 @@ inline constexpr std::size_t kActiveCallSlots = 100;
 //   main_dlg_timers.cpp       the timer ticks
 //   main_dlg_display.cpp      caption, fields, pictures, buttons and menu state, announcements
 //   main_dlg_keys.cpp         the read-out keys
+//   main_dlg_global_keys.cpp  the speech settings in force: the keys that work from any
+//                             program, Windows' own speech or the companion
 //   main_dlg_commands.cpp     buttons, menu and system menu commands
 //   main_dlg_menu.cpp         presence, option switches, start-up shortcut, Skype, windows
 //   main_dlg_help.cpp         the online manual, the web pages and the about box
@@ -67,6 +71,7 @@ class CMainDlg : public Dialog {
   void OnTimer(int timerId) override;
   bool OnKeyDown(int virtualKey) override;
   bool OnKeyUp(int virtualKey) override;
+  void OnHotKey(int id) override;
   bool OnSysCommand(unsigned command) override;
   bool AcceptsCopyDataFrom(WindowHandle sender) const override;
   void OnSize(bool minimized) override;
@@ -120,6 +125,14 @@ class CMainDlg : public Dialog {
   // from the history).
   void PrepareCallEntry(const std::string& partner);
 
+  // Puts the speech settings in force (the settings window's OK calls it once they are saved):
+  // registers or releases the keys that work from any program, naming in a box those another
+  // program holds, and sends speech through Windows' own speech or the companion. Turning
+  // Windows' speech off while the companion is not running keeps it until the next start, which
+  // then asks for the companion as usual.
+  void ApplySpeechSettings(const SpeechSettings& settings);
+  const SpeechSettings& SpeechSettingsInForce() const { return speechSettings_; }
+
   // Null before start-up created them and after Shutdown released them.
   SkypeLink* Link() const { return link_.get(); }
   AppSettings* Settings() const { return settings_.get(); }
@@ -166,6 +179,15 @@ class CMainDlg : public Dialog {
   void StartTimers();
   bool CompanionRunning();
   void ReportCompanionMissing();
+  bool WindowsSpeechInUse() const;
+
+  // The keys that work from any program (main_dlg_global_keys.cpp).
+  void RegisterGlobalHotKeys();
+  void UnregisterGlobalHotKeys();
+  void AnswerRingingCall();
+  void EndCallFromAnyProgram();
+  void HoldOrResumeFromAnyProgram();
+  void BringToFrontFromAnyProgram();
 
   // Skype's texts.
   void DispatchEvent(const SkypeEvent& event);
@@ -326,6 +348,8 @@ class CMainDlg : public Dialog {
   bool shutDown_ = false;
   int handlerDepth_ = 0;
   bool shutdownDeferred_ = false;
+  SpeechSettings speechSettings_;  // read before the companion check, in force since
+  std::vector<int> registeredHotKeys_;
 
   // The own handle and presence seen last in this run (events 1401, 1402).
   std::optional<std::string> previousHandle_;
