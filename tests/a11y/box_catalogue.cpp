@@ -274,8 +274,9 @@ const std::vector<BoxEntry>& BoxCatalogue() {
       {"",
        {kMainGlobalKeyTexts, "kHotKeysTakenCaption"},
        {From(kMainGlobalKeyTexts, "kHotKeysTakenText"), Fill("（キーの一覧）")},
-       "読み上げ設定で「どのプログラムからでも使えるキー」を入れた時、そのキーをほかのプログラ"
-       "ムが使っている時（起動時と設定の OK の時）。ほかのキーはそのまま使えます",
+       "読み上げ設定で「キーボードショートカットをどのプログラムからでも使う」を入れた時、その"
+       "キーをほかのプログラムが使っている時（起動時と設定の OK の時）。ほかのキーはそのまま使"
+       "えます",
        {{kMainGlobalKeys, "kHotKeysTakenText + taken"}},
        {}},
       {"",
@@ -334,8 +335,8 @@ const std::vector<BoxEntry>& BoxCatalogue() {
       {"",
        {kCallTexts, "kHoldCaption"},
        {From(kCallTexts, "kHoldQuestion")},
-       "通話中に着信に応答する時（着信一覧、どのプログラムからでも使えるキー）。「はい」で今の"
-       "通話を保留にして応答します",
+       "通話中に着信に応答する時（着信一覧、どのプログラムからでも使える応答のキー）。「はい」で"
+       "今の通話を保留にして応答します",
        {{kRinging, "kHoldQuestion"}, {kMainGlobalKeys, "kHoldQuestion"}},
        {}},
       {"",
