@@ -1,0 +1,298 @@
+#include "speech/announcer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fakes/fake_speech_library.h"
+#include "fakes/fake_system_services.h"
+
+namespace parlino {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr const char* kStop = testing::FakeSpeechLibrary::kStop;
+
+class AnnouncerTest : public ::testing::Test {
+ protected:
+  SpeechChoices AllOn() {
+    SpeechChoices choices;
+    choices.spoken.fill(true);
+    return choices;
+  }
+
+  // Lets ms pass in steps of the main window's pump timer.
+  void Pass(std::uint32_t ms) {
+    for (std::uint32_t t = 0; t < ms; t += 100) {
+      system.tickCount += 100;
+      announcer.Pump();
+    }
+  }
+
+  void Online(const std::string& name) {
+    announcer.Announce(
+        {AnnouncementKind::PresenceOnline, name + "さんがオンラインになりました", name});
+  }
+  void Offline(const std::string& name) {
+    announcer.Announce(
+        {AnnouncementKind::PresenceOffline, name + "さんがオフラインになりました", name});
+  }
+  void Chat(int window, const std::string& from) {
+    announcer.Announce({AnnouncementKind::ChatMessage,
+                        from + " さんから、チャット画面" + std::to_string(window) +
+                            "に、メッセージが送られてきました",
+                        std::to_string(window)});
+  }
+  void Call(const std::string& text) {
+    announcer.Announce({AnnouncementKind::CallState, text, ""});
+  }
+
+  std::vector<std::string> HistoryTexts() const {
+    std::vector<std::string> texts;
+    for (const SpokenAnnouncement& s : announcer.History())
+      texts.push_back(s.text);
+    return texts;
+  }
+
+  static testing::FakeSystemServices NearTheWrap() {
+    // Every test runs across the wrap of the tick count, a little over a minute from the start.
+    testing::FakeSystemServices system;
+    system.tickCount = 0xFFFF0000u;
+    return system;
+  }
+
+  testing::FakeSpeechLibrary library;
+  testing::FakeSystemServices system = NearTheWrap();
+  Announcer announcer{library, system};
+};
+
+TEST_F(AnnouncerTest, DefaultsSpeakEveryKindAtOnceExceptPresence) {
+  for (const AnnouncementKindInfo& info : kAnnouncementKinds) {
+    SCOPED_TRACE(info.iniKey);
+    library.spoken.clear();
+    announcer.Announce({info.kind, info.example, "1"});
+    if (info.priority == AnnouncementPriority::Presence) {
+      EXPECT_FALSE(info.onByDefault);
+      Pass(20000);
+      EXPECT_THAT(library.spoken, IsEmpty());
+    } else {
+      EXPECT_TRUE(info.onByDefault);
+      EXPECT_THAT(library.spoken, ElementsAre(info.example));
+    }
+    Pass(10000);
+  }
+  EXPECT_EQ(announcer.History().size(), kAnnouncementKindCount - 2);
+}
+
+TEST_F(AnnouncerTest, ASwitchedOffKindSaysNothingButItsExampleIsSpoken) {
+  SpeechChoices choices = AllOn();
+  choices.spoken[static_cast<std::size_t>(AnnouncementKind::ChatMessage)] = false;
+  choices.spoken[static_cast<std::size_t>(AnnouncementKind::CallRinging)] = false;
+  announcer.SetChoices(choices);
+  Chat(1, "山田");
+  announcer.Announce({AnnouncementKind::CallRinging, "山田さんから着信です", "yamada"});
+  Pass(20000);
+  EXPECT_THAT(library.spoken, IsEmpty());
+
+  announcer.SpeakExample(AnnouncementKind::CallRinging);
+  EXPECT_THAT(library.spoken, ElementsAre("山田さんから着信です"));
+  EXPECT_THAT(announcer.History(), IsEmpty());
+}
+
+TEST_F(AnnouncerTest, SwitchingAKindOffDropsWhatOfItStillWaits) {
+  announcer.SetChoices(AllOn());
+  Online("a");
+  SpeechChoices choices = AllOn();
+  choices.spoken[static_cast<std::size_t>(AnnouncementKind::PresenceOnline)] = false;
+  announcer.SetChoices(choices);
+  EXPECT_FALSE(announcer.HasPending());
+  Pass(20000);
+  EXPECT_THAT(library.spoken, IsEmpty());
+}
+
+TEST_F(AnnouncerTest, APresenceFloodBecomesOneSummaryPerKindInTheirOrder) {
+  announcer.SetChoices(AllOn());
+  for (int i = 0; i < 12; ++i) {
+    Online("user" + std::to_string(i));
+    Pass(100);  // arriving over more than a second in all, never a second apart
+  }
+  for (int i = 0; i < 5; ++i)
+    Offline("other" + std::to_string(i));
+  EXPECT_THAT(library.spoken, IsEmpty());
+  Pass(30000);
+  EXPECT_THAT(library.spoken,
+              ElementsAre("12人がオンラインになりました", "5人がオフラインになりました"));
+  EXPECT_THAT(HistoryTexts(),
+              ElementsAre("5人がオフラインになりました", "12人がオンラインになりました"));
+}
+
+TEST_F(AnnouncerTest, AFewPresenceChangesAreSpokenOneAfterAnotherAfterTheGatherWindow) {
+  announcer.SetChoices(AllOn());
+  Online("a");
+  Online("b");
+  Pass(Announcer::kPresenceQuietMs - 100);
+  EXPECT_THAT(library.spoken, IsEmpty());
+  Pass(100);
+  EXPECT_THAT(library.spoken, ElementsAre("aさんがオンラインになりました"));
+  // The second waits for the estimated end of the first.
+  Pass(Announcer::EstimatedSpeakingMs("aさんがオンラインになりました") - 100);
+  EXPECT_EQ(library.spoken.size(), 1u);
+  Pass(100);
+  EXPECT_THAT(library.spoken,
+              ElementsAre("aさんがオンラインになりました", "bさんがオンラインになりました"));
+}
+
+TEST_F(AnnouncerTest, AnEndlessTrickleOfPresenceIsStillHeardAfterTheLongestWait) {
+  announcer.SetChoices(AllOn());
+  for (std::uint32_t t = 0; t < Announcer::kPresenceMaxWaitMs; t += 500) {
+    Online("user" + std::to_string(t));
+    Pass(500);
+  }
+  ASSERT_EQ(library.spoken.size(), 1u);
+  EXPECT_EQ(library.spoken[0], "30人がオンラインになりました");
+}
+
+TEST_F(AnnouncerTest, APresenceThatBecameUntrueBeforeItWasSpokenIsDropped) {
+  announcer.SetChoices(AllOn());
+  Online("hanako");
+  Online("taro");
+  Offline("hanako");
+  Pass(20000);
+  EXPECT_THAT(library.spoken, ElementsAre("taroさんがオンラインになりました",
+                                          "hanakoさんがオフラインになりました"));
+
+  // The newer change drops the older one even when the newer kind is not spoken.
+  SpeechChoices onlineOnly = AllOn();
+  onlineOnly.spoken[static_cast<std::size_t>(AnnouncementKind::PresenceOffline)] = false;
+  announcer.SetChoices(onlineOnly);
+  library.spoken.clear();
+  Online("jiro");
+  Offline("jiro");
+  Pass(20000);
+  EXPECT_THAT(library.spoken, IsEmpty());
+}
+
+TEST_F(AnnouncerTest, MarkedOnlyAnnouncesThePresenceOfMarkedContacts) {
+  SpeechChoices choices = AllOn();
+  choices.presenceMarkedOnly = true;
+  announcer.SetChoices(choices);
+  announcer.SetMarkedContacts({"hanako"});
+  Online("taro");
+  Online("hanako");
+  Pass(20000);
+  EXPECT_THAT(library.spoken, ElementsAre("hanakoさんがオンラインになりました"));
+}
+
+TEST_F(AnnouncerTest, ACallStopsPresenceBeingSpokenAndIsNeverQueuedBehindIt) {
+  announcer.SetChoices(AllOn());
+  for (int i = 0; i < 3; ++i)
+    Online("user" + std::to_string(i));
+  Pass(Announcer::kPresenceQuietMs);
+  ASSERT_THAT(library.spoken, ElementsAre("3人がオンラインになりました"));
+  Online("late");  // waits for its gather window when the call comes
+  announcer.Announce({AnnouncementKind::CallRinging, "山田さんから着信です", "yamada"});
+  EXPECT_THAT(library.spoken,
+              ElementsAre("3人がオンラインになりました", kStop, "山田さんから着信です"));
+  // The waiting presence is not lost: it follows once the call announcement is over.
+  Pass(Announcer::EstimatedSpeakingMs("山田さんから着信です") - 100);
+  EXPECT_EQ(library.spoken.size(), 3u);
+  Pass(100);
+  EXPECT_EQ(library.spoken.back(), "lateさんがオンラインになりました");
+}
+
+TEST_F(AnnouncerTest, ACallAfterLowerSpeechEndedOrAfterAnotherCallStopsNothing) {
+  Chat(1, "山田");
+  Pass(Announcer::EstimatedSpeakingMs(library.spoken.at(0)));
+  Call("通話が終了しました");
+  Call("呼び出しに失敗しました");
+  EXPECT_THAT(library.spoken,
+              ElementsAre(::testing::_, "通話が終了しました", "呼び出しに失敗しました"));
+}
+
+TEST_F(AnnouncerTest, ChatWaitsWhileACallIsAnnouncedAndKeepsItsOrder) {
+  Call("相手が保留状態にしました");
+  Chat(1, "山田");
+  Chat(2, "佐藤");
+  announcer.Announce({AnnouncementKind::KeyReadout, "00:12", ""});  // the user's key: at once
+  ASSERT_THAT(library.spoken, ElementsAre("相手が保留状態にしました", "00:12"));
+  Pass(20000);
+  EXPECT_THAT(library.spoken,
+              ElementsAre("相手が保留状態にしました", "00:12",
+                          "山田 さんから、チャット画面1に、メッセージが送られてきました",
+                          "佐藤 さんから、チャット画面2に、メッセージが送られてきました"));
+}
+
+TEST_F(AnnouncerTest, AChatBurstOfOneWindowBecomesOneSummaryAndOtherWindowsAreSpokenEach) {
+  Chat(2, "佐藤");
+  for (int i = 0; i < 12; ++i)
+    Chat(3, "山田");
+  // The first messages of the window are spoken at once, as a quiet chat is.
+  ASSERT_EQ(library.spoken.size(), 1 + Announcer::kChatBurstCount);
+  Chat(4, "鈴木");  // waits behind the burst to keep the order
+  Pass(60000);
+  ASSERT_EQ(library.spoken.size(), 1 + Announcer::kChatBurstCount + 2);
+  EXPECT_EQ(library.spoken[4], "チャット画面3に9件のメッセージ");
+  EXPECT_EQ(library.spoken[5], "鈴木 さんから、チャット画面4に、メッセージが送られてきました");
+  EXPECT_EQ(HistoryTexts()[1], "チャット画面3に9件のメッセージ");
+}
+
+TEST_F(AnnouncerTest, ChatMessagesSpreadOverTimeAreNeverSummarised) {
+  for (int i = 0; i < 10; ++i) {
+    Chat(3, "山田");
+    Pass(Announcer::kChatBurstWindowMs / Announcer::kChatBurstCount + 100);
+  }
+  EXPECT_EQ(library.spoken.size(), 10u);
+  EXPECT_THAT(library.spoken, ::testing::Each(::testing::HasSubstr("山田 さんから")));
+}
+
+TEST_F(AnnouncerTest, HistoryKeepsTheNewest200WithTheirTimesAndRepeatLastAddsNothing) {
+  for (int i = 0; i < 205; ++i) {
+    system.now.second = i % 60;
+    announcer.Announce({AnnouncementKind::KeyReadout, std::to_string(i), ""});
+  }
+  ASSERT_EQ(announcer.History().size(), Announcer::kHistorySize);
+  EXPECT_EQ(announcer.History().front().text, "204");
+  EXPECT_EQ(announcer.History().front().at.second, 204 % 60);
+  EXPECT_EQ(announcer.History().front().kind, AnnouncementKind::KeyReadout);
+  EXPECT_EQ(announcer.History().back().text, "5");
+
+  library.spoken.clear();
+  announcer.RepeatLast();
+  announcer.RepeatLast();
+  EXPECT_THAT(library.spoken, ElementsAre("204", "204"));
+  EXPECT_EQ(announcer.History().size(), Announcer::kHistorySize);
+  EXPECT_EQ(announcer.History().front().text, "204");
+}
+
+TEST_F(AnnouncerTest, RepeatLastWithNothingSpokenSaysNothingAndStopOnlyStops) {
+  announcer.RepeatLast();
+  announcer.Stop();
+  EXPECT_THAT(library.spoken, ElementsAre(kStop));
+}
+
+TEST_F(AnnouncerTest, TheOwnerHearsWhenSomethingStartsWaiting) {
+  announcer.SetChoices(AllOn());
+  int calls = 0;
+  announcer.SetPendingListener([&calls] { ++calls; });
+  Online("a");
+  Online("b");
+  EXPECT_EQ(calls, 1);
+  Pass(20000);
+  EXPECT_FALSE(announcer.HasPending());
+  Online("c");
+  EXPECT_EQ(calls, 2);
+}
+
+TEST(AnnouncerEstimate, GrowsWithTheCharactersNotTheBytes) {
+  EXPECT_EQ(Announcer::EstimatedSpeakingMs(""), Announcer::kMsPerText);
+  EXPECT_EQ(Announcer::EstimatedSpeakingMs("通話"), Announcer::EstimatedSpeakingMs("ab"));
+  EXPECT_EQ(Announcer::EstimatedSpeakingMs("abc"),
+            Announcer::kMsPerText + 3 * Announcer::kMsPerCharacter);
+}
+
+}  // namespace
+}  // namespace parlino
