@@ -96,7 +96,8 @@ TEST_F(WindowsSpeechTest, ChosenWithoutTheCompanionParlinoStartsStaysAndSpeaksTh
   // No companion runs.
   StartedProcess parlino = StartParlino();
   HWND main = WaitForWindow(parlino, "Parlino: taro.yamada (オンライン)");
-  ASSERT_NE(main, nullptr) << "Parlino did not start; boxes: " << FindMessageBoxes(parlino.id).size();
+  ASSERT_NE(main, nullptr) << "Parlino did not start; boxes: "
+                           << FindMessageBoxes(parlino.id).size();
 
   // The contacts' presence is polled two seconds after their names came.
   ASSERT_TRUE(WaitUntil([&] {
@@ -104,9 +105,9 @@ TEST_F(WindowsSpeechTest, ChosenWithoutTheCompanionParlinoStartsStaysAndSpeaksTh
     return std::find(lines.begin(), lines.end(), "GET USER keiko.ito ONLINESTATUS") != lines.end();
   })) << "no presence poll";
   PressKey(main, 'O');
-  EXPECT_TRUE(
-      WaitUntil([&] { return Has(SapiTranscript(), "SPEAK 2人のコンタクトがオンラインです"); }))
-      << "heard through Windows' speech: "
+  EXPECT_TRUE(WaitUntil([&] {
+    return Has(SapiTranscript(), "SPEAK 2人のコンタクトがオンラインです");
+  })) << "heard through Windows' speech: "
       << ::testing::PrintToString(ReadTranscript(SapiTranscript()));
   EXPECT_TRUE(ReadTranscript(TranscriptPath()).empty()) << "the companion's library was used";
 
