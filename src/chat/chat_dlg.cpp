@@ -13,7 +13,6 @@
 #include "platform/platform.h"
 #include "resource.h"
 #include "skype/skype_link.h"
-#include "speech/speech.h"
 
 namespace parlino {
 namespace {
@@ -23,8 +22,8 @@ constexpr int kExtentMargin = 3;
 
 }  // namespace
 
-CChatDlg::CChatDlg(Platform& platform, SkypeLink& link, AppSettings& settings)
-    : platform_(platform), link_(link), settings_(settings) {}
+CChatDlg::CChatDlg(Platform& platform, SkypeLink& link, AppSettings& settings, Announcer& announcer)
+    : platform_(platform), link_(link), settings_(settings), announcer_(announcer) {}
 
 bool CChatDlg::OnInit(DialogSurface& surface) {
   surface_ = &surface;
@@ -81,8 +80,8 @@ int CChatDlg::WindowCount() const {
   return sessions_.WindowCount();
 }
 
-void CChatDlg::Speak(std::string_view text) const {
-  SpeakText(platform_.speech, text);
+void CChatDlg::Speak(AnnouncementKind kind, std::string_view text, int window) const {
+  announcer_.Announce({kind, std::string(text), window != 0 ? std::to_string(window) : ""});
 }
 
 std::string CChatDlg::DisplayName(std::string_view handle, int useDisplayNames) const {
@@ -114,12 +113,15 @@ void CChatDlg::ChatMessageArrived(const ChatMessage& message, bool windowOpen) {
         AddMemberRow(DisplayName(message.sender, settings_.ViewMode));
     }
     surface_->ListBoxSelect(IDC_CHAT_LOG, surface_->ListBoxCount(IDC_CHAT_LOG) - 1);
-    Speak(settings_.onlymessage == 1 ? message.body : shown);
+    Speak(AnnouncementKind::ChatMessageShown, settings_.onlymessage == 1 ? message.body : shown,
+          currentWindow_);
     return;
   }
   const int window = sessions_.Record(message.chatName).windowNumber;
-  Speak(window != 0 ? chat_text::MessageInWindow(speaker, window)
-                    : chat_text::MessageWithoutWindow(speaker));
+  Speak(AnnouncementKind::ChatMessage,
+        window != 0 ? chat_text::MessageInWindow(speaker, window)
+                    : chat_text::MessageWithoutWindow(speaker),
+        window);
 }
 
 void CChatDlg::AddChatWindow(std::string_view chatName, std::string_view partner, bool announce,
@@ -136,7 +138,7 @@ void CChatDlg::AddChatWindow(std::string_view chatName, std::string_view partner
     ChatRecord& record = sessions_.Record(chatName);
     if (!record.refusalSpoken) {
       record.refusalSpoken = true;
-      Speak(chat_text::WindowLimit(ChatSessions::kMaxWindows));
+      Speak(AnnouncementKind::ChatNotice, chat_text::WindowLimit(ChatSessions::kMaxWindows));
     }
     return;
   }
@@ -147,8 +149,10 @@ void CChatDlg::AddChatWindow(std::string_view chatName, std::string_view partner
   }
   sessions_.AddMember(chatName, member, link_.currentUserHandle);
   if (announce) {
-    Speak(member.empty() ? chat_text::WindowAddedWithoutName(allocation.window)
-                         : chat_text::WindowAdded(AnnouncedName(member), allocation.window));
+    Speak(AnnouncementKind::ChatWindowAdded,
+          member.empty() ? chat_text::WindowAddedWithoutName(allocation.window)
+                         : chat_text::WindowAdded(AnnouncedName(member), allocation.window),
+          allocation.window);
   }
   if (!announce || !open)
     return;
@@ -228,7 +232,7 @@ void CChatDlg::ChatMessageRefused(std::string_view chatName, std::string_view te
   const std::string chat(chatName);
   GiveTextBack(chat, text);
   const int window = sessions_.WindowOf(chat);
-  Speak(chat_text::MessageRefused(window, reason));
+  Speak(AnnouncementKind::ChatNotice, chat_text::MessageRefused(window, reason));
 }
 
 void CChatDlg::GiveTextBack(const std::string& chatName, std::string_view text) {

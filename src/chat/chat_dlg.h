@@ -6,6 +6,7 @@
 #include "chat/chat_message_sink.h"
 #include "chat/chat_sessions.h"
 #include "platform/dialog.h"
+#include "speech/announcer.h"
 
 namespace parlino {
 
@@ -20,7 +21,7 @@ class CChatDlg : public Dialog, public ChatMessageSink {
  public:
   static constexpr int kTemplateId = 171;
 
-  CChatDlg(Platform& platform, SkypeLink& link, AppSettings& settings);
+  CChatDlg(Platform& platform, SkypeLink& link, AppSettings& settings, Announcer& announcer);
   CChatDlg(const CChatDlg&) = delete;
   CChatDlg& operator=(const CChatDlg&) = delete;
 
@@ -57,6 +58,7 @@ class CChatDlg : public Dialog, public ChatMessageSink {
   Platform& platform_;
   SkypeLink& link_;
   AppSettings& settings_;
+  Announcer& announcer_;
 
  private:
   void ShowChatWindow(int window);
@@ -76,7 +78,8 @@ class CChatDlg : public Dialog, public ChatMessageSink {
 
   std::string DisplayName(std::string_view handle, int useDisplayNames) const;
   std::string AnnouncedName(std::string_view handle) const { return DisplayName(handle, 1); }
-  void Speak(std::string_view text) const;
+  // subject: the chat window's number, for the chat kinds that are summarised by window.
+  void Speak(AnnouncementKind kind, std::string_view text, int window = 0) const;
 
   ChatSessions sessions_;
   DialogSurface* surface_ = nullptr;  // while the window exists

@@ -9,7 +9,6 @@
 #include "resource.h"
 #include "skype/skype_link.h"
 #include "speech/field_readout.h"
-#include "speech/speech.h"
 
 namespace parlino {
 
@@ -86,7 +85,7 @@ void CChatDlg::ReadOutSelectedEntry() {
   if (entry == nullptr)
     return;
   if (settings_.onlymessage == 1)
-    Speak(entry->message);
+    Speak(AnnouncementKind::KeyReadout, entry->message);
   surface_->SetText(IDC_CHAT_ENTRY, entry->Text());
 }
 
@@ -124,7 +123,8 @@ bool CChatDlg::OnKeyDown(int virtualKey) {
       const ChatEntry* entry = SelectedEntry();
       if (entry == nullptr)
         return false;
-      Speak(virtualKey == kKeyLeft ? entry->header : "\r\n" + entry->message);
+      Speak(AnnouncementKind::KeyReadout,
+            virtualKey == kKeyLeft ? entry->header : "\r\n" + entry->message);
       return true;
     }
     default:
@@ -135,7 +135,7 @@ bool CChatDlg::OnKeyDown(int virtualKey) {
 // Tab released on one of the rich edits speaks its label and its text.
 bool CChatDlg::OnKeyUp(int virtualKey) {
   if (surface_ != nullptr)
-    ReadOutFieldOnTabRelease(virtualKey, platform_.system, platform_.speech);
+    ReadOutFieldOnTabRelease(virtualKey, platform_.system, announcer_);
   return false;
 }
 
@@ -146,11 +146,11 @@ void CChatDlg::SendInput() {
   if (text.empty())
     return;
   if (link_.skypeWindow == 0) {
-    Speak(chat_text::kNotAttached);
+    Speak(AnnouncementKind::ChatNotice, chat_text::kNotAttached);
     return;
   }
   if (currentChat_.empty()) {
-    Speak(chat_text::kNoChat);
+    Speak(AnnouncementKind::ChatNotice, chat_text::kNoChat);
     return;
   }
   const std::string chat = currentChat_;
@@ -159,7 +159,7 @@ void CChatDlg::SendInput() {
   // anything may have closed the window meanwhile.
   if (link_.SendChatMessage(chat, text) == 0) {
     GiveTextBack(chat, text);
-    Speak(chat_text::kTooLong);
+    Speak(AnnouncementKind::ChatNotice, chat_text::kTooLong);
   }
 }
 

@@ -81,13 +81,13 @@ void SetLabel(DialogSurface& surface, int id, const std::string& text) {
 
 CConferenceStatusDlg::CConferenceStatusDlg(Platform& platform, SkypeLink& link,
                                            AppSettings& settings, CallTable& callTable,
-                                           GroupTable& groupTable)
+                                           GroupTable& groupTable, Announcer& announcer)
     : platform_(platform),
       link_(link),
       settings_(settings),
       callTable_(callTable),
       groupTable_(groupTable),
-      speech_(platform.speech) {}
+      announcer_(announcer) {}
 
 bool CConferenceStatusDlg::OnInit(DialogSurface& surface) {
   surface_ = &surface;
@@ -158,7 +158,8 @@ void CConferenceStatusDlg::OnTimer(int timerId) {
     }
     case kAnnounceTimer:
       surface_->StopTimer(kAnnounceTimer);
-      speech_.SpeakText(conference_texts::kClosingAnnouncement);
+      announcer_.Announce(
+          {AnnouncementKind::Conference, conference_texts::kClosingAnnouncement, {}});
       surface_->StartTimer(kCloseTimer, kCloseMs);
       break;
     case kCloseTimer:
@@ -184,11 +185,12 @@ bool CConferenceStatusDlg::OnKeyDown(int virtualKey) {
     return true;
   }
   if (virtualKey == 'C') {
-    speech_.SpeakText(surface_->Text(IDC_CONFERENCE_MEMBER_COUNT));
+    announcer_.Announce(
+        {AnnouncementKind::KeyReadout, surface_->Text(IDC_CONFERENCE_MEMBER_COUNT), {}});
     return true;
   }
   if (virtualKey == 'T') {
-    speech_.SpeakText(surface_->Text(IDC_CONFERENCE_TIME));
+    announcer_.Announce({AnnouncementKind::KeyReadout, surface_->Text(IDC_CONFERENCE_TIME), {}});
     return true;
   }
   return false;
@@ -197,7 +199,9 @@ bool CConferenceStatusDlg::OnKeyDown(int virtualKey) {
 void CConferenceStatusDlg::SpeakRow(int row, bool stateOnly) {
   const RowLabels& labels = kRows[static_cast<std::size_t>(row - 1)];
   const std::string state = surface_->Text(labels.state);
-  speech_.SpeakText(stateOnly ? state : surface_->Text(labels.name) + " " + state);
+  announcer_.Announce({AnnouncementKind::KeyReadout,
+                       stateOnly ? state : surface_->Text(labels.name) + " " + state,
+                       {}});
 }
 
 void CConferenceStatusDlg::SetMemberCount(int memberCount) {

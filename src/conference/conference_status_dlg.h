@@ -4,7 +4,7 @@
 
 #include "calltable/call_table.h"
 #include "platform/dialog.h"
-#include "speech/speech.h"
+#include "speech/announcer.h"
 
 namespace parlino {
 
@@ -35,7 +35,7 @@ class CConferenceStatusDlg : public Dialog {
   static constexpr int kCloseTimer = 3;     // 5 s after that: the window closes
 
   CConferenceStatusDlg(Platform& platform, SkypeLink& link, AppSettings& settings,
-                       CallTable& callTable, GroupTable& groupTable);
+                       CallTable& callTable, GroupTable& groupTable, Announcer& announcer);
   CConferenceStatusDlg(const CConferenceStatusDlg&) = delete;
   CConferenceStatusDlg& operator=(const CConferenceStatusDlg&) = delete;
 
@@ -80,7 +80,7 @@ class CConferenceStatusDlg : public Dialog {
   AppSettings& settings_;
   CallTable& callTable_;
   GroupTable& groupTable_;
-  Speech speech_;
+  Announcer& announcer_;
   ConferenceStatusInputs inputs_;
   DialogSurface* surface_ = nullptr;
   int startMode_ = 1;

@@ -41,10 +41,11 @@ std::string ShownDetail(const std::string& value) {
 
 }  // namespace
 
-CAddContactDlg::CAddContactDlg(Platform& platform, SkypeLink& link)
+CAddContactDlg::CAddContactDlg(Platform& platform, SkypeLink& link, Announcer& announcer)
     : platform_(platform),
+      announcer_(announcer),
       link_(link),
-      progressDialog_(std::make_unique<CSearchProgressDlg>(platform)) {}
+      progressDialog_(std::make_unique<CSearchProgressDlg>(announcer)) {}
 
 bool CAddContactDlg::OnInit(DialogSurface& surface) {
   surface_ = &surface;
@@ -97,7 +98,7 @@ void CAddContactDlg::OnCommand(int commandId, bool /*fromMenu*/) {
 
 bool CAddContactDlg::OnKeyUp(int virtualKey) {
   if (surface_ != nullptr)
-    ReadOutFieldOnTabRelease(virtualKey, platform_.system, platform_.speech);
+    ReadOutFieldOnTabRelease(virtualKey, platform_.system, announcer_);
   return false;
 }
 

@@ -13,6 +13,7 @@ namespace parlino {
 
 class SkypeLink;
 struct Platform;
+class Announcer;
 struct SkypeEvent;
 
 // Adding a contact (dialog 133): the user search, its hits with their details, and the contact
@@ -43,7 +44,7 @@ class CAddContactDlg : public Dialog {
   static constexpr int kStallTicks = 3;
   static constexpr int kHitLimitTicks = CSearchProgressDlg::kTimeoutSeconds;
 
-  CAddContactDlg(Platform& platform, SkypeLink& link);
+  CAddContactDlg(Platform& platform, SkypeLink& link, Announcer& announcer);
   CAddContactDlg(const CAddContactDlg&) = delete;
   CAddContactDlg& operator=(const CAddContactDlg&) = delete;
 
@@ -84,6 +85,7 @@ class CAddContactDlg : public Dialog {
   void ShowLateDetail(const SkypeEvent& event);
 
   Platform& platform_;
+  Announcer& announcer_;
   SkypeLink& link_;
   std::unique_ptr<CSearchProgressDlg> progressDialog_;
   DialogSurface* surface_ = nullptr;

@@ -35,12 +35,14 @@ std::string CContactListDlg::DeleteQuestion(const std::string& name) const {
   return who + kDeleteQuestion;
 }
 
-CContactListDlg::CContactListDlg(Platform& platform, AppSettings& settings, SkypeLink& link)
+CContactListDlg::CContactListDlg(Platform& platform, AppSettings& settings, SkypeLink& link,
+                                 Announcer& announcer)
     : platform_(platform),
+      announcer_(announcer),
       settings_(settings),
       link_(link),
       view_(link, settings, IDC_DIALOG_LIST, KeepSelection::kContact),
-      profileViewer_(platform, link) {}
+      profileViewer_(platform, link, announcer) {}
 
 bool CContactListDlg::OnInit(DialogSurface& surface) {
   surface_ = &surface;

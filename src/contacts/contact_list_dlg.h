@@ -11,13 +11,14 @@ namespace parlino {
 struct AppSettings;
 class SkypeLink;
 struct Platform;
+class Announcer;
 
 // The contact list (dialog 140): every contact with its presence, its profile and deletion.
 class CContactListDlg : public Dialog {
  public:
   static constexpr int kTemplateId = 140;
 
-  CContactListDlg(Platform& platform, AppSettings& settings, SkypeLink& link);
+  CContactListDlg(Platform& platform, AppSettings& settings, SkypeLink& link, Announcer& announcer);
   CContactListDlg(const CContactListDlg&) = delete;
   CContactListDlg& operator=(const CContactListDlg&) = delete;
 
@@ -45,6 +46,7 @@ class CContactListDlg : public Dialog {
   std::string DeleteQuestion(const std::string& name) const;
 
   Platform& platform_;
+  Announcer& announcer_;
   AppSettings& settings_;
   SkypeLink& link_;
   ContactListView view_;

@@ -116,7 +116,8 @@ int Chosen(const DialogSurface& surface, const std::array<int, N>& buttons) {
 
 }  // namespace
 
-CProfileDlg::CProfileDlg(Platform& platform, SkypeLink& link) : platform_(platform), link_(link) {}
+CProfileDlg::CProfileDlg(Platform& platform, SkypeLink& link, Announcer& announcer)
+    : platform_(platform), announcer_(announcer), link_(link) {}
 
 bool CProfileDlg::OnInit(DialogSurface& surface) {
   surface_ = &surface;
@@ -166,7 +167,7 @@ void CProfileDlg::OnCommand(int commandId, bool /*fromMenu*/) {
 
 bool CProfileDlg::OnKeyUp(int virtualKey) {
   if (surface_ != nullptr)
-    ReadOutFieldOnTabRelease(virtualKey, platform_.system, platform_.speech);
+    ReadOutFieldOnTabRelease(virtualKey, platform_.system, announcer_);
   return false;
 }
 

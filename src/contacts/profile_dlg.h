@@ -10,6 +10,7 @@ namespace parlino {
 
 class SkypeLink;
 struct Platform;
+class Announcer;
 
 // The own profile editor (dialog 101). It asks Skype for twelve properties, shows them once all
 // twelve have answered, checks the birth date and writes all twelve back.
@@ -26,7 +27,7 @@ class CProfileDlg : public Dialog {
   static constexpr int kTimer = 1;
   static constexpr unsigned kTimerMs = 1000;
 
-  CProfileDlg(Platform& platform, SkypeLink& link);
+  CProfileDlg(Platform& platform, SkypeLink& link, Announcer& announcer);
   CProfileDlg(const CProfileDlg&) = delete;
   CProfileDlg& operator=(const CProfileDlg&) = delete;
 
@@ -50,6 +51,7 @@ class CProfileDlg : public Dialog {
   void Set();
 
   Platform& platform_;
+  Announcer& announcer_;
   SkypeLink& link_;
   DialogSurface* surface_ = nullptr;
   bool connected_ = false;

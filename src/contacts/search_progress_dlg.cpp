@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/platform.h"
 #include "resource.h"
-#include "speech/speech.h"
+#include "speech/announcer.h"
 
 namespace parlino {
 
@@ -25,7 +24,7 @@ constexpr const char* kTimeoutText =
 constexpr const char* kErrorCaption = "検索エラー";
 }  // namespace
 
-CSearchProgressDlg::CSearchProgressDlg(Platform& platform) : platform_(platform) {}
+CSearchProgressDlg::CSearchProgressDlg(Announcer& announcer) : announcer_(announcer) {}
 
 void CSearchProgressDlg::Begin() {
   progressPos = 0;
@@ -87,7 +86,7 @@ void CSearchProgressDlg::OnTimer(int timerId) {
     if (surface_ != nullptr)
       surface_->Close(kClose);
   } else {
-    SpeakText(platform_.speech, kSearching);
+    announcer_.Announce({AnnouncementKind::SearchProgress, kSearching, {}});
     searchSeconds += kTickSeconds;
   }
   if (surface_ == nullptr)

@@ -4,7 +4,7 @@
 
 namespace parlino {
 
-struct Platform;
+class Announcer;
 
 // The search progress (dialog 134), shown modally while a user search runs. Every three seconds
 // it says "検索中です" and moves its bar; it ends with the number of hits once the add-contact
@@ -18,7 +18,7 @@ class CSearchProgressDlg : public Dialog {
   static constexpr int kTickSeconds = 3;
   static constexpr int kTimeoutSeconds = 45;
 
-  explicit CSearchProgressDlg(Platform& platform);
+  explicit CSearchProgressDlg(Announcer& announcer);
   CSearchProgressDlg(const CSearchProgressDlg&) = delete;
   CSearchProgressDlg& operator=(const CSearchProgressDlg&) = delete;
 
@@ -50,7 +50,7 @@ class CSearchProgressDlg : public Dialog {
  private:
   void ShowBar(int position);
 
-  Platform& platform_;
+  Announcer& announcer_;
   DialogSurface* surface_ = nullptr;
   int hitsTotal_ = 0;  // 0 while unknown
   int hitsDone_ = 0;

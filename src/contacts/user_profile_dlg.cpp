@@ -60,8 +60,8 @@ std::string_view SexWord(std::string_view sex) {
 
 }  // namespace
 
-CUserProfileDlg::CUserProfileDlg(Platform& platform, SkypeLink& link)
-    : platform_(platform), link_(link) {}
+CUserProfileDlg::CUserProfileDlg(Platform& platform, SkypeLink& link, Announcer& announcer)
+    : platform_(platform), announcer_(announcer), link_(link) {}
 
 bool CUserProfileDlg::OnInit(DialogSurface& surface) {
   surface_ = &surface;
@@ -117,7 +117,7 @@ void CUserProfileDlg::OnTimer(int timerId) {
 
 bool CUserProfileDlg::OnKeyUp(int virtualKey) {
   if (surface_ != nullptr)
-    ReadOutFieldOnTabRelease(virtualKey, platform_.system, platform_.speech);
+    ReadOutFieldOnTabRelease(virtualKey, platform_.system, announcer_);
   return false;
 }
 

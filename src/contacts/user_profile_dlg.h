@@ -9,6 +9,7 @@ namespace parlino {
 
 class SkypeLink;
 struct Platform;
+class Announcer;
 
 // Another Skype user's public profile, read-only (dialog 135): display name, Skype name, sex,
 // language, country or region, home page and comment. Each showing asks Skype for the six
@@ -22,7 +23,7 @@ class CUserProfileDlg : public Dialog {
   static constexpr std::size_t kLineLimit = 256;
   static constexpr std::size_t kCommentLimit = 4096;
 
-  CUserProfileDlg(Platform& platform, SkypeLink& link);
+  CUserProfileDlg(Platform& platform, SkypeLink& link, Announcer& announcer);
   CUserProfileDlg(const CUserProfileDlg&) = delete;
   CUserProfileDlg& operator=(const CUserProfileDlg&) = delete;
 
@@ -46,6 +47,7 @@ class CUserProfileDlg : public Dialog {
   void ForgetProfile();
 
   Platform& platform_;
+  Announcer& announcer_;
   SkypeLink& link_;
   std::string userName_;
   DialogSurface* surface_ = nullptr;

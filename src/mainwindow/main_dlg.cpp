@@ -1,12 +1,21 @@
 #include "mainwindow/main_dlg.h"
 
+#include "mainwindow/main_window_constants.h"
 #include "skype/skype_link.h"
-#include "speech/speech.h"
 
 namespace parlino {
 
 CMainDlg::CMainDlg(Platform& platform, SecondaryDialogFactory& dialogFactory)
-    : platform_(platform), dialogFactory_(dialogFactory) {}
+    : platform_(platform),
+      dialogFactory_(dialogFactory),
+      announcer_(platform.speech, platform.system) {
+  // Announcements waiting for their turn are spoken from a short timer that runs only while
+  // something waits.
+  announcer_.SetPendingListener([this] {
+    if (surface_ != nullptr)
+      surface_->StartTimer(main_window::timer::kSpeechPump, main_window::timer::kSpeechPumpMs);
+  });
+}
 
 CMainDlg::~CMainDlg() = default;
 
@@ -19,8 +28,14 @@ void CMainDlg::OnDestroy() {
   surface_ = nullptr;
 }
 
-void CMainDlg::Speak(std::string_view text) {
-  SpeakText(platform_.speech, text);
+void CMainDlg::Speak(AnnouncementKind kind, std::string_view text, std::string subject) {
+  announcer_.Announce({kind, std::string(text), std::move(subject)});
+}
+
+void CMainDlg::OnSpeechPumpTick() {
+  announcer_.Pump();
+  if (!announcer_.HasPending() && surface_ != nullptr)
+    surface_->StopTimer(main_window::timer::kSpeechPump);
 }
 
 bool CMainDlg::WindowExists(const Dialog* dialog) const {

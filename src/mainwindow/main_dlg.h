@@ -5,8 +5,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/app_settings.h"
@@ -18,6 +20,7 @@
 #include "platform/platform.h"
 #include "resource.h"
 #include "skype/skype_event.h"
+#include "speech/announcer.h"
 
 namespace parlino {
 
@@ -137,6 +140,8 @@ class CMainDlg : public Dialog {
   SkypeLink* Link() const { return link_.get(); }
   AppSettings* Settings() const { return settings_.get(); }
   const SecondaryDialogs& Dialogs() const { return dialogs_; }
+  // The one place every window's announcements go through; lives as long as this window.
+  Announcer& Announcements() { return announcer_; }
 
   // State, read by the secondary dialogs and the event handlers.
   int ready = 0;      // while 0 the window handles nothing of its own
@@ -197,7 +202,8 @@ class CMainDlg : public Dialog {
   // Connection, contacts and presence (main_dlg_presence.cpp).
   void OnBuddyAdded();
   void OnBuddyRemoved(const SkypeEvent& event);
-  void OnFriendOnlineStatus();
+  void OnFriendOnlineStatus(const SkypeEvent& event);
+  void AnnouncePresence(const std::string& name, const std::string& status);
   void OnFriendList();
   void OnSearchResults();
   void OnSearchDetail(const SkypeEvent& event);
@@ -330,7 +336,12 @@ class CMainDlg : public Dialog {
   void OnContactViewsTick();
 
   // Speech.
-  void Speak(std::string_view text);
+  void Speak(AnnouncementKind kind, std::string_view text, std::string subject = {});
+  void OnSpeechPumpTick();
+  // A call starting to ring, still ringing (timer 14) and connected.
+  void AnnounceCallChange(const std::string& key, int previous, int state);
+  void OnCallRingingRepeatTick();
+  std::string CallerName(const std::string& key);
 
   // The secondary dialogs and the debug window, owned for the whole run.
   void CreateSecondaryDialogs();
@@ -340,6 +351,8 @@ class CMainDlg : public Dialog {
   Platform& platform_;
   SecondaryDialogFactory& dialogFactory_;
   DialogSurface* surface_ = nullptr;
+  // Before the secondary dialogs, which speak through it until they are destroyed.
+  Announcer announcer_;
   std::unique_ptr<AppSettings> settings_;
   std::unique_ptr<SkypeLink> link_;
   SecondaryDialogs dialogs_;
@@ -350,6 +363,13 @@ class CMainDlg : public Dialog {
   bool shutdownDeferred_ = false;
   SpeechSettings speechSettings_;  // read before the companion check, in force since
   std::vector<int> registeredHotKeys_;
+
+  // Whether each contact was online when its presence came last, for the presence
+  // announcements; a contact's first presence after attaching (the list being filled) is not
+  // announced.
+  std::unordered_map<std::string, bool> presenceOnline_;
+  // The partners whose call rings here, announced again every few seconds while it rings.
+  std::set<std::string> ringingRepeats_;
 
   // The own handle and presence seen last in this run (events 1401, 1402).
   std::optional<std::string> previousHandle_;

@@ -223,7 +223,7 @@ void CMainDlg::OnCallHeldByUs(const SkypeEvent& event) {
   if (event.subject == currentPartner)
     ShowCallStatus(event.subject);
   RefreshConferenceWindow(nullptr);
-  Speak("保留状態になりました");
+  Speak(AnnouncementKind::CallState, "保留状態になりました");
 }
 
 // 1219: the partner put the call on hold.
@@ -252,7 +252,8 @@ void CMainDlg::OnCallFailedOrMissed(const SkypeEvent& event, int state) {
 // 1227
 void CMainDlg::OnCallRefused(const SkypeEvent& event) {
   if (EndedConference(event.subject)) {
-    Speak(ConferenceOwnerName(event.subject) + " からの着信を応答拒否しました。");
+    Speak(AnnouncementKind::CallRefused,
+          ConferenceOwnerName(event.subject) + " からの着信を応答拒否しました。");
     return;
   }
   SetCallState(event.subject, call_state::kFinished);
@@ -261,7 +262,7 @@ void CMainDlg::OnCallRefused(const SkypeEvent& event) {
   ResetCallEntry(event.subject);
   const std::string& name =
       settings_->ViewMode == 1 ? callTable[event.subject].displayName : event.subject;
-  Speak(name + " からの着信を応答拒否しました。");
+  Speak(AnnouncementKind::CallRefused, name + " からの着信を応答拒否しました。");
 }
 
 // 1204: a call ended. The call of a conference's first member ends the whole conference.
@@ -327,7 +328,7 @@ void CMainDlg::OnConferenceCommandRefused(const SkypeEvent& event) {
     return;
   ShowCallStatus(currentPartner);
   surface_->SetText(IDC_CALL_STATUS, kCallFailedText);
-  Speak(kCallFailedAnnouncement);
+  Speak(AnnouncementKind::CallState, kCallFailedAnnouncement);
 }
 
 // --- Incoming two-party calls ---

@@ -1,7 +1,9 @@
 #include <algorithm>
 
 #include "mainwindow/main_dlg.h"
+#include "mainwindow/main_window_constants.h"
 #include "skype/skype_link.h"
+#include "speech/announcement_texts.h"
 
 namespace parlino {
 
@@ -10,13 +12,59 @@ namespace parlino {
 void CMainDlg::SetCallState(const std::string& key, int state) {
   CallEntry& entry = callTable[key];
   const bool changed = entry.state != state;
+  const int previous = entry.state;
   const bool wasRinging = entry.state == call_state::kIncoming;
   entry.state = state;
+  if (changed)
+    AnnounceCallChange(key, previous, state);
   RefreshCallMenus();
   if (changed && WindowExists(dialogs_.callStatusList.get()))
     dialogs_.callStatusList->Fill();
   if (wasRinging && state != call_state::kIncoming && WindowExists(dialogs_.incomingCalls.get()))
     dialogs_.incomingCalls->Fill();
+}
+
+// A call ringing here is announced at once and again every few seconds until it stops ringing; a
+// two-party call that was being set up or rang here is announced when it connects.
+void CMainDlg::AnnounceCallChange(const std::string& key, int previous, int state) {
+  if (surface_ == nullptr || !settings_)
+    return;
+  if (state == call_state::kIncoming) {
+    Speak(AnnouncementKind::CallRinging, announcement_text::CallRinging(CallerName(key)), key);
+    if (ringingRepeats_.empty()) {
+      surface_->StartTimer(main_window::timer::kCallRingingRepeat,
+                           main_window::timer::kCallRingingRepeatMs);
+    }
+    ringingRepeats_.insert(key);
+    return;
+  }
+  if (previous == call_state::kIncoming && ringingRepeats_.erase(key) != 0 &&
+      ringingRepeats_.empty())
+    surface_->StopTimer(main_window::timer::kCallRingingRepeat);
+  const bool beingSetUp = previous == call_state::kConnecting || previous == call_state::kRinging ||
+                          previous == call_state::kIncoming;
+  if (state == call_state::kInProgress && beingSetUp && callTable[key].isConference == 0)
+    Speak(AnnouncementKind::CallConnected, announcement_text::CallConnected(CallerName(key)), key);
+}
+
+void CMainDlg::OnCallRingingRepeatTick() {
+  for (auto it = ringingRepeats_.begin(); it != ringingRepeats_.end();) {
+    const auto entry = callTable.find(*it);
+    if (entry == callTable.end() || entry->second.state != call_state::kIncoming) {
+      it = ringingRepeats_.erase(it);
+      continue;
+    }
+    Speak(AnnouncementKind::CallRinging, announcement_text::CallRinging(CallerName(*it)), *it);
+    ++it;
+  }
+  if (ringingRepeats_.empty())
+    surface_->StopTimer(main_window::timer::kCallRingingRepeat);
+}
+
+// The display name when display names are in use and Skype gave one, else the Skype name.
+std::string CMainDlg::CallerName(const std::string& key) {
+  const std::string& displayName = callTable[key].displayName;
+  return settings_->ViewMode == 1 && !displayName.empty() ? displayName : key;
 }
 
 // The partner's name, display name, elapsed time and call type stay, so that the window can

@@ -237,7 +237,7 @@ void CMainDlg::OnConfLegBusy(const SkypeEvent& event) {
   const std::string& displayName = callTable[key].displayName;
   const std::string name = settings_->ViewMode == 1 && !displayName.empty() ? displayName : key;
   OnConfLegEnded(event, call_state::kBusy);
-  Speak(name + " は話し中です");
+  Speak(AnnouncementKind::Conference, name + " は話し中です");
 }
 
 // 1258: the last leg of this user's conference ended.

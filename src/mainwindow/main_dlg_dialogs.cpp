@@ -8,7 +8,8 @@ namespace parlino {
 // list, own profile, partner picker, call history, conference participants, call status list,
 // incoming calls, conference status, chat.
 void CMainDlg::CreateSecondaryDialogs() {
-  const SecondaryDialogFactory::Inputs in{platform_, *link_, *settings_, callTable, groupTable};
+  const SecondaryDialogFactory::Inputs in{platform_, *link_,     *settings_,
+                                          callTable, groupTable, announcer_};
   SecondaryDialogFactory& make = dialogFactory_;
   dialogs_.debug = make.MakeDebug(in);
   platform_.dialogs.CreateModeless(*dialogs_.debug, surface_->Handle(), debugMode != 0);

@@ -164,7 +164,7 @@ void CMainDlg::ShowCallStatus(const std::string& key) {
     }
   }
   if (!view.announcement.empty())
-    Speak(view.announcement);
+    Speak(AnnouncementKind::CallState, view.announcement);
   ApplyCallMode(view.mode);
   surface_->SetText(IDC_CALL_STATUS, view.text);
   if (WindowExists(dialogs_.callStatusList.get()))

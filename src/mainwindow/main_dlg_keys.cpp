@@ -24,16 +24,16 @@ bool CMainDlg::OnKeyDown(int virtualKey) {
     return false;
   switch (virtualKey) {
     case 'L':
-      Speak(surface_->Text(IDC_LOGIN_STATE));
+      Speak(AnnouncementKind::KeyReadout, surface_->Text(IDC_LOGIN_STATE));
       return true;
     case 'N':
-      Speak(surface_->Text(IDC_PARTNER_NAME));
+      Speak(AnnouncementKind::KeyReadout, surface_->Text(IDC_PARTNER_NAME));
       return true;
     case 'S':
-      Speak(surface_->Text(IDC_CALL_STATUS));
+      Speak(AnnouncementKind::KeyReadout, surface_->Text(IDC_CALL_STATUS));
       return true;
     case 'T':
-      Speak(surface_->Text(IDC_CALL_TIME));
+      Speak(AnnouncementKind::KeyReadout, surface_->Text(IDC_CALL_TIME));
       return true;
     case 'O': {
       int online = 0;
@@ -42,7 +42,8 @@ bool CMainDlg::OnKeyDown(int virtualKey) {
         if (contact != link_->friends.end() && contact->second.onlineStatus == "ONLINE")
           ++online;
       }
-      Speak(std::to_string(online) + "人のコンタクトがオンラインです");
+      Speak(AnnouncementKind::KeyReadout,
+            std::to_string(online) + "人のコンタクトがオンラインです");
       return true;
     }
     case kKeyF1:
@@ -58,7 +59,7 @@ bool CMainDlg::OnKeyDown(int virtualKey) {
 bool CMainDlg::OnKeyUp(int virtualKey) {
   const HandlerScope scope(*this);
   if (ready != 0)
-    ReadOutFieldOnTabRelease(virtualKey, platform_.system, platform_.speech);
+    ReadOutFieldOnTabRelease(virtualKey, platform_.system, announcer_);
   return false;
 }
 

@@ -2,10 +2,12 @@
 // friend list, the add-contact search details, the own handle and the own presence.
 #include <utility>
 
+#include "contacts/contact_names.h"
 #include "contacts/profile_form.h"
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
 #include "skype/skype_link.h"
+#include "speech/announcement_texts.h"
 
 namespace parlino {
 
@@ -20,6 +22,7 @@ void CMainDlg::OnBuddyAdded() {
 
 // 1002: a contact removed from Skype.
 void CMainDlg::OnBuddyRemoved(const SkypeEvent& event) {
+  presenceOnline_.erase(event.subject);
   RemoveCall(event.subject);
   if (WindowExists(dialogs_.contactList.get()))
     dialogs_.contactList->ReloadContacts();
@@ -27,13 +30,36 @@ void CMainDlg::OnBuddyRemoved(const SkypeEvent& event) {
 
 // 1009: one contact's presence. A poll brings one notice per contact, so the open contact views
 // are refilled once for the whole burst (timer 12); the partner field follows at once.
-void CMainDlg::OnFriendOnlineStatus() {
+void CMainDlg::OnFriendOnlineStatus(const SkypeEvent& event) {
   contactViewsDirty_ = true;
   if (!contactViewsTimerRunning_) {
     surface_->StartTimer(timer::kContactViews, timer::kContactViewsMs);
     contactViewsTimerRunning_ = true;
   }
   ShowPartnerStatus();
+  AnnouncePresence(event.subject, event.value);
+}
+
+// A contact coming online or going offline is announced; a change between two online states
+// (away, do not disturb) is not, nor a presence that no earlier one of this attach preceded.
+void CMainDlg::AnnouncePresence(const std::string& name, const std::string& status) {
+  bool online = false;
+  if (status == "OFFLINE")
+    online = false;
+  else if (status == "ONLINE" || status == "AWAY" || status == "NA" || status == "DND" ||
+           status == "SKYPEME")
+    online = true;
+  else
+    return;  // unknown, or a telephone number's presence
+  const auto [seen, first] = presenceOnline_.try_emplace(name, online);
+  if (first || seen->second == online)
+    return;
+  seen->second = online;
+  const std::string shown = ContactDisplayName(*link_, name, settings_->ViewMode);
+  if (online)
+    Speak(AnnouncementKind::PresenceOnline, announcement_text::CameOnline(shown), name);
+  else
+    Speak(AnnouncementKind::PresenceOffline, announcement_text::WentOffline(shown), name);
 }
 
 void CMainDlg::RefreshContactViews() {

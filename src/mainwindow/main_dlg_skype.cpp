@@ -83,7 +83,7 @@ void CMainDlg::OnLoggedOut() {
   surface_->StartTimer(timer::kRediscovery, timer::kRediscoveryMs);
   link_->userStatus.clear();
   UpdateLoginDisplay();
-  Speak(kLoggedOutText);
+  Speak(AnnouncementKind::LoginState, kLoggedOutText);
   surface_->MessageBox(kLoggedOutText, kLoggedOutCaption, mb::kIconInformation);
 }
 
@@ -107,7 +107,7 @@ void CMainDlg::DispatchEvent(const SkypeEvent& event) {
     case kBuddyAdded: OnBuddyAdded(); break;
     case kBuddyRemoved: OnBuddyRemoved(event); break;
     case kPong: break;
-    case kFriendOnlineStatus: OnFriendOnlineStatus(); break;
+    case kFriendOnlineStatus: OnFriendOnlineStatus(event); break;
     case kFriendList: OnFriendList(); break;
     case kSearchResults: OnSearchResults(); break;
     case kSearchFullName:
@@ -196,6 +196,8 @@ void CMainDlg::SetSkypeConnected(int connectedNow, int keepPresenceMenus) {
   const bool on = connectedNow != 0;
 
   if (!on) {
+    // The next attach fills the contacts' presence anew, unannounced.
+    presenceOnline_.clear();
     // Keys first: showing a call status never changes the table's keys, but speech and the
     // call status list run in between.
     std::vector<std::string> keys;

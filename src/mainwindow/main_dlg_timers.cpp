@@ -10,6 +10,10 @@ using namespace main_window;
 
 void CMainDlg::OnTimer(int timerId) {
   const HandlerScope scope(*this);
+  if (timerId == timer::kSpeechPump && surface_ != nullptr) {
+    OnSpeechPumpTick();  // nothing waiting to be said is lost, whatever the state
+    return;
+  }
   if (ready == 0 || surface_ == nullptr || !link_)
     return;
   switch (timerId) {
@@ -42,6 +46,9 @@ void CMainDlg::OnTimer(int timerId) {
       break;
     case timer::kContactViews:
       OnContactViewsTick();
+      break;
+    case timer::kCallRingingRepeat:
+      OnCallRingingRepeatTick();
       break;
     default:
       if (timerId >= timer::kIncomingCountWaitFirst &&

@@ -46,6 +46,8 @@ inline constexpr int kRepaint = 8;
 inline constexpr int kOnlinePoll = 10;
 inline constexpr int kOnlineRefresh = 11;
 inline constexpr int kContactViews = 12;  // one refill of the open contact views per burst
+inline constexpr int kSpeechPump = 13;    // announcements waiting for their turn, while any wait
+inline constexpr int kCallRingingRepeat = 14;  // a call still ringing is announced again
 // One timer per incoming call that waits before its participant count is asked.
 inline constexpr int kIncomingCountWaitFirst = 20;
 inline constexpr int kIncomingCountWaitSlots = 32;
@@ -60,6 +62,8 @@ inline constexpr unsigned kRepaintMs = 2000;
 inline constexpr unsigned kOnlinePollMs = 2000;
 inline constexpr unsigned kOnlineRefreshMs = 120000;
 inline constexpr unsigned kContactViewsMs = 200;
+inline constexpr unsigned kSpeechPumpMs = 100;
+inline constexpr unsigned kCallRingingRepeatMs = 5000;
 inline constexpr unsigned kIncomingCountWaitMs = 1000;
 }  // namespace timer
 

@@ -7,15 +7,15 @@ std::unique_ptr<CDebugDlg> SecondaryDialogFactory::MakeDebug(const Inputs& in) {
 }
 
 std::unique_ptr<CAddContactDlg> SecondaryDialogFactory::MakeAddContact(const Inputs& in) {
-  return std::make_unique<CAddContactDlg>(in.platform, in.link);
+  return std::make_unique<CAddContactDlg>(in.platform, in.link, in.announcer);
 }
 
 std::unique_ptr<CContactListDlg> SecondaryDialogFactory::MakeContactList(const Inputs& in) {
-  return std::make_unique<CContactListDlg>(in.platform, in.settings, in.link);
+  return std::make_unique<CContactListDlg>(in.platform, in.settings, in.link, in.announcer);
 }
 
 std::unique_ptr<CProfileDlg> SecondaryDialogFactory::MakeProfile(const Inputs& in) {
-  return std::make_unique<CProfileDlg>(in.platform, in.link);
+  return std::make_unique<CProfileDlg>(in.platform, in.link, in.announcer);
 }
 
 std::unique_ptr<CCallDlg> SecondaryDialogFactory::MakePartnerPicker(const Inputs& in) {
@@ -43,11 +43,11 @@ std::unique_ptr<CRingingDlg> SecondaryDialogFactory::MakeIncomingCalls(const Inp
 std::unique_ptr<CConferenceStatusDlg> SecondaryDialogFactory::MakeConferenceStatus(
     const Inputs& in) {
   return std::make_unique<CConferenceStatusDlg>(in.platform, in.link, in.settings, in.callTable,
-                                                in.groupTable);
+                                                in.groupTable, in.announcer);
 }
 
 std::unique_ptr<CChatDlg> SecondaryDialogFactory::MakeChat(const Inputs& in) {
-  return std::make_unique<CChatDlg>(in.platform, in.link, in.settings);
+  return std::make_unique<CChatDlg>(in.platform, in.link, in.settings, in.announcer);
 }
 
 SecondaryDialogFactory& SecondaryDialogFactory::Default() {

@@ -6,6 +6,7 @@
 #include "calls/connecting_dlg.h"
 #include "calls/history_dlg.h"
 #include "calls/ringing_dlg.h"
+#include "calltable/call_table.h"
 #include "chat/chat_dlg.h"
 #include "conference/conference_dlg.h"
 #include "conference/conference_status_dlg.h"
@@ -13,7 +14,6 @@
 #include "contacts/contact_list_dlg.h"
 #include "contacts/profile_dlg.h"
 #include "diagnostics/debug_dlg.h"
-#include "calltable/call_table.h"
 
 namespace parlino {
 
@@ -48,6 +48,7 @@ class SecondaryDialogFactory {
     AppSettings& settings;
     CallTable& callTable;
     GroupTable& groupTable;
+    Announcer& announcer;  // the main window's: every announcement of every window goes through it
   };
 
   virtual ~SecondaryDialogFactory() = default;

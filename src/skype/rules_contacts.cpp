@@ -118,7 +118,7 @@ RuleResult FriendPresence(SkypeLink& link, std::string_view text) {
   if (it == link.friends.end())
     return {};
   it->second.onlineStatus = RestAfter(text, markerAt + kMarker.size());
-  return EventOf(skype_event::kFriendOnlineStatus).Value(it->second.onlineStatus);
+  return EventOf(skype_event::kFriendOnlineStatus).Subject(handle).Value(it->second.onlineStatus);
 }
 
 // A full name is the awaited search detail when the search asked about this very hit; else a

@@ -38,6 +38,8 @@ std::optional<std::string> Summary(AnnouncementKind kind, const std::string& sub
     case AnnouncementKind::PresenceOffline:
       return n + "人がオフラインになりました";
     case AnnouncementKind::ChatMessage:
+      if (subject.empty())
+        return std::nullopt;  // a message for which no window was free
       return "チャット画面" + subject + "に" + n + "件のメッセージ";
     default:
       return std::nullopt;
@@ -121,6 +123,13 @@ void Announcer::Announce(Announcement announcement) {
       Wait(pendingPresence_, std::move(announcement));
       return;
   }
+}
+
+void Announcer::StopAndAnnounce(Announcement announcement) {
+  if (!choices_.IsSpoken(announcement.kind))
+    return;
+  Stop();
+  Announce(std::move(announcement));
 }
 
 void Announcer::Pump() {

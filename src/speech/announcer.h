@@ -90,6 +90,10 @@ class Announcer {
   // a summary, as its kind's priority says.
   void Announce(Announcement announcement);
 
+  // Stops what is being spoken and speaks announcement at once, when its kind is spoken (the
+  // Tab read-out); a switched-off kind neither stops nor speaks.
+  void StopAndAnnounce(Announcement announcement);
+
   // Speaks whatever queued announcements are due now; the main window calls it on a short timer.
   void Pump();
 

@@ -4,7 +4,7 @@
 
 #include "platform/system_services.h"
 #include "resource.h"
-#include "speech/speech.h"
+#include "speech/announcer.h"
 #include "text/ascii_case.h"
 
 namespace parlino {
@@ -15,18 +15,20 @@ constexpr int kKeyTab = 0x09;
 
 }  // namespace
 
-void ReadOutFieldOnTabRelease(int releasedKey, SystemServices& system, SpeechLibrary& speech) {
+void ReadOutFieldOnTabRelease(int releasedKey, SystemServices& system, Announcer& announcer) {
   if (releasedKey != kKeyTab)
     return;
   const SystemServices::FocusedField field = system.ReadFocusedField();
   if (!text::EqualsIgnoringAsciiCase(field.className, RICHEDIT_FIELD_CLASS))
     return;
-  StopSpeech(speech);
   // An empty field still says where the focus is.
-  if (!field.value.empty())
-    SpeakText(speech, field.name + "　" + field.value);
-  else if (!field.name.empty())
-    SpeakText(speech, field.name);
+  std::string text = field.value.empty() ? field.name : field.name + "　" + field.value;
+  if (text.empty()) {
+    if (announcer.Choices().IsSpoken(AnnouncementKind::KeyReadout))
+      announcer.Stop();
+    return;
+  }
+  announcer.StopAndAnnounce({AnnouncementKind::KeyReadout, std::move(text), {}});
 }
 
 }  // namespace parlino

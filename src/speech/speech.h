@@ -13,15 +13,4 @@ void SpeakText(SpeechLibrary& library, std::string_view text);
 // Stops what the companion is saying; a silent no-op without the library.
 void StopSpeech(SpeechLibrary& library);
 
-// The same two calls for a dialog that keeps the library at hand.
-class Speech {
- public:
-  explicit Speech(SpeechLibrary& library) : library_(library) {}
-  void SpeakText(std::string_view text) const { parlino::SpeakText(library_, text); }
-  void StopSpeech() const { parlino::StopSpeech(library_); }
-
- private:
-  SpeechLibrary& library_;
-};
-
 }  // namespace parlino

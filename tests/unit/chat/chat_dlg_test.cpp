@@ -35,7 +35,7 @@ class ChatDlgTest : public ::testing::Test {
       : link(
             fake.transport, fake.system, [](std::string_view, std::string_view, unsigned) {},
             kOwner, 0),
-        dlg(fake.platform, link, settings) {
+        dlg(fake.platform, link, settings, announcer) {
     link.currentUserHandle = "taro";
     link.skypeWindow = kSkype;
     link.friends["bob"].fullName = "Bob Smith";
@@ -83,6 +83,7 @@ class ChatDlgTest : public ::testing::Test {
   FakePlatform fake;
   AppSettings settings;
   SkypeLink link;
+  Announcer announcer{fake.speech, fake.system};
   CChatDlg dlg;
 };
 

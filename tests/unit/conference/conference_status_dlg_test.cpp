@@ -98,7 +98,8 @@ class ConferenceStatusDlgTest : public ::testing::Test {
   CallTable callTable;
   GroupTable groupTable;
   FakeDialogSurface owner{kOwner};
-  CConferenceStatusDlg window{fake.platform, link, settings, callTable, groupTable};
+  Announcer announcer{fake.speech, fake.system};
+  CConferenceStatusDlg window{fake.platform, link, settings, callTable, groupTable, announcer};
 };
 
 TEST_F(ConferenceStatusDlgTest, RowsShowTheMembersBySlotAndTheCount) {

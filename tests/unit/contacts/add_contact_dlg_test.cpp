@@ -13,6 +13,7 @@
 #include "contacts/add_contact_dlg.h"
 #include "contacts/contact_view_fixture.h"
 #include "skype/skype_event.h"
+#include "speech/announcer.h"
 
 namespace parlino::testing {
 namespace {
@@ -116,7 +117,8 @@ class AddContactDlgTest : public ContactViewTest {
   std::vector<FakeDialogSurface::MessageBoxCall> progressBoxes;
 
   FakeDialogSurface owner{kOwner};
-  CAddContactDlg dlg{fake.platform, link};
+  Announcer announcer{fake.speech, fake.system};
+  CAddContactDlg dlg{fake.platform, link, announcer};
   std::map<std::string, std::string> replies;  // Skype's answer to each command
   std::set<std::string> slowCommands;          // commands whose answer takes 100 ms
   bool answering = true;

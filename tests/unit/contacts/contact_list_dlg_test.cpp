@@ -9,6 +9,7 @@
 
 #include "contacts/contact_list_dlg.h"
 #include "contacts/contact_view_fixture.h"
+#include "speech/announcer.h"
 
 namespace parlino::testing {
 namespace {
@@ -45,7 +46,8 @@ class ContactListDlgTest : public ContactViewTest {
   }
 
   FakeDialogSurface owner{kOwner};
-  CContactListDlg dlg{fake.platform, settings, link};
+  Announcer announcer{fake.speech, fake.system};
+  CContactListDlg dlg{fake.platform, settings, link, announcer};
   Texts viewerNames;  // the Skype name of each profile viewer shown
 };
 

@@ -14,6 +14,7 @@
 #include "contacts/profile_dlg.h"
 #include "contacts/profile_form.h"
 #include "skype/skype_event.h"
+#include "speech/announcer.h"
 
 namespace parlino::testing {
 namespace {
@@ -95,7 +96,8 @@ class ProfileDlgTest : public ContactViewTest {
   bool answering = true;             // Skype answers GET PROFILE inside the send
   std::vector<int> decoded;
   FakeDialogSurface owner{kOwner};
-  CProfileDlg dlg{fake.platform, link};
+  Announcer announcer{fake.speech, fake.system};
+  CProfileDlg dlg{fake.platform, link, announcer};
   Texts opened;
 };
 

@@ -9,6 +9,7 @@
 
 #include "contacts/contact_view_fixture.h"
 #include "contacts/user_profile_dlg.h"
+#include "speech/announcer.h"
 
 namespace parlino::testing {
 namespace {
@@ -48,7 +49,8 @@ class UserProfileDlgTest : public ContactViewTest {
       {"FULLNAME", "Bob Brown"},           {"SEX", "MALE"},
       {"LANGUAGE", "en English"},          {"COUNTRY", "us United States"},
       {"HOMEPAGE", "http://bob.example/"}, {"ABOUT", "音声で Skype を使っています。"}};
-  CUserProfileDlg viewer{fake.platform, link};
+  Announcer announcer{fake.speech, fake.system};
+  CUserProfileDlg viewer{fake.platform, link, announcer};
 };
 
 TEST_F(UserProfileDlgTest, OpeningAsksForTheSixPropertiesAndWaits) {

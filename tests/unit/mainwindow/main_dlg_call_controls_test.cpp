@@ -172,6 +172,7 @@ TEST_F(CallControlsTest, CallHoldResumeAndHangUp) {
   EXPECT_EQ(surface.Text(1137), "呼出中");
   Skype("CALL 101 STATUS INPROGRESS");
   EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&F):on 1001:保留(&H):on 1002::off");
+  EXPECT_EQ(Spoken(), Texts{"佐藤 花子さんと通話中です"});
 
   Press(1001);
   EXPECT_EQ(Sent(), Texts{"SET CALL 101 STATUS ONHOLD"});

@@ -67,7 +67,8 @@ TEST_F(CallFlowTest, OutgoingCallFromRoutingToFinished) {
   dlg.OnTimer(1);
   EXPECT_EQ(surface.Text(1138), "00:00:02");
   EXPECT_TRUE(Sent().empty());
-  EXPECT_TRUE(Spoken().empty());
+  // Connecting is announced, with the display name as the window shows it.
+  EXPECT_EQ(Spoken(), std::vector<std::string>{"佐藤 花子さんと通話中です"});
 
   Skype("CALL 101 STATUS FINISHED");
   EXPECT_EQ(Spoken(), std::vector<std::string>{"通話が終了しました"});
@@ -123,6 +124,7 @@ TEST_F(CallFlowTest, RefusedFailedAndMissedCallsAreToldAndReset) {
 TEST_F(CallFlowTest, HoldByUsAndByThePartner) {
   CallHanakoUntilRinging();
   Skype("CALL 101 STATUS INPROGRESS");
+  EXPECT_EQ(Spoken(), std::vector<std::string>{"佐藤 花子さんと通話中です"});
   dlg.Link()->HoldCall("101");
   EXPECT_EQ(Sent(), std::vector<std::string>{"SET CALL 101 STATUS ONHOLD"});
   surface.focus = 1001;
@@ -222,7 +224,7 @@ TEST_F(CallFlowTest, IncomingCallIsAskedAboutStepByStepAndPresented) {
   EXPECT_EQ(factory.TakeCalls(), std::vector<std::string>{"incomingCalls.Present"});
   EXPECT_EQ(EnabledItems({32841, 32865}), Items{32865});
   EXPECT_EQ(surface.Text(1137), "停止");  // the window still shows the partner it showed
-  EXPECT_TRUE(Spoken().empty());
+  EXPECT_EQ(Spoken(), std::vector<std::string>{"Alice Liddellさんから着信です"});
 }
 
 TEST_F(CallFlowTest, IncomingCallAnsweredBecomesTheCallShown) {
@@ -328,6 +330,7 @@ TEST_F(CallFlowTest, AttachWithTwoRunningCallsGivesEachItsEntryAndGroup) {
 TEST_F(CallFlowTest, EmptyActiveCallsWhileACallIsShownResetsEverything) {
   CallHanakoUntilRinging();
   Skype("CALL 101 STATUS INPROGRESS");
+  Spoken();  // that it connected
   dlg.OnTimer(4);
   EXPECT_EQ(Sent(), std::vector<std::string>{"SEARCH ACTIVECALLS"});
   EXPECT_EQ(dlg.Link()->activeCallsMode, 1001);

@@ -157,14 +157,16 @@ class RecordingDialogFactory : public SecondaryDialogFactory {
     return Keep(debug, std::make_unique<RecordingDebug>(log, in.platform, in.link));
   }
   std::unique_ptr<CAddContactDlg> MakeAddContact(const Inputs& in) override {
-    return Keep(addContact, std::make_unique<RecordingAddContact>(log, in.platform, in.link));
+    return Keep(addContact,
+                std::make_unique<RecordingAddContact>(log, in.platform, in.link, in.announcer));
   }
   std::unique_ptr<CContactListDlg> MakeContactList(const Inputs& in) override {
-    return Keep(contactList,
-                std::make_unique<RecordingContactList>(log, in.platform, in.settings, in.link));
+    return Keep(contactList, std::make_unique<RecordingContactList>(log, in.platform, in.settings,
+                                                                    in.link, in.announcer));
   }
   std::unique_ptr<CProfileDlg> MakeProfile(const Inputs& in) override {
-    return Keep(profile, std::make_unique<RecordingProfile>(log, in.platform, in.link));
+    return Keep(profile,
+                std::make_unique<RecordingProfile>(log, in.platform, in.link, in.announcer));
   }
   std::unique_ptr<CCallDlg> MakePartnerPicker(const Inputs& in) override {
     return Keep(partnerPicker,
@@ -189,12 +191,13 @@ class RecordingDialogFactory : public SecondaryDialogFactory {
                                                          in.callTable, in.groupTable));
   }
   std::unique_ptr<CConferenceStatusDlg> MakeConferenceStatus(const Inputs& in) override {
-    return Keep(conferenceStatus,
-                std::make_unique<RecordingConferenceStatus>(log, in.platform, in.link, in.settings,
-                                                            in.callTable, in.groupTable));
+    return Keep(conferenceStatus, std::make_unique<RecordingConferenceStatus>(
+                                      log, in.platform, in.link, in.settings, in.callTable,
+                                      in.groupTable, in.announcer));
   }
   std::unique_ptr<CChatDlg> MakeChat(const Inputs& in) override {
-    return Keep(chat, std::make_unique<RecordingChat>(log, in.platform, in.link, in.settings));
+    return Keep(chat, std::make_unique<RecordingChat>(log, in.platform, in.link, in.settings,
+                                                      in.announcer));
   }
 
   // The log without the construction lines, from a point on; then forgotten.

@@ -80,7 +80,7 @@ const std::vector<RuleCase>& ContactRuleCases() {
       {"contact removed", nullptr, "USER bob BUDDYSTATUS 1", Ev(kBuddyRemoved, "bob"), 18, nullptr},
       {"contact never added", nullptr, "USER bob BUDDYSTATUS 0", Ev(0), 0, nullptr},
       {"friend presence", withFriends, "USER alice ONLINESTATUS AWAY",
-       Ev(kFriendOnlineStatus, "", "", "AWAY"), 19,
+       Ev(kFriendOnlineStatus, "alice", "", "AWAY"), 19,
        [](const SkypeLink& l) {
          EXPECT_EQ(l.friends.at("alice").onlineStatus, "AWAY");
          EXPECT_EQ(l.friends.at("ali").onlineStatus, "");

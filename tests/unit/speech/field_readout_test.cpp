@@ -8,6 +8,7 @@
 
 #include "fakes/fake_speech_library.h"
 #include "fakes/fake_system_services.h"
+#include "speech/announcer.h"
 
 namespace parlino::testing {
 namespace {
@@ -22,6 +23,7 @@ TEST(FieldReadout, TabOnARichEditStopsSpeechAndSpeaksItsLabelAndText) {
     std::string name;
     std::string value;
     Texts spoken;
+    bool keyReadoutOn = true;
   };
   const std::vector<Case> cases = {
       {kTab, "RichEdit20W", "表示名", "佐藤 花子", {"<stop>", "表示名　佐藤 花子"}},
@@ -36,12 +38,19 @@ TEST(FieldReadout, TabOnARichEditStopsSpeechAndSpeaksItsLabelAndText) {
       {kTab, "SysListView32", "表示名", "佐藤 花子", {}},
       {kTab, "", "", "", {}},                           // the focus outside the program
       {'S', "RichEdit20W", "表示名", "佐藤 花子", {}},  // only Tab
+      // Key read-outs switched off: neither a stop nor the field.
+      {kTab, "RichEdit20W", "表示名", "佐藤 花子", {}, false},
+      {kTab, "RichEdit20W", "", "", {}, false},
   };
   for (const Case& c : cases) {
     FakeSystemServices system;
     FakeSpeechLibrary speech;
+    Announcer announcer(speech, system);
+    SpeechChoices choices = SpeechChoices::Defaults();
+    choices.spoken[static_cast<std::size_t>(AnnouncementKind::KeyReadout)] = c.keyReadoutOn;
+    announcer.SetChoices(choices);
     system.focusedField = {c.className, c.name, c.value};
-    ReadOutFieldOnTabRelease(c.key, system, speech);
+    ReadOutFieldOnTabRelease(c.key, system, announcer);
     EXPECT_EQ(speech.spoken, c.spoken) << c.key << " " << c.className << " " << c.value;
   }
 }

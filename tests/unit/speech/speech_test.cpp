@@ -44,11 +44,10 @@ TEST(Speech, TextReachesTheLibraryInCodePage932WithFlagsZero) {
   EXPECT_EQ(library.flags, (std::vector<int>{0, 0, 0}));
 }
 
-TEST(Speech, StopAndTheSpeechObjectGoThroughTheSameLibrary) {
+TEST(Speech, StopAndSpeakGoThroughTheSameLibrary) {
   RecordingLibrary library;
-  const Speech speech(library);
-  speech.StopSpeech();
-  speech.SpeakText("\xE3\x80\x80");  // full-width space
+  StopSpeech(library);
+  SpeakText(library, "\xE3\x80\x80");  // full-width space
   EXPECT_EQ(library.stops, 1);
   EXPECT_EQ(library.texts, (std::vector<std::string>{"\x81\x40"}));
 }
