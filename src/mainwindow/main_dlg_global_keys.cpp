@@ -78,6 +78,7 @@ void CMainDlg::OnHotKey(int id) {
       HoldOrResumeFromAnyProgram();
       break;
     case GlobalHotKey::kRepeat:
+      announcer_.RepeatLast();
       break;
     case GlobalHotKey::kShowMainWindow:
       BringToFrontFromAnyProgram();
@@ -92,7 +93,7 @@ void CMainDlg::OnHotKey(int id) {
 void CMainDlg::AnswerRingingCall() {
   const std::string* ringing = FirstRingingCall(callTable);
   if (ringing == nullptr) {
-    Speak(kNoCallToAnswerText);
+    Speak(AnnouncementKind::KeyReadout, kNoCallToAnswerText);
     return;
   }
   const std::string name = *ringing;
@@ -111,7 +112,7 @@ void CMainDlg::AnswerRingingCall() {
   const auto chosen = callTable.find(name);
   if (chosen == callTable.end() || !IsRingingEntry(name, chosen->second) ||
       chosen->second.callId != callId) {
-    Speak(kNoCallToAnswerText);
+    Speak(AnnouncementKind::KeyReadout, kNoCallToAnswerText);
     return;
   }
   if (const std::string* active = CallToHoldForAnswer(callTable);
@@ -128,7 +129,7 @@ void CMainDlg::AnswerRingingCall() {
 // The call button while it ends a call: with its checks, and its question for a conference.
 void CMainDlg::EndCallFromAnyProgram() {
   if (callButtonStarts != 0 || !surface_->IsEnabled(IDC_CALL_BUTTON)) {
-    Speak(kNoCallToEndText);
+    Speak(AnnouncementKind::KeyReadout, kNoCallToEndText);
     return;
   }
   if (callTable[currentPartner].isConference != 0)
@@ -139,7 +140,7 @@ void CMainDlg::EndCallFromAnyProgram() {
 // The hold button: holds the call shown, or resumes it when it is held by us.
 void CMainDlg::HoldOrResumeFromAnyProgram() {
   if (!surface_->IsEnabled(IDC_HOLD_BUTTON)) {
-    Speak(kNoCallToHoldText);
+    Speak(AnnouncementKind::KeyReadout, kNoCallToHoldText);
     return;
   }
   OnCallControlCommand(IDC_HOLD_BUTTON);

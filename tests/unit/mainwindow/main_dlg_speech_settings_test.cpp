@@ -238,6 +238,14 @@ TEST_F(GlobalKeyTest, EndAndHoldFollowTheMainWindowsButtons) {
   EXPECT_EQ(Sent(), std::vector<std::string>{"SET CALL 101 STATUS FINISHED"});
 }
 
+TEST_F(GlobalKeyTest, RepeatSaysTheLastAnnouncementAgain) {
+  HanakoInProgress();
+  Skype("CALL 101 STATUS ONHOLD");  // hanako holds the call
+  ASSERT_EQ(Spoken(), std::vector<std::string>{"相手が保留状態にしました"});
+  Press(kRepeat);
+  EXPECT_EQ(Spoken(), std::vector<std::string>{"相手が保留状態にしました"});
+}
+
 TEST_F(GlobalKeyTest, FrontBringsTheMainWindowBackFromTheTray) {
   dlg.OnSize(true);  // minimised
   Press(kFront);
