@@ -30,7 +30,8 @@ struct ChatWorld {
   AppSettings settings;
   SkypeLink link{fake.transport, fake.system, [](std::string_view, std::string_view, unsigned) {},
                  kOwner, 0};
-  CChatDlg dlg{fake.platform, link, settings};
+  parlino::Announcer announcer{fake.speech, fake.system};
+  CChatDlg dlg{fake.platform, link, settings, announcer};
 
   explicit ChatWorld(int entries) {
     link.currentUserHandle = "taro.yamada";

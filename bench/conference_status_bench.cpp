@@ -50,7 +50,8 @@ void BM_ConferenceRefresh(benchmark::State& state) {
     group.members[static_cast<std::size_t>(slot)] = name;
     group.memberCallIds[static_cast<std::size_t>(slot)] = entry.callId;
   }
-  CConferenceStatusDlg window(fake.platform, link, settings, callTable, groupTable);
+  parlino::Announcer announcer(fake.speech, fake.system);
+  CConferenceStatusDlg window(fake.platform, link, settings, callTable, groupTable, announcer);
   ConferenceStatusInputs inputs;
   inputs.partnerKey = "member0";
   inputs.confGroupKey = "12";

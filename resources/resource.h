@@ -255,3 +255,22 @@
 #define IDC_USER_PROFILE_HOMEPAGE_LABEL 1101
 #define IDC_USER_PROFILE_ABOUT_LABEL 1102
 #define IDC_USER_PROFILE_HANDLE_LABEL 1149
+
+// Speech: the settings window (3100), the history window (3101), their controls, the main
+// window's speech commands and the contact list's mark command. Control k (0..13) of the kinds
+// is IDC_SPEECH_KIND_FIRST + k, in the order of the announcement kinds.
+#define IDD_SPEECH_SETTINGS 3100
+#define IDD_SPEECH_HISTORY 3101
+#define IDC_SPEECH_KIND_FIRST 3110
+#define IDC_SPEECH_KIND_LAST 3123
+#define IDC_SPEECH_MARKED_ONLY 3130
+#define IDC_SPEECH_GLOBAL_KEYS 3131
+#define IDC_SPEECH_WINDOWS_SPEECH 3132
+#define IDC_SPEECH_LISTEN 3133
+#define IDC_SPEECH_SAVE 3134
+#define IDC_SPEECH_HISTORY_LIST 3150
+#define IDC_SPEECH_HISTORY_COPY_ALL 3151
+#define ID_SPEECH_SETTINGS 3160
+#define ID_SPEECH_REPEAT 3161
+#define ID_SPEECH_HISTORY 3162
+#define ID_CONTACT_MARK 3163

@@ -13,6 +13,7 @@
 #include "contacts/contact_list_dlg.h"
 #include "shuffled_names.h"
 #include "skype/skype_link.h"
+#include "speech/announcer.h"
 #include "win32/window_timing.h"
 
 namespace {
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
   settings.ViewMode = 1;
   parlino::bench::AddShuffledContacts(link, contacts);
 
-  parlino::CContactListDlg window(platform, settings, link);
+  parlino::Announcer announcer(platform.speech, platform.system);
+  parlino::CContactListDlg window(platform, settings, link, announcer);
   for (int known : {1, 0}) {
     std::vector<double> opens;
     std::vector<double> closes;

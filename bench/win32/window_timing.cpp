@@ -54,7 +54,8 @@ void Feed(parlino::CChatDlg& dlg, const std::string& chat, int count, bool open)
 // Opens the window on a chat of `entries` entries, then appends kAppends messages; prints both.
 void Measure(parlino::Platform& platform, parlino::SkypeLink& link, int entries) {
   parlino::AppSettings settings;
-  parlino::CChatDlg dlg(platform, link, settings);
+  parlino::Announcer announcer(platform.speech, platform.system);
+  parlino::CChatDlg dlg(platform, link, settings, announcer);
   Feed(dlg, kChat, entries, false);
   const LARGE_INTEGER beforeOpen = Now();
   if (!platform.dialogs.CreateModeless(dlg, 0, true)) {

@@ -13,15 +13,21 @@ namespace parlino {
 struct SpeechSettings {
   SpeechChoices choices = SpeechChoices::Defaults();
   bool globalHotKeys = false;  // "GlobalHotKeys": keys that work from any program
-  bool windowsSpeech = false;  // "WindowsSpeech": speak through Windows' own speech, not the companion
+  bool windowsSpeech =
+      false;  // "WindowsSpeech": speak through Windows' own speech, not the companion
 };
 
 inline constexpr const char* kSpeechSection = "Speech";
+// The keys besides the kinds' own; every value is 1 (on) or 0 (off).
+inline constexpr const char* kPresenceMarkedOnlyKey = "PresenceMarkedOnly";
+inline constexpr const char* kGlobalHotKeysKey = "GlobalHotKeys";
+inline constexpr const char* kWindowsSpeechKey = "WindowsSpeech";
 
-// Missing file or keys give the defaults above.
+// Missing file or keys give the defaults above; so does a value other than "1" or "0".
 SpeechSettings LoadSpeechSettings(SystemServices& system, const std::string& path);
 
-// Writes the section, keeping whatever else the file holds; false when it could not be written.
+// Writes the section, keeping whatever else the file holds (the file is replaced as a whole:
+// temporary file and rename); false when it could not be written.
 bool SaveSpeechSettings(const SpeechSettings& settings, SystemServices& system,
                         const std::string& path);
 

@@ -5,10 +5,12 @@
 #include "app/app_settings.h"
 #include "app/font_set.h"
 #include "contacts/contact_names.h"
+#include "contacts/marked_contacts.h"
 #include "contacts/view_options.h"
 #include "platform/platform.h"
 #include "resource.h"
 #include "skype/skype_link.h"
+#include "speech/announcer.h"
 
 namespace parlino {
 
@@ -17,6 +19,7 @@ namespace {
 constexpr int kEnter = 1;  // IDOK: Enter where no button takes it; does nothing here
 constexpr int kKeyEnter = 0x0D;
 constexpr int kKeyDelete = 0x2E;
+constexpr int kKeyControl = 0x11;
 
 constexpr const char* kErrorCaption = "エラー";
 constexpr const char* kNoProfileUser =
@@ -36,13 +39,16 @@ std::string CContactListDlg::DeleteQuestion(const std::string& name) const {
 }
 
 CContactListDlg::CContactListDlg(Platform& platform, AppSettings& settings, SkypeLink& link,
-                                 Announcer& announcer)
+                                 Announcer& announcer, MarkedContacts& marks)
     : platform_(platform),
       announcer_(announcer),
       settings_(settings),
       link_(link),
+      marks_(marks),
       view_(link, settings, IDC_DIALOG_LIST, KeepSelection::kContact),
-      profileViewer_(platform, link, announcer) {}
+      profileViewer_(platform, link, announcer) {
+  view_.ShowMarks(&marks_);
+}
 
 bool CContactListDlg::OnInit(DialogSurface& surface) {
   surface_ = &surface;
@@ -63,6 +69,9 @@ void CContactListDlg::OnCommand(int commandId, bool /*fromMenu*/) {
       break;
     case ID_CONTACT_DELETE:
       DeleteContact();
+      break;
+    case ID_CONTACT_MARK:
+      ToggleMark();
       break;
     case mb::kIdCancel:
     case ID_DIALOG_CLOSE:
@@ -88,7 +97,7 @@ void CContactListDlg::OnTimer(int timerId) {
     view_.OnTimer(*surface_, timerId);
 }
 
-// Enter and Delete on the list are the list's own commands, and consumed.
+// Enter, Delete and Ctrl+M on the list are the list's own commands, and consumed.
 bool CContactListDlg::OnKeyDown(int virtualKey) {
   if (surface_ == nullptr || surface_->FocusedControl() != IDC_DIALOG_LIST)
     return false;
@@ -98,6 +107,10 @@ bool CContactListDlg::OnKeyDown(int virtualKey) {
   }
   if (virtualKey == kKeyDelete) {
     DeleteContact();
+    return true;
+  }
+  if (virtualKey == 'M' && surface_->IsKeyHeld(kKeyControl)) {
+    ToggleMark();
     return true;
   }
   return false;
@@ -131,6 +144,29 @@ void CContactListDlg::DeleteContact() {
       surface_->MessageBox(DeleteQuestion(name), kDeleteCaption, mb::kYesNo | mb::kIconQuestion);
   if (answer == mb::kIdYes)
     link_.RemoveContact(name);
+}
+
+void CContactListDlg::Say(const std::string& text) {
+  announcer_.Announce({AnnouncementKind::KeyReadout, text, ""});
+}
+
+// The mark holds for this run even when the file cannot be written; the user is told.
+void CContactListDlg::ToggleMark() {
+  const std::string name = view_.SelectedName(*surface_);
+  if (name.empty()) {
+    Say(kNoMarkUser);
+    return;
+  }
+  if (!marks_.Toggle(name)) {
+    Say(kCannotMark);
+    return;
+  }
+  const bool marked = marks_.IsMarked(name);
+  announcer_.SetMarkedContacts(marks_.Names());
+  view_.RefillKeepingSelection(*surface_);
+  Say(ContactRowText(link_, name, settings_.ViewMode) + (marked ? kMarkedAfter : kUnmarkedAfter));
+  if (!marks_.Save(platform_.system, MarkedContacts::FilePath(platform_.system)))
+    surface_->MessageBox(kMarkSaveFailedText, kMarkSaveFailedCaption, mb::kIconError);
 }
 
 void CContactListDlg::EnableSkypeFunctions(bool connected) {

@@ -9,16 +9,29 @@
 namespace parlino {
 
 struct AppSettings;
+class Announcer;
+class MarkedContacts;
 class SkypeLink;
 struct Platform;
-class Announcer;
 
-// The contact list (dialog 140): every contact with its presence, its profile and deletion.
+// The contact list (dialog 140): every contact with its presence, its profile and deletion, and
+// the marks that choose whose presence is announced (Ctrl+M or the menu marks or unmarks the
+// chosen contact; a marked row begins with "★").
 class CContactListDlg : public Dialog {
  public:
   static constexpr int kTemplateId = 140;
 
-  CContactListDlg(Platform& platform, AppSettings& settings, SkypeLink& link, Announcer& announcer);
+  static constexpr const char* kMarkSaveFailedText =
+      "読み上げの印を保存できませんでした。MarkedContacts.txt に書き込めるか確認してください。"
+      "印は Parlino を終了するまで使われます。";
+  static constexpr const char* kMarkSaveFailedCaption = "エラー";
+  static constexpr const char* kMarkedAfter = "に読み上げの印を付けました";
+  static constexpr const char* kUnmarkedAfter = "の読み上げの印を外しました";
+  static constexpr const char* kNoMarkUser = "印を付けるコンタクトを選んでください";
+  static constexpr const char* kCannotMark = "このコンタクトには印を付けられません";
+
+  CContactListDlg(Platform& platform, AppSettings& settings, SkypeLink& link, Announcer& announcer,
+                  MarkedContacts& marks);
   CContactListDlg(const CContactListDlg&) = delete;
   CContactListDlg& operator=(const CContactListDlg&) = delete;
 
@@ -43,12 +56,15 @@ class CContactListDlg : public Dialog {
  protected:
   void ViewProfile();
   void DeleteContact();
+  void ToggleMark();
+  void Say(const std::string& text);
   std::string DeleteQuestion(const std::string& name) const;
 
   Platform& platform_;
   Announcer& announcer_;
   AppSettings& settings_;
   SkypeLink& link_;
+  MarkedContacts& marks_;
   ContactListView view_;
   CUserProfileDlg profileViewer_;
   DialogSurface* surface_ = nullptr;

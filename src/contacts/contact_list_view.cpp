@@ -5,6 +5,7 @@
 #include "app/app_settings.h"
 #include "contacts/contact_names.h"
 #include "contacts/list_selection.h"
+#include "contacts/marked_contacts.h"
 #include "contacts/view_options.h"
 #include "platform/dialog_surface.h"
 #include "resource.h"
@@ -58,6 +59,8 @@ void ContactListView::Fill(DialogSurface& surface, FillForm form) {
         known->second.onlineStatus == "OFFLINE")
       continue;
     std::string text = ContactRowText(link_, name, settings_.ViewMode);
+    if (marks_ != nullptr && marks_->IsMarked(name))
+      text.insert(0, kMarkSign);
     std::string presence;
     if (reset) {
       link_.friends[name].onlineStatus = kUnknownPresence;

@@ -8,6 +8,7 @@
 namespace parlino {
 
 class DialogSurface;
+class MarkedContacts;
 class SkypeLink;
 struct AppSettings;
 
@@ -59,6 +60,11 @@ class ContactListView {
   // ascending); the status column does nothing.
   void OnHeaderClicked(DialogSurface& surface, int column);
 
+  // Rows of contacts marked in marks begin with kMarkSign (marks must outlive the view); none
+  // stops showing them.
+  static constexpr const char* kMarkSign = "★";
+  void ShowMarks(const MarkedContacts* marks) { marks_ = marks; }
+
   // The Skype name of the selected row; empty when no row is selected.
   std::string SelectedName(const DialogSurface& surface) const;
   const std::vector<std::string>& RowNames() const { return rowNames_; }
@@ -74,6 +80,7 @@ class ContactListView {
   KeepSelection keep_;
   ContactPresencePoll poll_;
   int headerAscending_ = 0;  // the direction of the last header sort
+  const MarkedContacts* marks_ = nullptr;
   std::vector<std::string> rowNames_;
 };
 

@@ -14,6 +14,7 @@
 #include "app/app_settings.h"
 #include "app/speech_settings.h"
 #include "calltable/call_table.h"
+#include "contacts/marked_contacts.h"
 #include "mainwindow/secondary_dialogs.h"
 #include "mainwindow/web_address.h"
 #include "platform/dialog.h"
@@ -128,13 +129,11 @@ class CMainDlg : public Dialog {
   // from the history).
   void PrepareCallEntry(const std::string& partner);
 
-  // Puts the speech settings in force (the settings window's OK calls it once they are saved):
-  // registers or releases the keys that work from any program, naming in a box those another
-  // program holds, and sends speech through Windows' own speech or the companion. Turning
-  // Windows' speech off while the companion is not running keeps it until the next start, which
-  // then asks for the companion as usual.
+  // Puts the speech settings in force (after the settings window's OK): registers or releases
+  // the keys that work from any program, naming in a box those another program holds, and sends
+  // speech through Windows' own speech or the companion. Turning Windows' speech off while the
+  // companion is not running keeps it until the next start, which then asks for the companion.
   void ApplySpeechSettings(const SpeechSettings& settings);
-  const SpeechSettings& SpeechSettingsInForce() const { return speechSettings_; }
 
   // Null before start-up created them and after Shutdown released them.
   SkypeLink* Link() const { return link_.get(); }
@@ -142,6 +141,10 @@ class CMainDlg : public Dialog {
   const SecondaryDialogs& Dialogs() const { return dialogs_; }
   // The one place every window's announcements go through; lives as long as this window.
   Announcer& Announcements() { return announcer_; }
+  // What the user chose in "読み上げ設定" and the contacts marked in the contact list (both
+  // read at start and handed to the announcer).
+  const SpeechSettings& SpeechOptions() const { return speechSettings_; }
+  const MarkedContacts& Marks() const { return markedContacts_; }
 
   // State, read by the secondary dialogs and the event handlers.
   int ready = 0;      // while 0 the window handles nothing of its own
@@ -316,6 +319,10 @@ class CMainDlg : public Dialog {
   void StartSkype();
   void ShowHomePage(const std::string& address);
   void ShowAbout();
+  // "読み上げ設定" and "読み上げ履歴", and the repeat key's command.
+  void OpenSpeechSettings();
+  void OpenSpeechHistory();
+  void RepeatLastAnnouncement();
 
   // The notification area (main_dlg_tray.cpp).
   bool OnShellMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
@@ -354,6 +361,8 @@ class CMainDlg : public Dialog {
   // Before the secondary dialogs, which speak through it until they are destroyed.
   Announcer announcer_;
   std::unique_ptr<AppSettings> settings_;
+  SpeechSettings speechSettings_;  // read before the companion check
+  MarkedContacts markedContacts_;
   std::unique_ptr<SkypeLink> link_;
   SecondaryDialogs dialogs_;
   bool instanceMutexHeld_ = false;
@@ -361,8 +370,7 @@ class CMainDlg : public Dialog {
   bool shutDown_ = false;
   int handlerDepth_ = 0;
   bool shutdownDeferred_ = false;
-  SpeechSettings speechSettings_;  // read before the companion check, in force since
-  std::vector<int> registeredHotKeys_;
+  std::vector<int> registeredHotKeys_;  // the keys that work from any program, held now
 
   // Whether each contact was online when its presence came last, for the presence
   // announcements; a contact's first presence after attaching (the list being filled) is not

@@ -6,10 +6,10 @@ namespace parlino {
 // The debug window is created first, its window at once (shown only in debug mode). Then the
 // ten secondary dialogs are constructed, without windows, in this order: add contact, contact
 // list, own profile, partner picker, call history, conference participants, call status list,
-// incoming calls, conference status, chat.
+// incoming calls, conference status, chat; then the two speech windows.
 void CMainDlg::CreateSecondaryDialogs() {
-  const SecondaryDialogFactory::Inputs in{platform_, *link_,     *settings_,
-                                          callTable, groupTable, announcer_};
+  const SecondaryDialogFactory::Inputs in{platform_,  *link_,     *settings_,      callTable,
+                                          groupTable, announcer_, speechSettings_, markedContacts_};
   SecondaryDialogFactory& make = dialogFactory_;
   dialogs_.debug = make.MakeDebug(in);
   platform_.dialogs.CreateModeless(*dialogs_.debug, surface_->Handle(), debugMode != 0);
@@ -24,9 +24,12 @@ void CMainDlg::CreateSecondaryDialogs() {
   dialogs_.incomingCalls = make.MakeIncomingCalls(in);
   dialogs_.conferenceStatus = make.MakeConferenceStatus(in);
   dialogs_.chat = make.MakeChat(in);
+  dialogs_.speechSettings = make.MakeSpeechSettings(in);
+  dialogs_.speechHistory = make.MakeSpeechHistory(in);
 }
 
-// The ten in the order of construction, then the debug window (its window first).
+// The ten and the speech windows in the order of construction, then the debug window (its window
+// first).
 void CMainDlg::DestroySecondaryDialogs() {
   dialogs_.addContact.reset();
   dialogs_.contactList.reset();
@@ -38,6 +41,8 @@ void CMainDlg::DestroySecondaryDialogs() {
   dialogs_.incomingCalls.reset();
   dialogs_.conferenceStatus.reset();
   dialogs_.chat.reset();
+  dialogs_.speechSettings.reset();
+  dialogs_.speechHistory.reset();
   if (dialogs_.debug && WindowExists(dialogs_.debug.get())) {
     if (DialogSurface* debugWindow = platform_.dialogs.SurfaceOf(*dialogs_.debug))
       debugWindow->Close(mb::kIdCancel);

@@ -20,8 +20,8 @@ void CMainDlg::ApplySpeechSettings(const SpeechSettings& settings) {
   const HandlerScope scope(*this);
   if (surface_ == nullptr || shutDown_)
     return;
-  const bool keysWereOn = speechSettings_.globalHotKeys;
-  speechSettings_ = settings;
+  if (&settings != &speechSettings_)
+    speechSettings_ = settings;
 
   if (platform_.speechRoute != nullptr) {
     if (settings.windowsSpeech && !WindowsSpeechInUse()) {
@@ -32,10 +32,11 @@ void CMainDlg::ApplySpeechSettings(const SpeechSettings& settings) {
     }
   }
 
-  if (settings.globalHotKeys && !keysWereOn)
-    RegisterGlobalHotKeys();
-  else if (!settings.globalHotKeys)
+  // Keys another program held before are tried again at every OK.
+  if (!settings.globalHotKeys)
     UnregisterGlobalHotKeys();
+  else if (registeredHotKeys_.size() < kGlobalHotKeys.size())
+    RegisterGlobalHotKeys();
 }
 
 // Every key is tried; those another program holds are named together in one box, and the
@@ -78,7 +79,7 @@ void CMainDlg::OnHotKey(int id) {
       HoldOrResumeFromAnyProgram();
       break;
     case GlobalHotKey::kRepeat:
-      announcer_.RepeatLast();
+      RepeatLastAnnouncement();
       break;
     case GlobalHotKey::kShowMainWindow:
       BringToFrontFromAnyProgram();

@@ -1,5 +1,6 @@
 // The main window's read-out keys: L, N, S and T speak a field, O the number of contacts online,
-// F1 opens the manual; Tab, released on a field, speaks its label and its text.
+// R repeats the last announcement and Shift+R opens the speech history, F1 opens the manual; Tab,
+// released on a field, speaks its label and its text.
 #include <string>
 
 #include "mainwindow/main_dlg.h"
@@ -13,7 +14,8 @@ using namespace main_window;
 
 namespace {
 
-constexpr int kKeyF1 = 0x70;  // virtual-key code
+constexpr int kKeyF1 = 0x70;  // virtual-key codes
+constexpr int kKeyShift = 0x10;
 
 }  // namespace
 
@@ -46,12 +48,26 @@ bool CMainDlg::OnKeyDown(int virtualKey) {
             std::to_string(online) + "人のコンタクトがオンラインです");
       return true;
     }
+    case 'R':
+      if (surface_->IsKeyHeld(kKeyShift))
+        OpenSpeechHistory();
+      else
+        RepeatLastAnnouncement();
+      return true;
     case kKeyF1:
       OpenManual();
       return true;
     default:
       return false;
   }
+}
+
+// With nothing to repeat the user hears so, rather than silence.
+void CMainDlg::RepeatLastAnnouncement() {
+  if (announcer_.History().empty())
+    Speak(AnnouncementKind::KeyReadout, kNothingToRepeatText);
+  else
+    announcer_.RepeatLast();
 }
 
 // Tab has moved the focus: a rich edit field is read out as its label and its text. The key

@@ -1,6 +1,6 @@
 // The main window's menu commands other than the call controls, the call history and the chat:
 // the own presence, the option switches, the start-up shortcut, starting Skype, the windows of
-// the contacts and the calls, the tray menu's "開く" and the Help menu.
+// the contacts and the calls, the tray menu's "開く", the Help menu and the speech commands.
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
 #include "mainwindow/startup_shortcut.h"
@@ -96,9 +96,31 @@ bool CMainDlg::OnMenuCommand(int commandId) {
     case ID_HELP_ABOUT:
       ShowAbout();
       return true;
+    case ID_SPEECH_SETTINGS:
+      OpenSpeechSettings();
+      return true;
+    case ID_SPEECH_REPEAT:
+      RepeatLastAnnouncement();
+      return true;
+    case ID_SPEECH_HISTORY:
+      OpenSpeechHistory();
+      return true;
     default:
       return false;
   }
+}
+
+// The window saves what was chosen into speechSettings_; OK puts it in force.
+void CMainDlg::OpenSpeechSettings() {
+  if (dialogs_.speechSettings &&
+      platform_.dialogs.RunModal(*dialogs_.speechSettings, surface_->Handle()) == mb::kIdOk &&
+      StillRunning())
+    ApplySpeechSettings(speechSettings_);
+}
+
+void CMainDlg::OpenSpeechHistory() {
+  if (dialogs_.speechHistory)
+    platform_.dialogs.RunModal(*dialogs_.speechHistory, surface_->Handle());
 }
 
 // The menu's check mark is the option's value; the file keeps it only at shutdown.

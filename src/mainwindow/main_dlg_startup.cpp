@@ -138,6 +138,10 @@ void CMainDlg::LoadOptionsAndMenuMarks() {
     surface_->CheckMenuItem(command, (*settings_).*field == 1);
   }
   surface_->CheckMenuItem(ID_OPTION_STARTUP_SHORTCUT, StartupShortcutExists(system));
+
+  markedContacts_.Load(system, MarkedContacts::FilePath(system));
+  announcer_.SetChoices(speechSettings_.choices);
+  announcer_.SetMarkedContacts(markedContacts_.Names());
 }
 
 void CMainDlg::CreateLink() {

@@ -29,6 +29,8 @@ inline constexpr const char* kStartupShortcutFailedText =
 inline constexpr const char* kStartupShortcutRemoveFailedText =
     "スタートアップの登録を解除できませんでした。";
 inline constexpr const char* kSkypeMainWindowClass = "tSkMainForm.UnicodeClass";
+// The repeat key (R) before anything was announced.
+inline constexpr const char* kNothingToRepeatText = "くり返す読み上げはありません";
 
 // WM_SYSCOMMAND: the low four bits of the command are the system's own.
 inline constexpr unsigned kSysCommandMask = 0xFFF0;

@@ -1,5 +1,8 @@
 #include "mainwindow/secondary_dialogs.h"
 
+#include "app/app_settings.h"
+#include "platform/platform.h"
+
 namespace parlino {
 
 std::unique_ptr<CDebugDlg> SecondaryDialogFactory::MakeDebug(const Inputs& in) {
@@ -11,7 +14,8 @@ std::unique_ptr<CAddContactDlg> SecondaryDialogFactory::MakeAddContact(const Inp
 }
 
 std::unique_ptr<CContactListDlg> SecondaryDialogFactory::MakeContactList(const Inputs& in) {
-  return std::make_unique<CContactListDlg>(in.platform, in.settings, in.link, in.announcer);
+  return std::make_unique<CContactListDlg>(in.platform, in.settings, in.link, in.announcer,
+                                           in.markedContacts);
 }
 
 std::unique_ptr<CProfileDlg> SecondaryDialogFactory::MakeProfile(const Inputs& in) {
@@ -48,6 +52,15 @@ std::unique_ptr<CConferenceStatusDlg> SecondaryDialogFactory::MakeConferenceStat
 
 std::unique_ptr<CChatDlg> SecondaryDialogFactory::MakeChat(const Inputs& in) {
   return std::make_unique<CChatDlg>(in.platform, in.link, in.settings, in.announcer);
+}
+
+std::unique_ptr<CSpeechSettingsDlg> SecondaryDialogFactory::MakeSpeechSettings(const Inputs& in) {
+  return std::make_unique<CSpeechSettingsDlg>(in.platform, in.announcer, in.speechSettings,
+                                              SettingsFilePath(in.platform.system));
+}
+
+std::unique_ptr<CSpeechHistoryDlg> SecondaryDialogFactory::MakeSpeechHistory(const Inputs& in) {
+  return std::make_unique<CSpeechHistoryDlg>(in.platform, in.announcer);
 }
 
 SecondaryDialogFactory& SecondaryDialogFactory::Default() {

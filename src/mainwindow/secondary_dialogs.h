@@ -14,15 +14,20 @@
 #include "contacts/contact_list_dlg.h"
 #include "contacts/profile_dlg.h"
 #include "diagnostics/debug_dlg.h"
+#include "speech/speech_history_dlg.h"
+#include "speech/speech_settings_dlg.h"
 
 namespace parlino {
 
 struct AppSettings;
+class Announcer;
+class MarkedContacts;
 struct Platform;
 class SkypeLink;
+struct SpeechSettings;
 
-// The debug window and the ten secondary dialogs, owned by the main window for the whole run.
-// Members are in the order of construction (the debug window first).
+// The debug window, the ten secondary dialogs and the two speech windows, owned by the main
+// window for the whole run. Members are in the order of construction (the debug window first).
 struct SecondaryDialogs {
   std::unique_ptr<CDebugDlg> debug;
   std::unique_ptr<CAddContactDlg> addContact;
@@ -35,6 +40,8 @@ struct SecondaryDialogs {
   std::unique_ptr<CRingingDlg> incomingCalls;
   std::unique_ptr<CConferenceStatusDlg> conferenceStatus;
   std::unique_ptr<CChatDlg> chat;
+  std::unique_ptr<CSpeechSettingsDlg> speechSettings;
+  std::unique_ptr<CSpeechHistoryDlg> speechHistory;
 };
 
 // Builds the secondary dialogs. The program uses this one as it is; tests derive from it to put
@@ -48,7 +55,9 @@ class SecondaryDialogFactory {
     AppSettings& settings;
     CallTable& callTable;
     GroupTable& groupTable;
-    Announcer& announcer;  // the main window's: every announcement of every window goes through it
+    Announcer& announcer;
+    SpeechSettings& speechSettings;
+    MarkedContacts& markedContacts;
   };
 
   virtual ~SecondaryDialogFactory() = default;
@@ -64,6 +73,8 @@ class SecondaryDialogFactory {
   virtual std::unique_ptr<CRingingDlg> MakeIncomingCalls(const Inputs& in);
   virtual std::unique_ptr<CConferenceStatusDlg> MakeConferenceStatus(const Inputs& in);
   virtual std::unique_ptr<CChatDlg> MakeChat(const Inputs& in);
+  virtual std::unique_ptr<CSpeechSettingsDlg> MakeSpeechSettings(const Inputs& in);
+  virtual std::unique_ptr<CSpeechHistoryDlg> MakeSpeechHistory(const Inputs& in);
 
   // The factory of the real dialogs.
   static SecondaryDialogFactory& Default();

@@ -112,6 +112,10 @@ class SystemServices {
   };
   virtual FocusedField ReadFocusedField() = 0;
 
+  // Puts text (UTF-8) on the clipboard as Unicode text, owned by owner; false when the clipboard
+  // could not be taken or written.
+  virtual bool SetClipboardText(WindowHandle /*owner*/, std::string_view /*text*/) { return false; }
+
   // Milliseconds since the system started (GetTickCount, wrapping at 2^32).
   virtual std::uint32_t TickCount() = 0;
   // Seconds since 1970 in UTC.

@@ -30,6 +30,9 @@ constexpr std::string_view kDebug = "src/diagnostics/debug_dlg.cpp";
 constexpr std::string_view kMainPresence = "src/mainwindow/main_dlg_presence.cpp";
 constexpr std::string_view kMainGlobalKeyTexts = "src/mainwindow/global_hot_keys.h";
 constexpr std::string_view kMainGlobalKeys = "src/mainwindow/main_dlg_global_keys.cpp";
+constexpr std::string_view kContactListTexts = "src/contacts/contact_list_dlg.h";
+constexpr std::string_view kSpeechSettingsTexts = "src/speech/speech_settings_dlg.h";
+constexpr std::string_view kSpeechSettings = "src/speech/speech_settings_dlg.cpp";
 
 TextPart From(std::string_view file, std::string_view name) {
   return {{}, {file, name}, {}, {}};
@@ -417,6 +420,19 @@ const std::vector<BoxEntry>& BoxCatalogue() {
        {From(kDebug, "kNotSavedText"), Fill("\n（保存できなかったファイル）")},
        "デバッグウィンドウの保存で書けなかったファイルがあった時",
        {{kDebug, "kNotSavedText + failed"}},
+       {}},
+      {"",
+       {kSpeechSettingsTexts, "kSaveFailedCaption"},
+       {From(kSpeechSettingsTexts, "kSaveFailedText")},
+       "読み上げ設定の OK で Parlino.ini に書き込めなかった時。選んだ設定は終了するまで使われます",
+       {{kSpeechSettings, "kSaveFailedText"}},
+       {}},
+      {"",
+       {kContactListTexts, "kMarkSaveFailedCaption"},
+       {From(kContactListTexts, "kMarkSaveFailedText")},
+       "コンタクトリスト一覧で読み上げの印を付けたり外したりした時に MarkedContacts.txt に"
+       "書き込めなかった時。印は終了するまで使われます",
+       {{kContactList, "kMarkSaveFailedText"}},
        {}},
   };
   return boxes;

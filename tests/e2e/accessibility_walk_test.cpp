@@ -167,6 +167,8 @@ const WindowToWalk kWindows[] = {
     {101, OpenFilledProfile, kProfileCaption},
     {140, MenuCommand(kContactListCommand), kContactListCaption},
     {135, OpenProfileViewer, "Parlino - hanako.satoのプロフィール", CloseProfileViewer},
+    {3100, MenuCommand(3160), "Parlino - 読み上げ設定"},
+    {3101, MenuCommand(3162), "Parlino - 読み上げ履歴"},
     {167, nullptr, "Parlino - デバッグウィンドウ"},
     {100, MenuCommand(32773), "バージョン情報 Parlino"},
 };

@@ -15,6 +15,15 @@ namespace {
 
 HMODULE thisModule = nullptr;
 
+// Writes line to the transcript, and with the moment of the call to the timed one when asked for.
+void Record(long long calledAt, std::string_view line) {
+  using namespace parlino::lumivox;
+  AppendTranscriptLine(TranscriptPath(thisModule), line);
+  const std::wstring timed = TimedTranscriptPath();
+  if (!timed.empty())
+    AppendTranscriptLine(timed, std::to_string(calledAt) + "\t" + std::string(line));
+}
+
 std::wstring ToWide(std::string_view cp932) {
   std::u16string utf16 = parlino::text::Cp932ToUtf16(cp932);
   return std::wstring(utf16.begin(), utf16.end());
@@ -35,8 +44,9 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) {
 void __stdcall LV_OutputVoiceText(const char* text, int /*flags*/) {
   std::string_view cp932 = text != nullptr ? std::string_view(text) : std::string_view();
   using namespace parlino::lumivox;
+  const long long calledAt = CounterMicroseconds();
   try {
-    AppendTranscriptLine(TranscriptPath(thisModule), SpeakLine(cp932));
+    Record(calledAt, SpeakLine(cp932));
     SpeakAloud(ToWide(cp932));
   } catch (...) {
     // Nothing may escape into the caller: speech is fire and forget.
@@ -45,8 +55,9 @@ void __stdcall LV_OutputVoiceText(const char* text, int /*flags*/) {
 
 void __stdcall LV_StopSound() {
   using namespace parlino::lumivox;
+  const long long calledAt = CounterMicroseconds();
   try {
-    AppendTranscriptLine(TranscriptPath(thisModule), kStopLine);
+    Record(calledAt, kStopLine);
     StopSpeakingAloud();
   } catch (...) {
   }

@@ -81,6 +81,20 @@ std::string SpeakLine(std::string_view cp932Text) {
   return line;
 }
 
+std::wstring TimedTranscriptPath() {
+  return EnvironmentValue(L"LUMIVOX_TIMED_TRANSCRIPT");
+}
+
+long long CounterMicroseconds() {
+  LARGE_INTEGER frequency{}, now{};
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  return frequency.QuadPart > 0
+             ? now.QuadPart / frequency.QuadPart * 1000000 +
+                   now.QuadPart % frequency.QuadPart * 1000000 / frequency.QuadPart
+             : 0;
+}
+
 std::wstring TranscriptPath(HMODULE module) {
   std::wstring path = EnvironmentValue(L"LUMIVOX_TRANSCRIPT");
   if (!path.empty()) {

@@ -16,6 +16,14 @@ inline constexpr std::string_view kStopLine = "STOP";
 // "lumivox-transcript.txt" beside the given module.
 std::wstring TranscriptPath(HMODULE module);
 
+// LUMIVOX_TIMED_TRANSCRIPT when set and not empty: a second transcript whose lines begin with
+// the moment of the call, "<microseconds>\t", for measuring how soon a text reaches the library.
+// Empty when not set.
+std::wstring TimedTranscriptPath();
+
+// Microseconds of the performance counter, which every process of the machine shares.
+long long CounterMicroseconds();
+
 // Appends line and a line feed to the file in one write, so that lines of several processes
 // never interleave. A file that cannot be opened or written loses the line without notice.
 void AppendTranscriptLine(const std::wstring& path, std::string_view line);

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/win32/field_label.h"
@@ -484,6 +485,31 @@ SystemServices::FocusedField Win32SystemServices::ReadFocusedField() {
   field.value = WindowText(focus);
   field.name = FieldLabel(focus);
   return field;
+}
+
+bool Win32SystemServices::SetClipboardText(WindowHandle owner, std::string_view text) {
+  const std::wstring wide = Wide(text);
+  const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (memory == nullptr)
+    return false;
+  if (void* target = ::GlobalLock(memory)) {
+    std::memcpy(target, wide.c_str(), bytes);
+    ::GlobalUnlock(memory);
+  } else {
+    ::GlobalFree(memory);
+    return false;
+  }
+  if (!::OpenClipboard(ToHwnd(owner))) {
+    ::GlobalFree(memory);
+    return false;
+  }
+  // Once SetClipboardData succeeds the clipboard owns the memory.
+  const bool placed = ::EmptyClipboard() && ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  ::CloseClipboard();
+  if (!placed)
+    ::GlobalFree(memory);
+  return placed;
 }
 
 std::uint32_t Win32SystemServices::TickCount() {

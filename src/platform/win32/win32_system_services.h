@@ -56,6 +56,7 @@ class Win32SystemServices : public SystemServices {
   std::optional<std::string> AskSavePath(WindowHandle owner, const SaveDialog& request) override;
 
   FocusedField ReadFocusedField() override;
+  bool SetClipboardText(WindowHandle owner, std::string_view text) override;
 
   std::uint32_t TickCount() override;
   std::int64_t UnixTime() override;

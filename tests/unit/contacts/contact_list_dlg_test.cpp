@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "contacts/contact_list_dlg.h"
 #include "contacts/contact_view_fixture.h"
+#include "contacts/marked_contacts.h"
 #include "speech/announcer.h"
 
 namespace parlino::testing {
@@ -18,6 +20,7 @@ using Texts = std::vector<std::string>;
 
 constexpr int kViewProfile = 32794;
 constexpr int kDelete = 32782;
+constexpr int kMark = 3163;
 constexpr int kKeyEnter = 0x0D, kKeyDelete = 0x2E;
 constexpr const char* kPr001 = "プロフィールを取得するユーザを選択してください。(Error:PR001)";
 constexpr const char* kDe001 = "削除するユーザを選択してください。(Error:DE001)";
@@ -47,7 +50,8 @@ class ContactListDlgTest : public ContactViewTest {
 
   FakeDialogSurface owner{kOwner};
   Announcer announcer{fake.speech, fake.system};
-  CContactListDlg dlg{fake.platform, settings, link, announcer};
+  MarkedContacts marks;
+  CContactListDlg dlg{fake.platform, settings, link, announcer, marks};
   Texts viewerNames;  // the Skype name of each profile viewer shown
 };
 
@@ -308,6 +312,55 @@ TEST_F(ContactListDlgTest, ProfileDeleteAndListFollowTheConnection) {
   dlg.ReloadContacts();
   dlg.Refill();
   EXPECT_TRUE(Sent().empty());
+}
+
+// Ctrl+M (or the menu) marks the chosen contact for presence announcements and again unmarks it:
+// the row shows it, the user hears it, the file keeps it and the announcer knows it at once.
+// The selection stays on the contact.
+TEST_F(ContactListDlgTest, MarkingAContactShowsSaysStoresAndHandsItOn) {
+  constexpr const char* kMarksFile = "C:\\Parlino\\MarkedContacts.txt";
+  Show([&](FakeDialogSurface& window) {
+    window.focus = kList;
+    window.ListSelect(kList, 2);
+    window.heldKeys.insert(0x11);
+    EXPECT_TRUE(dlg.OnKeyDown('M'));
+    window.heldKeys.clear();
+    EXPECT_EQ(Column(window, 0), (Texts{"佐藤 花子", "Zed Zulu", "★bob"}));
+    EXPECT_EQ(window.ListSelection(kList), 2);
+    EXPECT_EQ(fake.speech.spoken.back(), "bobに読み上げの印を付けました");
+    EXPECT_EQ(fake.system.files[kMarksFile], "bob\r\n");
+    EXPECT_EQ(announcer.MarkedContacts(), (std::set<std::string>{"bob"}));
+
+    window.ListSelect(kList, 0);
+    dlg.OnCommand(kMark, true);
+    EXPECT_EQ(Column(window, 0), (Texts{"★佐藤 花子", "Zed Zulu", "★bob"}));
+    EXPECT_EQ(fake.speech.spoken.back(), "佐藤 花子に読み上げの印を付けました");
+    EXPECT_EQ(fake.system.files[kMarksFile], "bob\r\nhanako\r\n");
+
+    window.ListSelect(kList, 2);
+    dlg.OnCommand(kMark, true);
+    EXPECT_EQ(Column(window, 0), (Texts{"★佐藤 花子", "Zed Zulu", "bob"}));
+    EXPECT_EQ(fake.speech.spoken.back(), "bobの読み上げの印を外しました");
+    EXPECT_EQ(announcer.MarkedContacts(), (std::set<std::string>{"hanako"}));
+    EXPECT_FALSE(dlg.OnKeyDown('M')) << "M alone finds a row by its first letter";
+    EXPECT_TRUE(window.messageBoxes.empty());
+  });
+}
+
+TEST_F(ContactListDlgTest, MarkingWithoutAChoiceOrAFileSaysWhy) {
+  marks.Toggle("Zed");
+  fake.system.unwritable.insert("C:\\Parlino\\MarkedContacts.txt");
+  Show([&](FakeDialogSurface& window) {
+    EXPECT_EQ(Column(window, 0), (Texts{"佐藤 花子", "★Zed Zulu", "bob"})) << "marks show at once";
+    dlg.OnCommand(kMark, true);
+    EXPECT_EQ(fake.speech.spoken.back(), "印を付けるコンタクトを選んでください");
+    window.ListSelect(kList, 0);
+    dlg.OnCommand(kMark, true);
+    ASSERT_EQ(window.messageBoxes.size(), 1u);
+    EXPECT_EQ(window.messageBoxes[0].text, CContactListDlg::kMarkSaveFailedText);
+    EXPECT_EQ(window.messageBoxes[0].flags, mb::kIconError);
+    EXPECT_TRUE(marks.IsMarked("hanako")) << "the mark holds for this run";
+  });
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ class FakeSystemServices : public SystemServices {
   WindowHandle FindWindowWithProperty(std::string_view name, std::intptr_t value,
                                       WindowHandle exclude) override {
     for (const auto& [key, v] : properties) {
-      if (key.second == name && v == value && key.first != exclude) return key.first;
+      if (key.second == name && v == value && key.first != exclude)
+        return key.first;
     }
     return 0;
   }
@@ -56,11 +57,13 @@ class FakeSystemServices : public SystemServices {
 
   std::optional<std::string> ReadFile(std::string_view path) override {
     auto it = files.find(std::string(path));
-    if (it == files.end() || unreadable.count(std::string(path))) return std::nullopt;
+    if (it == files.end() || unreadable.count(std::string(path)))
+      return std::nullopt;
     return it->second;
   }
   bool AppendToFile(std::string_view path, std::string_view bytes) override {
-    if (unwritable.count(std::string(path))) return false;
+    if (unwritable.count(std::string(path)))
+      return false;
     files[std::string(path)] += bytes;
     return true;
   }
@@ -76,12 +79,14 @@ class FakeSystemServices : public SystemServices {
     std::string path_;
   };
   std::unique_ptr<AppendOnlyFile> OpenForAppend(std::string_view path) override {
-    if (unwritable.count(std::string(path))) return nullptr;
+    if (unwritable.count(std::string(path)))
+      return nullptr;
     ++appendOpenings[std::string(path)];
     return std::make_unique<FakeAppendOnlyFile>(*this, std::string(path));
   }
   bool WriteFileAtomic(std::string_view path, std::string_view bytes) override {
-    if (unwritable.count(std::string(path))) return false;
+    if (unwritable.count(std::string(path)))
+      return false;
     files[std::string(path)] = bytes;
     return true;
   }
@@ -94,7 +99,8 @@ class FakeSystemServices : public SystemServices {
     return shellOpenResult;
   }
   bool CreateShortcut(std::string_view shortcutPath, std::string_view targetPath) override {
-    if (!shortcutsWork) return false;
+    if (!shortcutsWork)
+      return false;
     files[std::string(shortcutPath)] = "shortcut to " + std::string(targetPath);
     return true;
   }
@@ -102,11 +108,13 @@ class FakeSystemServices : public SystemServices {
 
   bool AddTrayIcon(WindowHandle) override {
     ++trayIconsAdded;
-    if (trayWorks) trayIconShown = true;
+    if (trayWorks)
+      trayIconShown = true;
     return trayWorks;
   }
   bool RemoveTrayIcon(WindowHandle) override {
-    if (!trayIconShown) return false;
+    if (!trayIconShown)
+      return false;
     trayIconShown = false;
     return true;
   }
@@ -120,6 +128,13 @@ class FakeSystemServices : public SystemServices {
   }
 
   FocusedField ReadFocusedField() override { return focusedField; }
+
+  bool SetClipboardText(WindowHandle, std::string_view text) override {
+    if (!clipboardWorks)
+      return false;
+    clipboard = std::string(text);
+    return true;
+  }
 
   std::uint32_t TickCount() override { return tickCount; }
   std::int64_t UnixTime() override { return unixTime; }
@@ -168,6 +183,8 @@ class FakeSystemServices : public SystemServices {
   bool trayIconShown = false;
   int trayIconsAdded = 0;
   std::vector<WindowHandle> trayMenusShown;
+  std::optional<std::string> clipboard;  // what was last put on the clipboard
+  bool clipboardWorks = true;
   static constexpr unsigned kTrayMessage = 0xC101;
   static constexpr unsigned kTaskbarCreatedMessage = 0xC102;
   std::optional<std::string> savePathAnswer;

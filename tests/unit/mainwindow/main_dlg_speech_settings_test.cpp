@@ -121,6 +121,24 @@ TEST_F(SpeechSettingsInForceTest, GlobalKeysAreRegisteredOnlyWhileTurnedOn) {
   EXPECT_TRUE(surface.messageBoxes.empty());
 }
 
+TEST_F(SpeechSettingsInForceTest, TheSettingsWindowsOkPutsItsChoicesInForce) {
+  ASSERT_TRUE(Start());
+  fake.system.existingMutexes.erase("Mutex:Lumivox");
+  for (const bool ok : {false, true}) {
+    fake.dialogs.onModal = [&](Dialog& window, FakeDialogSurface& shown) {
+      shown.SetCheck(IDC_SPEECH_GLOBAL_KEYS, 1);
+      shown.SetCheck(IDC_SPEECH_WINDOWS_SPEECH, 1);
+      window.OnCommand(ok ? IDC_SPEECH_SAVE : mb::kIdCancel, false);
+      return 0;
+    };
+    dlg.OnCommand(ID_SPEECH_SETTINGS, true);
+    EXPECT_EQ(surface.hotKeys.size(), ok ? 5u : 0u);
+    EXPECT_EQ(fake.speechRoute.windows, ok);
+  }
+  dlg.OnTimer(kCompanionCheckTimer);
+  EXPECT_FALSE(surface.closed) << "the companion is not needed any more";
+}
+
 TEST_F(SpeechSettingsInForceTest, GlobalKeysTurnedOnAreRegisteredAtStartAndReleasedAtShutdown) {
   WriteSpeechSection("GlobalHotKeys=1\r\n");
   ASSERT_TRUE(Start());

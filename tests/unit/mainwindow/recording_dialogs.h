@@ -161,8 +161,9 @@ class RecordingDialogFactory : public SecondaryDialogFactory {
                 std::make_unique<RecordingAddContact>(log, in.platform, in.link, in.announcer));
   }
   std::unique_ptr<CContactListDlg> MakeContactList(const Inputs& in) override {
-    return Keep(contactList, std::make_unique<RecordingContactList>(log, in.platform, in.settings,
-                                                                    in.link, in.announcer));
+    return Keep(contactList,
+                std::make_unique<RecordingContactList>(log, in.platform, in.settings, in.link,
+                                                       in.announcer, in.markedContacts));
   }
   std::unique_ptr<CProfileDlg> MakeProfile(const Inputs& in) override {
     return Keep(profile,
