@@ -16,3 +16,12 @@ inline constexpr const char* kConferenceDuringCall =
 inline constexpr const char* kNoConference = "会議時以外は開く事ができません。(Error:CO003)";
 
 }  // namespace parlino::call_errors
+
+// The question before a call ringing in is answered while another call is under way (the
+// incoming call list and the key that answers from any program).
+namespace parlino::call_questions {
+
+inline constexpr const char* kHoldQuestion = "現在の通話を保留にして着信しますか？";
+inline constexpr const char* kHoldCaption = "着信確認";
+
+}  // namespace parlino::call_questions

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/app_settings.h"
+#include "calls/call_error_texts.h"
+#include "calltable/call_probes.h"
 #include "contacts/contact_names.h"
 #include "contacts/view_options.h"
 #include "platform/platform.h"
@@ -34,14 +36,9 @@ constexpr int kRefusalMarker = 9001;
 constexpr const char* kErrorCaption = "エラー";
 constexpr const char* kNoCallToAnswer = "応答する相手を選択してください。(Error:CA007)";
 constexpr const char* kNoCallToRefuse = "応答拒否する相手を選択してください。(Error:CA009)";
-constexpr const char* kHoldQuestion = "現在の通話を保留にして着信しますか？";
-constexpr const char* kHoldCaption = "着信確認";
+using call_questions::kHoldCaption;
+using call_questions::kHoldQuestion;
 constexpr const char* kRinging = "着信中";
-
-bool IsRingingRow(const std::string& key, const CallEntry& entry) {
-  return !key.empty() && key != kNoPartner && entry.callId != "0" &&
-         entry.state == call_state::kIncoming;
-}
 
 }  // namespace
 
@@ -104,7 +101,7 @@ void CRingingDlg::FillRows() {
   rows_.clear();
   std::vector<std::vector<std::string>> cells;
   for (const auto& [key, entry] : callTable_) {
-    if (!IsRingingRow(key, entry))
+    if (!IsRingingEntry(key, entry))
       continue;
     if (rows_.size() == kMaxRows)
       break;
@@ -161,18 +158,15 @@ DialogSurface* CRingingDlg::Surface() {
 
 bool CRingingDlg::AnyRingingRow() const {
   return std::any_of(callTable_.begin(), callTable_.end(),
-                     [](const auto& item) { return IsRingingRow(item.first, item.second); });
+                     [](const auto& item) { return IsRingingEntry(item.first, item.second); });
 }
 
 const CallEntry* CRingingDlg::FirstActiveCall(std::string* key) const {
-  for (const auto& [name, entry] : callTable_) {
-    if (entry.state == call_state::kInProgress || entry.state == call_state::kRinging ||
-        entry.state == call_state::kConnecting) {
-      *key = name;
-      return &entry;
-    }
-  }
-  return nullptr;
+  const std::string* active = CallToHoldForAnswer(callTable_);
+  if (active == nullptr)
+    return nullptr;
+  *key = *active;
+  return &callTable_.at(*active);
 }
 
 // The row at the index the user saw when it still shows the same text, else the first row that
@@ -245,18 +239,7 @@ void CRingingDlg::FinishAnswer(const AnswerPlan& plan) {
 
 // As the call controls' hold: every leg of a conference held together, else the one call.
 void CRingingDlg::HoldActiveCall(const std::string& key) {
-  const CallEntry& entry = callTable_.at(key);
-  std::vector<std::string> callIds;
-  const auto group = groupTable_.find(entry.groupKey);
-  if (entry.isConference != 0 && group != groupTable_.end() && group->second.holdTogether != 0) {
-    for (const std::string& callId : group->second.memberCallIds) {
-      if (!callId.empty())
-        callIds.push_back(callId);
-    }
-  } else {
-    callIds.push_back(entry.callId);
-  }
-  for (const std::string& callId : callIds) {
+  for (const std::string& callId : CallIdsToHold(callTable_, groupTable_, key)) {
     if (shuttingDown_)
       return;
     link_.HoldCall(callId);

@@ -34,6 +34,46 @@ const std::string* ActiveCallOutsideGroup(const CallTable& table, const std::str
   return nullptr;
 }
 
+bool IsRingingEntry(const std::string& key, const CallEntry& entry) {
+  return !key.empty() && key != kNoPartner && entry.callId != "0" &&
+         entry.state == call_state::kIncoming;
+}
+
+const std::string* FirstRingingCall(const CallTable& table) {
+  for (const auto& [key, entry] : table) {
+    if (IsRingingEntry(key, entry))
+      return &key;
+  }
+  return nullptr;
+}
+
+const std::string* CallToHoldForAnswer(const CallTable& table) {
+  for (const auto& [key, entry] : table) {
+    if (entry.state == call_state::kInProgress || entry.state == call_state::kRinging ||
+        entry.state == call_state::kConnecting)
+      return &key;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> CallIdsToHold(const CallTable& table, const GroupTable& groups,
+                                       const std::string& key) {
+  std::vector<std::string> callIds;
+  const auto entry = table.find(key);
+  if (entry == table.end())
+    return callIds;
+  const auto group = groups.find(entry->second.groupKey);
+  if (entry->second.isConference != 0 && group != groups.end() && group->second.holdTogether != 0) {
+    for (const std::string& callId : group->second.memberCallIds) {
+      if (!callId.empty())
+        callIds.push_back(callId);
+    }
+  } else {
+    callIds.push_back(entry->second.callId);
+  }
+  return callIds;
+}
+
 bool HasCallId(std::string_view callId) {
   return !callId.empty() && callId != "0";
 }

@@ -23,6 +23,22 @@ bool IsLiveCall(const CallTable& table, const std::string& key);
 // nullptr when there is none.
 const std::string* ActiveCallOutsideGroup(const CallTable& table, const std::string& groupKey);
 
+// Whether the entry stands for a call ringing here, as the incoming call list shows it: a
+// partner's entry (not kNoPartner) whose call id is not "0".
+bool IsRingingEntry(const std::string& key, const CallEntry& entry);
+
+// The key of the first entry, in key order, that IsRingingEntry; nullptr when none rings.
+const std::string* FirstRingingCall(const CallTable& table);
+
+// The key of the first entry, in key order, whose call answering another one puts on hold: in
+// progress, ringing at the partner or connecting (a call ringing here is not); nullptr if none.
+const std::string* CallToHoldForAnswer(const CallTable& table);
+
+// The calls that holding the call of key holds: every leg of a conference held together, else
+// the one call.
+std::vector<std::string> CallIdsToHold(const CallTable& table, const GroupTable& groups,
+                                       const std::string& key);
+
 // Whether callId names a call Skype gave ("0" and the empty text name none).
 bool HasCallId(std::string_view callId);
 

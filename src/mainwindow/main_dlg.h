@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "app/app_settings.h"
 #include "app/speech_settings.h"
@@ -49,6 +50,8 @@ inline constexpr std::size_t kActiveCallSlots = 100;
 //   main_dlg_timers.cpp       the timer ticks
 //   main_dlg_display.cpp      caption, fields, pictures, buttons and menu state, announcements
 //   main_dlg_keys.cpp         the read-out keys
+//   main_dlg_global_keys.cpp  the speech settings in force: the keys that work from any
+//                             program, Windows' own speech or the companion
 //   main_dlg_commands.cpp     buttons, menu and system menu commands
 //   main_dlg_menu.cpp         presence, option switches, start-up shortcut, Skype, windows
 //   main_dlg_help.cpp         the online manual, the web pages and the about box
@@ -72,6 +75,7 @@ class CMainDlg : public Dialog {
   void OnTimer(int timerId) override;
   bool OnKeyDown(int virtualKey) override;
   bool OnKeyUp(int virtualKey) override;
+  void OnHotKey(int id) override;
   bool OnSysCommand(unsigned command) override;
   bool AcceptsCopyDataFrom(WindowHandle sender) const override;
   void OnSize(bool minimized) override;
@@ -129,6 +133,12 @@ class CMainDlg : public Dialog {
   // last.
   std::intptr_t TableSize(std::size_t index) const;
 
+  // Puts the speech settings in force (after the settings window's OK): registers or releases
+  // the keys that work from any program, naming in a box those another program holds, and sends
+  // speech through Windows' own speech or the companion. Turning Windows' speech off while the
+  // companion is not running keeps it until the next start, which then asks for the companion.
+  void ApplySpeechSettings(const SpeechSettings& settings);
+
   // Null before start-up created them and after Shutdown released them.
   SkypeLink* Link() const { return link_.get(); }
   AppSettings* Settings() const { return settings_.get(); }
@@ -138,8 +148,6 @@ class CMainDlg : public Dialog {
   // What the user chose in "読み上げ設定" and the contacts marked in the contact list (both
   // read at start and handed to the announcer).
   const SpeechSettings& SpeechOptions() const { return speechSettings_; }
-  // Puts the speech settings in force (after the settings window saved them).
-  void ApplySpeechSettings(const SpeechSettings& settings);
   const MarkedContacts& Marks() const { return markedContacts_; }
 
   // State, read by the secondary dialogs and the event handlers.
@@ -183,6 +191,15 @@ class CMainDlg : public Dialog {
   void StartTimers();
   bool CompanionRunning();
   void ReportCompanionMissing();
+  bool WindowsSpeechInUse() const;
+
+  // The keys that work from any program (main_dlg_global_keys.cpp).
+  void RegisterGlobalHotKeys();
+  void UnregisterGlobalHotKeys();
+  void AnswerRingingCall();
+  void EndCallFromAnyProgram();
+  void HoldOrResumeFromAnyProgram();
+  void BringToFrontFromAnyProgram();
 
   // Skype's texts.
   void DispatchEvent(const SkypeEvent& event);
@@ -350,7 +367,7 @@ class CMainDlg : public Dialog {
   // Before the secondary dialogs, which speak through it until they are destroyed.
   Announcer announcer_;
   std::unique_ptr<AppSettings> settings_;
-  SpeechSettings speechSettings_;
+  SpeechSettings speechSettings_;  // read before the companion check
   MarkedContacts markedContacts_;
   std::unique_ptr<SkypeLink> link_;
   SecondaryDialogs dialogs_;
@@ -360,6 +377,7 @@ class CMainDlg : public Dialog {
   bool shutDown_ = false;
   int handlerDepth_ = 0;
   bool shutdownDeferred_ = false;
+  std::vector<int> registeredHotKeys_;  // the keys that work from any program, held now
 
   // Whether each contact was online when its presence came last, for the presence
   // announcements; a contact's first presence after attaching (the list being filled) is not

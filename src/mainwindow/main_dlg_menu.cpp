@@ -120,10 +120,6 @@ void CMainDlg::OpenSpeechSettings() {
   ApplySpeechSettings(window->Chosen());
 }
 
-void CMainDlg::ApplySpeechSettings(const SpeechSettings& settings) {
-  speechSettings_ = settings;
-}
-
 void CMainDlg::OpenSpeechHistory() {
   if (dialogs_.speechHistory)
     platform_.dialogs.RunModal(*dialogs_.speechHistory, surface_->Handle());

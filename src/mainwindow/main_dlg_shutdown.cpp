@@ -67,6 +67,7 @@ void CMainDlg::Shutdown() {
        {timer::kCallTime, timer::kActiveCallPoll, timer::kCompanionCheck, timer::kSkypeWindow}) {
     surface_->StopTimer(id);
   }
+  UnregisterGlobalHotKeys();
   if (instanceMutexHeld_)
     system.ReleaseOwnedMutex(kInstanceMutex);
   instanceMutexHeld_ = false;

@@ -37,6 +37,8 @@ bool CMainDlg::OnInit(DialogSurface& surface) {
   StartTimers();
   UpdateLoginDisplay();
   surface.StartTimer(timer::kRepaint, timer::kRepaintMs);
+  if (speechSettings_.globalHotKeys)
+    RegisterGlobalHotKeys();
   return true;
 }
 
@@ -68,7 +70,11 @@ bool CMainDlg::RefuseStart() {
 
   system.SetWindowProperty(surface_->Handle(), kInstanceProperty, 1);
 
-  if (!CompanionRunning()) {
+  // Who speaks is chosen first: with Windows' own speech the companion is not needed.
+  speechSettings_ = LoadSpeechSettings(system, SettingsFilePath(system));
+  if (speechSettings_.windowsSpeech && platform_.speechRoute != nullptr)
+    platform_.speechRoute->UseWindowsSpeech(true);
+  if (!WindowsSpeechInUse() && !CompanionRunning()) {
     ReportCompanionMissing();
     return refuse();
   }
@@ -77,6 +83,10 @@ bool CMainDlg::RefuseStart() {
 
 bool CMainDlg::CompanionRunning() {
   return platform_.system.MutexExists(kCompanionMutex);
+}
+
+bool CMainDlg::WindowsSpeechInUse() const {
+  return platform_.speechRoute != nullptr && platform_.speechRoute->UsesWindowsSpeech();
 }
 
 void CMainDlg::ReportCompanionMissing() {
@@ -130,7 +140,6 @@ void CMainDlg::LoadOptionsAndMenuMarks() {
   }
   surface_->CheckMenuItem(ID_OPTION_STARTUP_SHORTCUT, StartupShortcutExists(system));
 
-  speechSettings_ = LoadSpeechSettings(system, SettingsFilePath(system));
   markedContacts_.Load(system, MarkedContacts::FilePath(system));
   announcer_.SetChoices(speechSettings_.choices);
   announcer_.SetMarkedContacts(markedContacts_.Names());
@@ -157,7 +166,8 @@ void CMainDlg::CheckSkypeAndDiscover() {
 void CMainDlg::StartTimers() {
   surface_->StartTimer(timer::kRediscovery, timer::kRediscoveryMs);
   surface_->StartTimer(timer::kCallTime, timer::kCallTimeMs);
-  surface_->StartTimer(timer::kCompanionCheck, timer::kCompanionCheckMs);
+  if (!WindowsSpeechInUse())
+    surface_->StartTimer(timer::kCompanionCheck, timer::kCompanionCheckMs);
   if (settings_->noskypewindow == 1) {
     surface_->StartTimer(timer::kSkypeWindow, timer::kSkypeWindowMs);
   }

@@ -107,6 +107,10 @@ void CMainDlg::OnConferenceRefreshTick() {
 
 // Timer 6: the program cannot speak without the companion: it ends, with the options saved.
 void CMainDlg::OnCompanionCheckTick() {
+  if (WindowsSpeechInUse()) {
+    surface_->StopTimer(timer::kCompanionCheck);  // speech no longer needs the companion
+    return;
+  }
   if (CompanionRunning())
     return;
   surface_->StopTimer(timer::kCompanionCheck);

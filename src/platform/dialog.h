@@ -31,6 +31,8 @@ class Dialog {
 
   virtual void OnListEvent(int /*controlId*/, ListEvent /*event*/, int /*rowOrColumn*/) {}
   virtual void OnTimer(int /*timerId*/) {}
+  // A hot key this window registered (DialogSurface::RegisterHotKey) was pressed, in any program.
+  virtual void OnHotKey(int /*id*/) {}
 
   // Keys, before the dialog's own key handling. Return true to consume the key.
   virtual bool OnKeyDown(int /*virtualKey*/) { return false; }

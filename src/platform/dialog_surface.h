@@ -24,6 +24,13 @@ inline constexpr int kIdYes = 6;
 inline constexpr int kIdNo = 7;
 }  // namespace mb
 
+// Modifier bits of a hot key, with the values of the Win32 API (MOD_ALT, ...).
+namespace hot_key {
+inline constexpr unsigned kAlt = 0x1;
+inline constexpr unsigned kControl = 0x2;
+inline constexpr unsigned kShift = 0x4;
+}  // namespace hot_key
+
 // How a window is shown (ShowWindow's commands).
 enum class ShowMode { kHide = 0, kNormal = 1, kMinimize = 6, kRestore = 9 };
 
@@ -128,6 +135,14 @@ class DialogSurface {
   // reaches Dialog::OnAppMessage once the messages handled now have returned. A step started
   // this way never runs nested inside the handler that asked for it.
   virtual void PostToSelf(unsigned message) = 0;
+
+  // A key combination that reaches this window from any program (RegisterHotKey): pressing it
+  // calls Dialog::OnHotKey(id). modifiers are the hot key modifier bits below. False when the
+  // combination could not be had (another program holds it). Ids are local to the window.
+  virtual bool RegisterHotKey(int /*id*/, unsigned /*modifiers*/, int /*virtualKey*/) {
+    return false;
+  }
+  virtual void UnregisterHotKey(int /*id*/) {}
 
   // Modal message box owned by this window; returns mb::kIdOk, kIdYes, ...
   virtual int MessageBox(std::string_view text, std::string_view caption, unsigned flags) = 0;

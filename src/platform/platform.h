@@ -16,6 +16,8 @@ struct Platform {
   SpeechLibrary& speech;
   SystemServices& system;
   ThreadServices& threads;
+  // Chooses where speech goes; null where only the companion can speak.
+  SpeechRoute* speechRoute = nullptr;
 };
 
 }  // namespace parlino

@@ -17,4 +17,22 @@ class SpeechLibrary {
   virtual bool StopSound() = 0;
 };
 
+// Windows' own speech (SAPI) behind the same two calls. Unlike the companion's library it keeps
+// its voice from Open until it is destroyed.
+class WindowsSpeech : public SpeechLibrary {
+ public:
+  // Makes the voice ready (a Japanese one where installed); false when Windows has none.
+  virtual bool Open() = 0;
+};
+
+// Where the program's speech goes: the companion's library (the default) or Windows' own speech.
+class SpeechRoute {
+ public:
+  virtual ~SpeechRoute() = default;
+  // True: from now on speech goes through Windows' own speech; false when it cannot be used
+  // here, and nothing changes. False: back to the companion's library.
+  virtual bool UseWindowsSpeech(bool on) = 0;
+  virtual bool UsesWindowsSpeech() const = 0;
+};
+
 }  // namespace parlino

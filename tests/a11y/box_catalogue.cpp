@@ -28,6 +28,8 @@ constexpr std::string_view kChatTexts = "src/chat/chat_texts.h";
 constexpr std::string_view kChatInput = "src/chat/chat_dlg_input.cpp";
 constexpr std::string_view kDebug = "src/diagnostics/debug_dlg.cpp";
 constexpr std::string_view kMainPresence = "src/mainwindow/main_dlg_presence.cpp";
+constexpr std::string_view kMainGlobalKeyTexts = "src/mainwindow/global_hot_keys.h";
+constexpr std::string_view kMainGlobalKeys = "src/mainwindow/main_dlg_global_keys.cpp";
 constexpr std::string_view kContactListTexts = "src/contacts/contact_list_dlg.h";
 constexpr std::string_view kSpeechSettingsTexts = "src/speech/speech_settings_dlg.h";
 constexpr std::string_view kSpeechSettings = "src/speech/speech_settings_dlg.cpp";
@@ -273,6 +275,14 @@ const std::vector<BoxEntry>& BoxCatalogue() {
        {{"src/mainwindow/main_dlg_shutdown.cpp", "kExitQuestion"}},
        {}},
       {"",
+       {kMainGlobalKeyTexts, "kHotKeysTakenCaption"},
+       {From(kMainGlobalKeyTexts, "kHotKeysTakenText"), Fill("（キーの一覧）")},
+       "読み上げ設定で「キーボードショートカットをどのプログラムからでも使う」を入れた時、その"
+       "キーをほかのプログラムが使っている時（起動時と設定の OK の時）。ほかのキーはそのまま使"
+       "えます",
+       {{kMainGlobalKeys, "kHotKeysTakenText + taken"}},
+       {}},
+      {"",
        {kMainTexts, "kLoggedOutCaption"},
        {From(kMainTexts, "kLoggedOutText")},
        "Skype が終了した時、またはサインアウトした時。Parlino は Skype を探し続けます",
@@ -326,10 +336,11 @@ const std::vector<BoxEntry>& BoxCatalogue() {
        {{kCallControls, "otherName"}},
        {}},
       {"",
-       {kRinging, "kHoldCaption"},
-       {From(kRinging, "kHoldQuestion")},
-       "通話中に着信に応答する時。「はい」で今の通話を保留にして応答します",
-       {{kRinging, "kHoldQuestion"}},
+       {kCallTexts, "kHoldCaption"},
+       {From(kCallTexts, "kHoldQuestion")},
+       "通話中に着信に応答する時（着信一覧、どのプログラムからでも使える応答のキー）。「はい」で"
+       "今の通話を保留にして応答します",
+       {{kRinging, "kHoldQuestion"}, {kMainGlobalKeys, "kHoldQuestion"}},
        {}},
       {"",
        {kHistory, "kDeleteAllCaption"},

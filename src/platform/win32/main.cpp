@@ -13,6 +13,8 @@
 #include "platform/win32/win32_speech_library.h"
 #include "platform/win32/win32_system_services.h"
 #include "platform/win32/win32_thread_services.h"
+#include "platform/win32/win32_windows_speech.h"
+#include "speech/speech_router.h"
 
 namespace {
 
@@ -44,10 +46,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   parlino::win32::Win32SkypeTransport transport;
   parlino::win32::Win32DialogHost dialogs(instance);
-  parlino::win32::Win32SpeechLibrary speech;
+  parlino::win32::Win32SpeechLibrary companion;
+  parlino::win32::Win32WindowsSpeech windowsSpeech;
+  parlino::SpeechRouter speech(companion, windowsSpeech);
   parlino::win32::Win32SystemServices system(instance);
   parlino::win32::Win32ThreadServices threads(instance);
-  parlino::Platform platform{transport, dialogs, speech, system, threads};
+  parlino::Platform platform{transport, dialogs, speech, system, threads, &speech};
 
   parlino::CParlinoApp app(platform);
   return app.Run();

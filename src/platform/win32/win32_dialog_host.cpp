@@ -203,6 +203,9 @@ INT_PTR HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       dialog.OnTimer(static_cast<int>(wParam));
       return TRUE;
+    case WM_HOTKEY:
+      dialog.OnHotKey(static_cast<int>(wParam));
+      return TRUE;
     case WM_SYSCOMMAND: {
       // The system's own commands keep four bits for internal use; the program's items of
       // the system menu (below 0xF000) arrive as they are.

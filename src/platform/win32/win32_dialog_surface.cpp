@@ -579,6 +579,20 @@ void Win32DialogSurface::StopTimer(int timerId) {
   OnWindowThread([&](HWND hwnd) { ::KillTimer(hwnd, static_cast<UINT_PTR>(timerId)); });
 }
 
+bool Win32DialogSurface::RegisterHotKey(int id, unsigned modifiers, int virtualKey) {
+  bool registered = false;
+  OnWindowThread([&](HWND hwnd) {
+    // Held down, the key answers once, not once per repeat.
+    registered = ::RegisterHotKey(hwnd, id, modifiers | MOD_NOREPEAT,
+                                  static_cast<UINT>(virtualKey)) != FALSE;
+  });
+  return registered;
+}
+
+void Win32DialogSurface::UnregisterHotKey(int id) {
+  OnWindowThread([&](HWND hwnd) { ::UnregisterHotKey(hwnd, id); });
+}
+
 void Win32DialogSurface::PostToSelf(unsigned message) {
   HWND hwnd = Hwnd();
   if (hwnd != nullptr)

@@ -83,6 +83,8 @@ class Win32DialogSurface : public DialogSurface {
   void StartTimer(int timerId, unsigned periodMs) override;
   void StopTimer(int timerId) override;
   void PostToSelf(unsigned message) override;
+  bool RegisterHotKey(int id, unsigned modifiers, int virtualKey) override;
+  void UnregisterHotKey(int id) override;
 
   int MessageBox(std::string_view text, std::string_view caption, unsigned flags) override;
 

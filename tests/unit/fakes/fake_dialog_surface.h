@@ -165,6 +165,14 @@ class FakeDialogSurface : public DialogSurface {
 
   void StartTimer(int timerId, unsigned periodMs) override { timers[timerId] = periodMs; }
   void StopTimer(int timerId) override { timers.erase(timerId); }
+  // Hot keys: a combination in takenHotKeys ((modifiers << 16) | key) is held by another program.
+  bool RegisterHotKey(int id, unsigned modifiers, int virtualKey) override {
+    const unsigned combination = (modifiers << 16) | static_cast<unsigned>(virtualKey);
+    if (takenHotKeys.count(combination) != 0) return false;
+    hotKeys[id] = combination;
+    return true;
+  }
+  void UnregisterHotKey(int id) override { hotKeys.erase(id); }
   bool TimerRunning(int timerId) const { return timers.count(timerId) != 0; }
 
   void PostToSelf(unsigned message) override { posted.push_back(message); }
@@ -223,6 +231,8 @@ class FakeDialogSurface : public DialogSurface {
   std::set<int> heldKeys;
   DialogSurface* owner = nullptr;
   std::map<int, unsigned> timers;
+  std::map<int, unsigned> hotKeys;  // id -> (modifiers << 16) | key
+  std::set<unsigned> takenHotKeys;
   std::vector<unsigned> posted;  // messages queued by PostToSelf, not yet delivered
   std::vector<MessageBoxCall> messageBoxes;
   std::vector<int> messageBoxAnswers;  // answers given in order; then OK / No

@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -172,14 +175,32 @@ TEST(SkypeSimScenario, TheShippedDemoLoads) {
   const World& world = load.scenario.world;
   EXPECT_GE(world.contacts().size(), 12u);
   EXPECT_NE(world.FindUser("echo123"), nullptr);
-  bool incomingCall = false;
+  // Within its first two minutes the demo lets a newcomer hear a call ringing in, the caller
+  // holding and ending the call once it was answered, a chat message, and several contacts
+  // coming online at one moment (one summary).
+  constexpr std::int64_t kTwoMinutes = 120000;
+  std::vector<ActionKind> callSteps;
   bool chatMessage = false;
+  std::map<std::int64_t, int> comingOnline;
   for (const TimedAction& timed : load.scenario.script) {
-    incomingCall = incomingCall || timed.action.kind == ActionKind::IncomingCall;
-    chatMessage = chatMessage || timed.action.kind == ActionKind::ChatMessage;
+    if (timed.atMs >= kTwoMinutes)
+      continue;
+    const ActionKind kind = timed.action.kind;
+    if (kind == ActionKind::IncomingCall || kind == ActionKind::AnswerInSkype ||
+        kind == ActionKind::Hold || kind == ActionKind::Hangup)
+      callSteps.push_back(kind);
+    chatMessage = chatMessage || kind == ActionKind::ChatMessage;
+    if (kind == ActionKind::Presence && timed.action.word == "ONLINE")
+      ++comingOnline[timed.atMs];
   }
-  EXPECT_TRUE(incomingCall);
+  EXPECT_EQ(callSteps, (std::vector<ActionKind>{ActionKind::IncomingCall,
+                                                ActionKind::AnswerInSkype, ActionKind::Hold,
+                                                ActionKind::Hangup}));
   EXPECT_TRUE(chatMessage);
+  int mostAtOnce = 0;
+  for (const auto& [at, count] : comingOnline)
+    mostAtOnce = std::max(mostAtOnce, count);
+  EXPECT_GE(mostAtOnce, 3);
 }
 
 }  // namespace
