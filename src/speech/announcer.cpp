@@ -114,7 +114,7 @@ void Announcer::Announce(Announcement announcement) {
       if (!IsChatBurst(announcement, now) && pendingChat_.empty() && !CallStillPlaying(now))
         SpeakNow(announcement.kind, announcement.text, true);
       else
-        Wait(pendingChat_, std::move(announcement));
+        WaitChat(std::move(announcement));
       return;
     case AnnouncementPriority::Presence:
       if (choices_.presenceMarkedOnly && !marked_.contains(announcement.subject))
@@ -193,6 +193,30 @@ void Announcer::Wait(std::deque<Waiting>& queue, Announcement announcement) {
     pendingListener_();
 }
 
+void Announcer::WaitChat(Announcement announcement) {
+  const auto sameGroup = [&announcement](const Waiting& w) {
+    return w.announcement.kind == announcement.kind &&
+           w.announcement.subject == announcement.subject;
+  };
+  // A group that will be said as one summary only needs its count to grow.
+  if (Summary(announcement.kind, announcement.subject, 0)) {
+    const auto waiting = static_cast<std::size_t>(
+        std::count_if(pendingChat_.begin(), pendingChat_.end(), sameGroup));
+    if (waiting >= kSummaryMinimum) {
+      std::find_if(pendingChat_.rbegin(), pendingChat_.rend(), sameGroup)->count += 1;
+      return;
+    }
+  }
+  Wait(pendingChat_, std::move(announcement));
+  if (pendingChat_.size() <= kMaxWaitingChat)
+    return;
+  // Too much to say: the oldest of what is never summarised goes unsaid.
+  auto dropped = std::find_if(pendingChat_.begin(), pendingChat_.end(), [](const Waiting& w) {
+    return !Summary(w.announcement.kind, w.announcement.subject, 0);
+  });
+  pendingChat_.erase(dropped != pendingChat_.end() ? dropped : pendingChat_.begin());
+}
+
 bool Announcer::IsChatBurst(const Announcement& announcement, std::uint32_t now) {
   if (!Summary(announcement.kind, announcement.subject, 0))
     return false;
@@ -223,8 +247,11 @@ bool Announcer::PumpChat() {
   const auto sameGroup = [&oldest](const Waiting& w) {
     return w.announcement.kind == oldest.kind && w.announcement.subject == oldest.subject;
   };
-  const auto count =
-      static_cast<std::size_t>(std::count_if(pendingChat_.begin(), pendingChat_.end(), sameGroup));
+  std::size_t count = 0;
+  for (const Waiting& w : pendingChat_) {
+    if (sameGroup(w))
+      count += w.count;
+  }
   const std::optional<std::string> summary = Summary(oldest.kind, oldest.subject, count);
   if (summary && count >= kSummaryMinimum) {
     std::erase_if(pendingChat_, sameGroup);

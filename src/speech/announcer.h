@@ -74,6 +74,10 @@ class Announcer {
   // Waiting announcements of one group (a chat window's messages, contacts coming online,
   // contacts going offline) are summarised from this many on; fewer are spoken one by one.
   static constexpr std::size_t kSummaryMinimum = 3;
+  // Chat announcements waiting behind speech, at most: the messages of a window wait as one
+  // count once they will be summarised, so this bounds the others (messages of chats without a
+  // window, chat notices), of which the oldest are dropped. A hundred already take minutes to say.
+  static constexpr std::size_t kMaxWaitingChat = 100;
 
   Announcer(SpeechLibrary& library, SystemServices& system);
 
@@ -99,6 +103,8 @@ class Announcer {
 
   // True while announcements wait for Pump.
   bool HasPending() const { return !pendingChat_.empty() || !pendingPresence_.empty(); }
+  // The number of announcements waiting for Pump, chat and presence together.
+  std::size_t WaitingCount() const { return pendingChat_.size() + pendingPresence_.size(); }
 
   // Called whenever an announcement starts waiting, so that the owner can start the timer that
   // calls Pump (and stop it once HasPending is false again).
@@ -130,6 +136,7 @@ class Announcer {
   struct Waiting {
     Announcement announcement;
     std::uint32_t arrivedAt;
+    std::size_t count = 1;  // with the later ones of its summary group folded into it
   };
 
   void Settle(std::uint32_t now);
@@ -137,6 +144,7 @@ class Announcer {
   void SpeakNow(AnnouncementKind kind, const std::string& text, bool keepInHistory);
   void Remember(AnnouncementKind kind, const std::string& text);
   void Wait(std::deque<Waiting>& queue, Announcement announcement);
+  void WaitChat(Announcement announcement);
   bool IsChatBurst(const Announcement& announcement, std::uint32_t now);
   void DropStalePresence(const std::string& subject);
   bool PumpChat();

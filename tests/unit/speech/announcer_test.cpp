@@ -240,6 +240,30 @@ TEST_F(AnnouncerTest, AChatBurstOfOneWindowBecomesOneSummaryAndOtherWindowsAreSp
   EXPECT_EQ(HistoryTexts()[1], "チャット画面3に9件のメッセージ");
 }
 
+// Messages that come faster than they can be said: a window's messages wait as one count, so the
+// waiting speech stays small however many arrive, and the summary still counts every one; the
+// messages of chats without a window (never summarised) are kept up to kMaxWaitingChat, the
+// newest, and the rest are not said.
+TEST_F(AnnouncerTest, ChatWaitingBehindSpeechStaysBoundedAndSummariesCountEveryMessage) {
+  Call("相手が保留状態にしました");  // everything below waits behind it
+  for (int i = 0; i < 1000; ++i) {
+    Chat(1 + i % 2, "山田");
+    announcer.Announce({AnnouncementKind::ChatMessage,
+                        "連絡先" + std::to_string(i) + " さんから、メッセージが送られてきました",
+                        ""});
+  }
+  EXPECT_LE(announcer.WaitingCount(), Announcer::kMaxWaitingChat);
+  Pass(100 * 60 * 1000);
+  EXPECT_FALSE(announcer.HasPending());
+  EXPECT_EQ(announcer.WaitingCount(), 0u);
+  EXPECT_THAT(library.spoken, ::testing::Contains("チャット画面1に500件のメッセージ"));
+  EXPECT_THAT(library.spoken, ::testing::Contains("チャット画面2に500件のメッセージ"));
+  EXPECT_EQ(library.spoken.back(), "連絡先999 さんから、メッセージが送られてきました");
+  EXPECT_THAT(
+      library.spoken,
+      ::testing::Not(::testing::Contains("連絡先0 さんから、メッセージが送られてきました")));
+}
+
 TEST_F(AnnouncerTest, ChatMessagesSpreadOverTimeAreNeverSummarised) {
   for (int i = 0; i < 10; ++i) {
     Chat(3, "山田");
