@@ -23,12 +23,18 @@ void CMainDlg::CloseSecondaryWindows() {
   // The profile viewer runs inside the contact list's window, so it goes first.
   const Dialog* const viewer =
       dialogs_.contactList ? &dialogs_.contactList->ProfileViewer() : nullptr;
-  const Dialog* const open[] = {
-      viewer,
-      dialogs_.addContact.get(),    dialogs_.contactList.get(),    dialogs_.profile.get(),
-      dialogs_.partnerPicker.get(), dialogs_.history.get(),        dialogs_.conference.get(),
-      dialogs_.callStatusList.get(), dialogs_.incomingCalls.get(), dialogs_.conferenceStatus.get(),
-      dialogs_.chat.get(),          dialogs_.debug.get()};
+  const Dialog* const open[] = {viewer,
+                                dialogs_.addContact.get(),
+                                dialogs_.contactList.get(),
+                                dialogs_.profile.get(),
+                                dialogs_.partnerPicker.get(),
+                                dialogs_.history.get(),
+                                dialogs_.conference.get(),
+                                dialogs_.callStatusList.get(),
+                                dialogs_.incomingCalls.get(),
+                                dialogs_.conferenceStatus.get(),
+                                dialogs_.chat.get(),
+                                dialogs_.debug.get()};
   for (const Dialog* dialog : open) {
     if (!WindowExists(dialog))
       continue;

@@ -55,8 +55,8 @@ class Dialog {
 
   // A registered or application message (0x8000 and above) sent to this dialog's window.
   // Return true when handled; result is the window procedure's result.
-  virtual bool OnAppMessage(unsigned /*message*/, std::uintptr_t /*wParam*/, std::intptr_t /*lParam*/,
-                            std::intptr_t& /*result*/) {
+  virtual bool OnAppMessage(unsigned /*message*/, std::uintptr_t /*wParam*/,
+                            std::intptr_t /*lParam*/, std::intptr_t& /*result*/) {
     return false;
   }
 

@@ -8,20 +8,20 @@ namespace parlino {
 // Every kind of announcement Parlino makes. Each can be switched off in "読み上げ設定"; the
 // table below gives its caption there, its key in "Parlino.ini" and an example for "試聴(&P)".
 enum class AnnouncementKind {
-  CallState,          // hold, the partner's hold, end, busy, failure of the shown call
-  CallRefused,        // "（名前） からの着信を応答拒否しました。"
-  CallRinging,        // "（名前）さんから着信です", repeated while the call rings
-  CallConnected,      // a call went in progress
-  Conference,         // the conference status window's changes and its end
-  ChatMessage,        // a message in a chat window that is not on show
-  ChatMessageShown,   // a message in the chat window on show (its text)
-  ChatWindowAdded,    // a new chat window was added
-  ChatNotice,         // the chat window's own notices (too long, no chat, refused message)
-  SearchProgress,     // "検索中です" while a user search runs
-  KeyReadout,         // what the user asked for: L N S T O keys, Tab, the chat reading keys
-  LoginState,         // logged out of Skype
-  PresenceOnline,     // a contact came online (off by default)
-  PresenceOffline,    // a contact went offline (off by default)
+  CallState,         // hold, the partner's hold, end, busy, failure of the shown call
+  CallRefused,       // "（名前） からの着信を応答拒否しました。"
+  CallRinging,       // "（名前）さんから着信です", repeated while the call rings
+  CallConnected,     // a call went in progress
+  Conference,        // the conference status window's changes and its end
+  ChatMessage,       // a message in a chat window that is not on show
+  ChatMessageShown,  // a message in the chat window on show (its text)
+  ChatWindowAdded,   // a new chat window was added
+  ChatNotice,        // the chat window's own notices (too long, no chat, refused message)
+  SearchProgress,    // "検索中です" while a user search runs
+  KeyReadout,        // what the user asked for: L N S T O keys, Tab, the chat reading keys
+  LoginState,        // logged out of Skype
+  PresenceOnline,    // a contact came online (off by default)
+  PresenceOffline,   // a contact went offline (off by default)
 };
 
 // The order in which announcements give way: a lower value is never queued behind a higher.
@@ -35,9 +35,9 @@ enum class AnnouncementPriority {
 struct AnnouncementKindInfo {
   AnnouncementKind kind;
   AnnouncementPriority priority;
-  const char* iniKey;      // in the section "Speech" of "Parlino.ini", 1 = spoken, 0 = silent
-  const char* caption;     // the check box in "読み上げ設定"
-  const char* example;     // spoken by "試聴(&P)"
+  const char* iniKey;   // in the section "Speech" of "Parlino.ini", 1 = spoken, 0 = silent
+  const char* caption;  // the check box in "読み上げ設定"
+  const char* example;  // spoken by "試聴(&P)"
   bool onByDefault;
 };
 
@@ -70,8 +70,7 @@ inline constexpr std::array<AnnouncementKindInfo, kAnnouncementKindCount> kAnnou
     {AnnouncementKind::KeyReadout, AnnouncementPriority::User, "SpeakKeyReadout",
      "キーで読み上げを求めた時", "3人のコンタクトがオンラインです", true},
     {AnnouncementKind::LoginState, AnnouncementPriority::Call, "SpeakLoginState",
-     "Skype からログアウトした時",
-     "Skypeが終了したかユーザがログアウトしました。", true},
+     "Skype からログアウトした時", "Skypeが終了したかユーザがログアウトしました。", true},
     {AnnouncementKind::PresenceOnline, AnnouncementPriority::Presence, "SpeakPresenceOnline",
      "コンタクトがオンラインになった時", "山田さんがオンラインになりました", false},
     {AnnouncementKind::PresenceOffline, AnnouncementPriority::Presence, "SpeakPresenceOffline",

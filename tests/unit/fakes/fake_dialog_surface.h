@@ -66,9 +66,11 @@ class FakeDialogSurface : public DialogSurface {
   void CheckMenuItem(int id, bool checked) override { menu[id].checked = checked; }
   bool IsMenuItemChecked(int id) const override { return FindMenu(id).checked; }
   void SetPopupItems(int popupIndex, const std::vector<MenuCommand>& items) override {
-    for (const MenuCommand& old : popups[popupIndex]) menu.erase(old.commandId);
+    for (const MenuCommand& old : popups[popupIndex])
+      menu.erase(old.commandId);
     popups[popupIndex] = items;
-    for (const MenuCommand& item : items) menu[item.commandId] = MenuItem{};
+    for (const MenuCommand& item : items)
+      menu[item.commandId] = MenuItem{};
     ++menuBarRedraws;
   }
   // Goes to the owner's surface when the host knows it, else is kept in ownerMenuChecks.
@@ -81,7 +83,8 @@ class FakeDialogSurface : public DialogSurface {
 
   void ListAddColumn(int id, int column, std::string_view title, int /*width*/) override {
     auto& cols = lists[id].columns;
-    if (static_cast<int>(cols.size()) <= column) cols.resize(column + 1);
+    if (static_cast<int>(cols.size()) <= column)
+      cols.resize(column + 1);
     cols[column] = title;
   }
   void ListClear(int id) override {
@@ -95,13 +98,16 @@ class FakeDialogSurface : public DialogSurface {
   }
   void ListSetCell(int id, int row, int column, std::string_view text) override {
     auto& rows = lists[id].rows;
-    if (row < 0 || row >= static_cast<int>(rows.size()) || column < 0) return;
-    if (static_cast<int>(rows[row].size()) <= column) rows[row].resize(column + 1);
+    if (row < 0 || row >= static_cast<int>(rows.size()) || column < 0)
+      return;
+    if (static_cast<int>(rows[row].size()) <= column)
+      rows[row].resize(column + 1);
     rows[row][column] = text;
   }
   std::string ListCell(int id, int row, int column) const override {
     auto it = lists.find(id);
-    if (it == lists.end() || row < 0 || row >= static_cast<int>(it->second.rows.size())) return {};
+    if (it == lists.end() || row < 0 || row >= static_cast<int>(it->second.rows.size()))
+      return {};
     const auto& cells = it->second.rows[row];
     return column >= 0 && column < static_cast<int>(cells.size()) ? cells[column] : std::string();
   }
@@ -118,7 +124,8 @@ class FakeDialogSurface : public DialogSurface {
   }
   // onListSetRows runs first: what the window's thread handles before the rows arrive.
   void ListSetRows(int id, const std::vector<std::vector<std::string>>& rows) override {
-    if (onListSetRows) onListSetRows(id);
+    if (onListSetRows)
+      onListSetRows(id);
     DialogSurface::ListSetRows(id, rows);
   }
 
@@ -129,7 +136,8 @@ class FakeDialogSurface : public DialogSurface {
   }
   std::string ListBoxText(int id, int row) const override {
     auto it = listBoxes.find(id);
-    if (it == listBoxes.end() || row < 0 || row >= static_cast<int>(it->second.rows.size())) return {};
+    if (it == listBoxes.end() || row < 0 || row >= static_cast<int>(it->second.rows.size()))
+      return {};
     return it->second.rows[row][0];
   }
   int ListBoxCount(int id) const override {
@@ -145,12 +153,14 @@ class FakeDialogSurface : public DialogSurface {
   }
   void ListBoxInsert(int id, int index, std::string_view text) override {
     auto& rows = listBoxes[id].rows;
-    index = index < 0 || index > static_cast<int>(rows.size()) ? static_cast<int>(rows.size()) : index;
+    index =
+        index < 0 || index > static_cast<int>(rows.size()) ? static_cast<int>(rows.size()) : index;
     rows.insert(rows.begin() + index, {std::string(text)});
   }
   void ListBoxDelete(int id, int row) override {
     auto& rows = listBoxes[id].rows;
-    if (row >= 0 && row < static_cast<int>(rows.size())) rows.erase(rows.begin() + row);
+    if (row >= 0 && row < static_cast<int>(rows.size()))
+      rows.erase(rows.begin() + row);
   }
   void ListBoxSetHorizontalExtent(int id, int pixels) override { horizontalExtents[id] = pixels; }
   // Every byte is 6 pixels wide.
@@ -168,7 +178,8 @@ class FakeDialogSurface : public DialogSurface {
   // Hot keys: a combination in takenHotKeys ((modifiers << 16) | key) is held by another program.
   bool RegisterHotKey(int id, unsigned modifiers, int virtualKey) override {
     const unsigned combination = (modifiers << 16) | static_cast<unsigned>(virtualKey);
-    if (takenHotKeys.count(combination) != 0) return false;
+    if (takenHotKeys.count(combination) != 0)
+      return false;
     hotKeys[id] = combination;
     return true;
   }
@@ -193,7 +204,8 @@ class FakeDialogSurface : public DialogSurface {
 
   int MessageBox(std::string_view text, std::string_view caption, unsigned flags) override {
     messageBoxes.push_back({std::string(text), std::string(caption), flags});
-    if (onMessageBox) onMessageBox(messageBoxes.back());  // what happens while the box is open
+    if (onMessageBox)
+      onMessageBox(messageBoxes.back());  // what happens while the box is open
     if (!messageBoxAnswers.empty()) {
       const int answer = messageBoxAnswers.front();
       messageBoxAnswers.erase(messageBoxAnswers.begin());
@@ -204,8 +216,10 @@ class FakeDialogSurface : public DialogSurface {
 
   void ShowWindow(ShowMode mode) override {
     shows.push_back(mode);
-    if (mode == ShowMode::kMinimize) minimized = true;
-    if (mode == ShowMode::kRestore || mode == ShowMode::kNormal) minimized = false;
+    if (mode == ShowMode::kMinimize)
+      minimized = true;
+    if (mode == ShowMode::kRestore || mode == ShowMode::kNormal)
+      minimized = false;
   }
   bool IsMinimized() const override { return minimized; }
   void BringToFront() override { ++broughtToFront; }

@@ -497,8 +497,7 @@ TEST_F(CallControlsTest, ChatPartnerAndFileTransferRecipientAreChosenInThePicker
   const WindowHandle skypeMain = 0x5151;
   fake.system.windowsByClass["tSkMainForm.UnicodeClass"] = skypeMain;
   Sent();
-  EXPECT_EQ(choose(32911, "ファイル転送相手の選択", "hanako"),
-            Texts{"ファイル転送相手の選択"});
+  EXPECT_EQ(choose(32911, "ファイル転送相手の選択", "hanako"), Texts{"ファイル転送相手の選択"});
   EXPECT_EQ(Sent(), Texts{"OPEN FILETRANSFER hanako"});
   EXPECT_EQ(fake.system.forcedForeground, std::vector<WindowHandle>{skypeMain});
 

@@ -193,9 +193,8 @@ TEST(SkypeSimScenario, TheShippedDemoLoads) {
     if (kind == ActionKind::Presence && timed.action.word == "ONLINE")
       ++comingOnline[timed.atMs];
   }
-  EXPECT_EQ(callSteps, (std::vector<ActionKind>{ActionKind::IncomingCall,
-                                                ActionKind::AnswerInSkype, ActionKind::Hold,
-                                                ActionKind::Hangup}));
+  EXPECT_EQ(callSteps, (std::vector<ActionKind>{ActionKind::IncomingCall, ActionKind::AnswerInSkype,
+                                                ActionKind::Hold, ActionKind::Hangup}));
   EXPECT_TRUE(chatMessage);
   int mostAtOnce = 0;
   for (const auto& [at, count] : comingOnline)
