@@ -1,8 +1,10 @@
 #include "skype/skype_link.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/dialog_surface.h"
 #include "skype/reply_rules.h"
@@ -114,6 +116,29 @@ int SkypeLink::Send(std::string_view command) {
   return 1;
 }
 
+void SkypeLink::ForgetOldEndedCalls() {
+  std::vector<std::uint64_t> endedOrders;
+  for (auto& [id, record] : calls) {
+    if (!call_status::IsEnded(record.status)) {
+      record.endedOrder = 0;
+      continue;
+    }
+    if (record.endedOrder == 0)
+      record.endedOrder = ++callsEnded_;
+    endedOrders.push_back(record.endedOrder);
+  }
+  if (endedOrders.size() <= endedCallsKept)
+    return;
+  const auto lastForgotten =
+      endedOrders.begin() + static_cast<std::ptrdiff_t>(endedOrders.size() - endedCallsKept - 1);
+  std::nth_element(endedOrders.begin(), lastForgotten, endedOrders.end());
+  const std::uint64_t newestForgotten = *lastForgotten;
+  std::erase_if(calls, [&](const auto& item) {
+    return item.second.endedOrder != 0 && item.second.endedOrder <= newestForgotten;
+  });
+  std::erase_if(incomingCalls, [&](const auto& item) { return !calls.contains(item.first); });
+}
+
 void SkypeLink::SkypeGone() {
   skypeWindow = 0;
   alivePingsAwaited = 0;  // a Skype that is gone answers none of them
@@ -136,6 +161,8 @@ SkypeEvent SkypeLink::Decode(std::string_view bytes) {
     text = repaired;
   }
   SkypeEvent event = RunReplyRules(*this, text);
+  if (text.starts_with("CALL "))
+    ForgetOldEndedCalls();
   if (event.code != 0)
     return event;
 

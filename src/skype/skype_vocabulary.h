@@ -21,6 +21,11 @@ enum Code : int {
   kMissed = 9,
   kRingingIn = 10,  // ringing here
 };
+
+// Whether Skype has reported the call over (finished, failed, refused or missed).
+constexpr bool IsEnded(int status) {
+  return status >= kFinished && status <= kMissed;
+}
 }  // namespace call_status
 
 // Call type codes: CallRecord::callType.
