@@ -15,7 +15,7 @@ namespace parlino {
 //   The next call with that person makes the entry afresh.
 // - A group goes once no entry belongs to it any more (every member's call ended), unless it is
 //   the key the next prepared call takes.
-// - The caller of a call that rang here is kept while the link knows the call as not ended.
+// - The caller of a call that rang here is kept until Skype reports the call over.
 void CMainDlg::ForgetFinishedCalls() {
   if (!link_ || shutDown_)
     return;
@@ -39,7 +39,7 @@ void CMainDlg::ForgetFinishedCalls() {
 
   auto ringingOver = [this](const auto& item) {
     const auto call = link_->calls.find(item.first);
-    return call == link_->calls.end() || call_status::IsEnded(call->second.status);
+    return call == link_->calls.end() || call->second.endedOrder != 0;
   };
   std::erase_if(incomingCaller, ringingOver);
   std::erase_if(incomingCallerName, ringingOver);

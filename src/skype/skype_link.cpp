@@ -8,6 +8,7 @@
 
 #include "platform/dialog_surface.h"
 #include "skype/reply_rules.h"
+#include "skype/reply_text.h"
 #include "text/encoding.h"
 
 namespace parlino {
@@ -116,16 +117,27 @@ int SkypeLink::Send(std::string_view command) {
   return 1;
 }
 
-void SkypeLink::ForgetOldEndedCalls() {
+void SkypeLink::ForgetOldEndedCalls(std::string_view text) {
+  // The status word, not the record's status: a call the program never registered keeps the
+  // status code of no rule when Skype reports it FINISHED, and must be forgotten all the same.
+  const std::optional<reply_text::Notice> notice = reply_text::ReadNotice(text, "CALL ", "STATUS");
+  if (!notice)
+    return;
+  const auto call = calls.find(std::string(notice->id));
+  if (call == calls.end())
+    return;
+  if (!IsFinalStatusWord(reply_text::FirstWord(notice->value))) {
+    call->second.endedOrder = 0;
+    return;
+  }
+  if (call->second.endedOrder != 0)
+    return;
+  call->second.endedOrder = ++callsEnded_;
+
   std::vector<std::uint64_t> endedOrders;
-  for (auto& [id, record] : calls) {
-    if (!call_status::IsEnded(record.status)) {
-      record.endedOrder = 0;
-      continue;
-    }
-    if (record.endedOrder == 0)
-      record.endedOrder = ++callsEnded_;
-    endedOrders.push_back(record.endedOrder);
+  for (const auto& [id, record] : calls) {
+    if (record.endedOrder != 0)
+      endedOrders.push_back(record.endedOrder);
   }
   if (endedOrders.size() <= endedCallsKept)
     return;
@@ -161,8 +173,7 @@ SkypeEvent SkypeLink::Decode(std::string_view bytes) {
     text = repaired;
   }
   SkypeEvent event = RunReplyRules(*this, text);
-  if (text.starts_with("CALL "))
-    ForgetOldEndedCalls();
+  ForgetOldEndedCalls(text);
   if (event.code != 0)
     return event;
 

@@ -195,8 +195,9 @@ class SkypeLink {
   void SkypeGone();
   // "GET USER <handle> <property>" for a search hit, remembered as the detail awaited.
   void RequestSearchDetail(std::string_view handle, std::string_view property);
-  // Keeps the ended calls within endedCallsKept (see calls).
-  void ForgetOldEndedCalls();
+  // Notes a status notice's final word in its call's endedOrder and keeps the ended calls within
+  // endedCallsKept (see calls).
+  void ForgetOldEndedCalls(std::string_view text);
 
   SkypeTransport& transport_;
   SystemServices& system_;

@@ -79,5 +79,8 @@ std::string PresenceLabel(std::string_view word);
 // The call status code of a Skype call status keyword ("RINGING" is 10, "ONHOLD" 4); 0 for any
 // other word, "FINISHED" included.
 int CallStatusCode(std::string_view word);
+// Whether a call status word is one Skype sends when a call is over, whether or not the program
+// knew the call: FINISHED, CANCELLED, FAILED, REFUSED, MISSED, BUSY and the voicemail endings.
+bool IsFinalStatusWord(std::string_view word);
 
 }  // namespace parlino

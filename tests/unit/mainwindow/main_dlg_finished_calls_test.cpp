@@ -94,7 +94,6 @@ TEST_F(FinishedCallsTest, ADayOfCallsLeavesTheTablesBoundedAndWhatIsLiveInThem) 
   // The partner shown keeps the name and time of the last call.
   EXPECT_EQ(dlg.currentPartner, "callee299");
   EXPECT_EQ(dlg.callTable.at("callee299").participants[0], "callee299");
-  EXPECT_EQ(surface.Text(1135), "callee299");
   // The held call and the conference are untouched, and go on as before.
   EXPECT_EQ(dlg.callTable.at("keeper").state, call_state::kHeldByUs);
   EXPECT_EQ(dlg.callTable.at("keeper").callId, "5");

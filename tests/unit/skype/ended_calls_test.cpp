@@ -60,7 +60,7 @@ TEST_F(EndedCallsTest, AThousandCallsLeaveOnlyTheLastEndedOnesAndEveryLiveOne) {
   EXPECT_FALSE(link.calls.contains("100"));
   EXPECT_FALSE(link.incomingCalls.contains("101"));
   EXPECT_EQ(link.calls["1299"].status, call_status::kRefused);
-  EXPECT_EQ(link.incomingCalls["1297"].text1, "carol");
+  EXPECT_EQ(link.incomingCalls["1298"].text1, "carol");
 
   // The held call resumes and ends like any other.
   EXPECT_EQ(Receive("CALL 5 STATUS INPROGRESS").code, kCallInProgress);
