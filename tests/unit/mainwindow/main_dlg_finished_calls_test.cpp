@@ -127,5 +127,19 @@ TEST_F(FinishedCallsTest, ARingingCallAndAPreparedCallSurviveOthersEnding) {
   EXPECT_TRUE(dlg.callTable.contains("bob"));
 }
 
+// The user's own call with someone whose call rings here, not yet presented, fails and another
+// partner is shown: the caller's entry stays for the answers still to come.
+TEST_F(FinishedCallsTest, ACallerStillBeingAskedAboutKeepsTheEntryAfterTheOwnCallEnds) {
+  Skype({"CALL 100 STATUS RINGING", "CALL 100 TYPE INCOMING_P2P", "CALL 100 PARTNER_HANDLE bob"});
+  dlg.Link()->PlaceCall("bob");
+  Skype({"CALL 101 STATUS ROUTING", "CALL 101 STATUS FAILED"});
+  ChoosePartner("alice");
+  Skype("CALL 7 STATUS MISSED");  // anything: the handler's end forgets what is over
+  dlg.OnTimer(20);
+  Skype({"CALL 100 CONF_PARTICIPANTS_COUNT 1", "CALL 100 PARTNER_DISPNAME Bob"});
+  EXPECT_EQ(dlg.callTable.at("bob").state, call_state::kIncoming);
+  EXPECT_EQ(dlg.callTable.at("bob").participants[0], "bob");
+}
+
 }  // namespace
 }  // namespace parlino::testing
