@@ -27,6 +27,18 @@ AnnouncementPriority PriorityOf(AnnouncementKind kind) {
   return KindInfo(kind).priority;
 }
 
+bool IsChatMessage(AnnouncementKind kind) {
+  return kind == AnnouncementKind::ChatMessage || kind == AnnouncementKind::ChatMessageShown;
+}
+
+// Whether two waiting announcements are said together in one summary: a chat window's messages,
+// on show or not, are one group; so are the messages of chats for which no window was free.
+bool SameGroup(const Announcement& a, const Announcement& b) {
+  if (IsChatMessage(a.kind) && IsChatMessage(b.kind))
+    return a.subject == b.subject;
+  return a.kind == b.kind && a.subject == b.subject;
+}
+
 // The one spoken text that replaces count waiting announcements of one group, or nothing when
 // the kind is never summarised.
 std::optional<std::string> Summary(AnnouncementKind kind, const std::string& subject,
@@ -38,8 +50,9 @@ std::optional<std::string> Summary(AnnouncementKind kind, const std::string& sub
     case AnnouncementKind::PresenceOffline:
       return n + "人がオフラインになりました";
     case AnnouncementKind::ChatMessage:
+    case AnnouncementKind::ChatMessageShown:
       if (subject.empty())
-        return std::nullopt;  // a message for which no window was free
+        return "チャット画面のないチャットに" + n + "件のメッセージ";
       return "チャット画面" + subject + "に" + n + "件のメッセージ";
     default:
       return std::nullopt;
@@ -58,7 +71,7 @@ SpeechChoices SpeechChoices::Defaults() {
 Announcer::Announcer(SpeechLibrary& library, SystemServices& system)
     : library_(library), system_(system) {
   const std::uint32_t now = system_.TickCount();
-  speakingUntil_ = callUntil_ = lowerUntil_ = lastPresenceArrival_ = now;
+  speakingUntil_ = lowerUntil_ = lastPresenceArrival_ = now;
 }
 
 std::uint32_t Announcer::EstimatedSpeakingMs(std::string_view text) {
@@ -76,6 +89,10 @@ void Announcer::SetChoices(const SpeechChoices& choices) {
     return !choices_.IsSpoken(w.announcement.kind);
   };
   std::erase_if(pendingChat_, switchedOff);
+  for (const Waiting& w : pendingPresence_) {
+    if (switchedOff(w) && IsLivePresence(w))
+      presenceWaiting_.erase(w.announcement.subject);
+  }
   std::erase_if(pendingPresence_, switchedOff);
 }
 
@@ -86,7 +103,7 @@ void Announcer::SetMarkedContacts(std::set<std::string> skypeNames) {
 void Announcer::Settle(std::uint32_t now) {
   // Ends long past are brought up to now, so that a tick count that wrapped after a long quiet
   // spell is never taken for an end still to come.
-  for (std::uint32_t* end : {&speakingUntil_, &callUntil_, &lowerUntil_}) {
+  for (std::uint32_t* end : {&speakingUntil_, &lowerUntil_}) {
     if (!Before(now, *end))
       *end = now;
   }
@@ -109,19 +126,24 @@ void Announcer::Announce(Announcement announcement) {
       SpeakNow(announcement.kind, announcement.text, true);
       return;
     case AnnouncementPriority::Chat:
-      // Chat keeps its immediacy unless a call is being announced, earlier chat still waits
-      // (its order is kept) or this chat window sends more than can be heard.
-      if (!IsChatBurst(announcement, now) && pendingChat_.empty() && !CallStillPlaying(now))
+      // Chat is said at once only into silence: while anything is still estimated to play,
+      // earlier chat waits (its order is kept) or this chat window sends more than can be heard,
+      // it waits, and what gathers meanwhile is said as one summary per group.
+      if (!IsChatBurst(announcement, now) && pendingChat_.empty() && !Before(now, speakingUntil_))
         SpeakNow(announcement.kind, announcement.text, true);
       else
         WaitChat(std::move(announcement));
       return;
-    case AnnouncementPriority::Presence:
+    case AnnouncementPriority::Presence: {
       if (choices_.presenceMarkedOnly && !marked_.contains(announcement.subject))
         return;
       lastPresenceArrival_ = now;
+      std::string subject = announcement.subject;
       Wait(pendingPresence_, std::move(announcement));
+      pendingPresence_.back().serial = ++presenceSerial_;
+      presenceWaiting_[std::move(subject)] = presenceSerial_;
       return;
+    }
   }
 }
 
@@ -143,7 +165,7 @@ void Announcer::Pump() {
 
 void Announcer::Stop() {
   StopSpeech(library_);
-  speakingUntil_ = callUntil_ = lowerUntil_ = system_.TickCount();
+  speakingUntil_ = lowerUntil_ = system_.TickCount();
 }
 
 void Announcer::RepeatLast() {
@@ -162,10 +184,10 @@ void Announcer::SpeakCall(const Announcement& announcement) {
   // Lower speech is cut short; earlier call announcements are not, the new one follows them.
   if (Before(now, lowerUntil_)) {
     StopSpeech(library_);
-    speakingUntil_ = callUntil_ = lowerUntil_ = now;
+    speakingUntil_ = lowerUntil_ = now;
   }
   SpeakText(library_, announcement.text);
-  callUntil_ = speakingUntil_ = Later(now, speakingUntil_) + EstimatedSpeakingMs(announcement.text);
+  speakingUntil_ = Later(now, speakingUntil_) + EstimatedSpeakingMs(announcement.text);
   Remember(announcement.kind, announcement.text);
 }
 
@@ -195,8 +217,7 @@ void Announcer::Wait(std::deque<Waiting>& queue, Announcement announcement) {
 
 void Announcer::WaitChat(Announcement announcement) {
   const auto sameGroup = [&announcement](const Waiting& w) {
-    return w.announcement.kind == announcement.kind &&
-           w.announcement.subject == announcement.subject;
+    return SameGroup(w.announcement, announcement);
   };
   // A group that will be said as one summary only needs its count to grow.
   if (Summary(announcement.kind, announcement.subject, 0)) {
@@ -232,21 +253,25 @@ bool Announcer::IsChatBurst(const Announcement& announcement, std::uint32_t now)
 }
 
 void Announcer::DropStalePresence(const std::string& subject) {
-  std::erase_if(pendingPresence_,
-                [&subject](const Waiting& w) { return w.announcement.subject == subject; });
+  if (presenceWaiting_.erase(subject) == 0)
+    return;
+  // The stale entries are cleared out once they outnumber the live ones, so that a contact
+  // changing back and forth neither grows the queue nor costs a walk of it each time.
+  if (pendingPresence_.size() > 2 * presenceWaiting_.size() + 16) {
+    std::erase_if(pendingPresence_, [this](const Waiting& w) { return !IsLivePresence(w); });
+  }
 }
 
-bool Announcer::CallStillPlaying(std::uint32_t now) const {
-  return Before(now, callUntil_);
+bool Announcer::IsLivePresence(const Waiting& waiting) const {
+  const auto live = presenceWaiting_.find(waiting.announcement.subject);
+  return live != presenceWaiting_.end() && live->second == waiting.serial;
 }
 
 bool Announcer::PumpChat() {
   if (pendingChat_.empty())
     return false;
   const Announcement oldest = pendingChat_.front().announcement;
-  const auto sameGroup = [&oldest](const Waiting& w) {
-    return w.announcement.kind == oldest.kind && w.announcement.subject == oldest.subject;
-  };
+  const auto sameGroup = [&oldest](const Waiting& w) { return SameGroup(w.announcement, oldest); };
   std::size_t count = 0;
   for (const Waiting& w : pendingChat_) {
     if (sameGroup(w))
@@ -264,6 +289,8 @@ bool Announcer::PumpChat() {
 }
 
 bool Announcer::PumpPresence(std::uint32_t now) {
+  while (!pendingPresence_.empty() && !IsLivePresence(pendingPresence_.front()))
+    pendingPresence_.pop_front();
   if (pendingPresence_.empty())
     return false;
   const bool settled = Elapsed(lastPresenceArrival_, now) >= kPresenceQuietMs ||
@@ -271,13 +298,20 @@ bool Announcer::PumpPresence(std::uint32_t now) {
   if (!settled)
     return false;
   const Announcement oldest = pendingPresence_.front().announcement;
-  const auto sameKind = [&oldest](const Waiting& w) { return w.announcement.kind == oldest.kind; };
+  const auto sameKind = [this, &oldest](const Waiting& w) {
+    return w.announcement.kind == oldest.kind && IsLivePresence(w);
+  };
   const auto count = static_cast<std::size_t>(
       std::count_if(pendingPresence_.begin(), pendingPresence_.end(), sameKind));
   if (count >= kSummaryMinimum) {
-    std::erase_if(pendingPresence_, sameKind);
+    for (const Waiting& w : pendingPresence_) {
+      if (sameKind(w))
+        presenceWaiting_.erase(w.announcement.subject);
+    }
+    std::erase_if(pendingPresence_, [this](const Waiting& w) { return !IsLivePresence(w); });
     SpeakNow(oldest.kind, *Summary(oldest.kind, oldest.subject, count), true);
   } else {
+    presenceWaiting_.erase(oldest.subject);
     pendingPresence_.pop_front();
     SpeakNow(oldest.kind, oldest.text, true);
   }

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/speech_library.h"
@@ -27,9 +28,9 @@ struct SpeechChoices {
 };
 
 // One announcement as a window hands it over. subject names what it is about (a Skype name for
-// presence, the chat window's number in decimal for a chat message); it groups a burst into one
-// summary and lets a newer presence announcement of the same subject drop an older one not yet
-// spoken.
+// presence, the chat window's number in decimal for a chat message, empty for a chat that got no
+// window); it groups a burst into one summary and lets a newer presence announcement of the
+// same subject drop an older one not yet spoken.
 struct Announcement {
   AnnouncementKind kind;
   std::string text;  // UTF-8
@@ -47,6 +48,30 @@ struct SpokenAnnouncement {
 // the speech library: switched-off kinds say nothing; calls stop lower speech and go first;
 // bursts of chat or presence become one summary; stale presence is dropped; what was spoken is
 // kept for repeating and for the history window. Lives on the user-interface thread.
+//
+// When each is said. The companion gives no end-of-speech signal, so the Announcer keeps an
+// estimated end of everything it handed over (EstimatedSpeakingMs, added up as if the companion
+// queued each text behind the last).
+// - Call announcements (calls, conference, logout) are said at once. Lower speech still playing
+//   is stopped first; an earlier call announcement is not, the new one follows it.
+// - The user's own read-outs and the chat windows' notices are said at once, behind whatever
+//   plays; they stop nothing and never wait.
+// - A chat announcement is said at once only into silence: when nothing is estimated to play and
+//   no chat waits, and its window has not sent more than kChatBurstCount in kChatBurstWindowMs.
+//   Otherwise it waits. Waiting chat is said by Pump once the estimated speech is over, the
+//   oldest first; a group (the messages of one chat window, on show or not, or of the chats that
+//   got no window) with kSummaryMinimum or more waiting is said as one summary counting all of
+//   them, and a group's later messages only add to that count. A flood from W windows therefore
+//   yields one summary per window in turn, and a message is covered by the announcement that
+//   says or counts it no later than what plays when it arrives, one announcement of each
+//   window and one Pump period: with messages of M ms and summaries of S ms, about M + W * S
+//   (the unit tests hold a minute of 5 messages a second, from one window and from three, to
+//   it). A window that sends fewer has its messages said one by one, each group at most
+//   kSummaryMinimum - 1 of them before its summary.
+// - A call in between stops the chat being said (it is in the history), and waiting chat follows
+//   the call's estimated end; the call itself never waits for chat.
+// - Presence waits for its gather window and for the chat: during a chat flood it is said only
+//   when no chat waits. It cannot grow meanwhile: a contact waits with one change at most.
 class Announcer {
  public:
   static constexpr std::size_t kHistorySize = 200;
@@ -74,9 +99,9 @@ class Announcer {
   // Waiting announcements of one group (a chat window's messages, contacts coming online,
   // contacts going offline) are summarised from this many on; fewer are spoken one by one.
   static constexpr std::size_t kSummaryMinimum = 3;
-  // Chat announcements waiting behind speech, at most: the messages of a window wait as one
-  // count once they will be summarised, so this bounds the others (messages of chats without a
-  // window, chat notices), of which the oldest are dropped. A hundred already take minutes to say.
+  // Chat announcements waiting behind speech, at most: a group's messages wait as one count once
+  // they will be summarised, so only a window added and a group's first few messages wait as
+  // entries of their own; past this many the oldest of what is never summarised goes unsaid.
   static constexpr std::size_t kMaxWaitingChat = 100;
 
   Announcer(SpeechLibrary& library, SystemServices& system);
@@ -102,9 +127,9 @@ class Announcer {
   void Pump();
 
   // True while announcements wait for Pump.
-  bool HasPending() const { return !pendingChat_.empty() || !pendingPresence_.empty(); }
+  bool HasPending() const { return !pendingChat_.empty() || !presenceWaiting_.empty(); }
   // The number of announcements waiting for Pump, chat and presence together.
-  std::size_t WaitingCount() const { return pendingChat_.size() + pendingPresence_.size(); }
+  std::size_t WaitingCount() const { return pendingChat_.size() + presenceWaiting_.size(); }
 
   // Called whenever an announcement starts waiting, so that the owner can start the timer that
   // calls Pump (and stop it once HasPending is false again).
@@ -136,7 +161,8 @@ class Announcer {
   struct Waiting {
     Announcement announcement;
     std::uint32_t arrivedAt;
-    std::size_t count = 1;  // with the later ones of its summary group folded into it
+    std::size_t count = 1;     // with the later ones of its summary group folded into it
+    std::uint64_t serial = 0;  // presence: its entry in presenceWaiting_
   };
 
   void Settle(std::uint32_t now);
@@ -147,9 +173,9 @@ class Announcer {
   void WaitChat(Announcement announcement);
   bool IsChatBurst(const Announcement& announcement, std::uint32_t now);
   void DropStalePresence(const std::string& subject);
+  bool IsLivePresence(const Waiting& waiting) const;
   bool PumpChat();
   bool PumpPresence(std::uint32_t now);
-  bool CallStillPlaying(std::uint32_t now) const;
 
   SpeechLibrary& library_;
   SystemServices& system_;
@@ -159,14 +185,18 @@ class Announcer {
   std::function<void()> pendingListener_;
   std::function<void(const SpokenAnnouncement&)> historyListener_;
 
-  // Estimated ends (tick counts) of everything handed to the companion, and of the call
-  // announcements and the lower ones among it.
+  // Estimated ends (tick counts) of everything handed to the companion, and of the lower
+  // announcements among it.
   std::uint32_t speakingUntil_ = 0;
-  std::uint32_t callUntil_ = 0;
   std::uint32_t lowerUntil_ = 0;
 
   std::deque<Waiting> pendingChat_;
+  // Presence waits in order of arrival; a contact's newer change makes its older entry stale,
+  // which is only forgotten in presenceWaiting_ (a keyed lookup, however many wait) and leaves
+  // the queue when the queue is next walked.
   std::deque<Waiting> pendingPresence_;
+  std::unordered_map<std::string, std::uint64_t> presenceWaiting_;  // subject -> live serial
+  std::uint64_t presenceSerial_ = 0;
   std::uint32_t lastPresenceArrival_ = 0;
   std::map<std::string, std::deque<std::uint32_t>> chatArrivals_;  // by chat window
 };

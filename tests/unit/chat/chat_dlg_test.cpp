@@ -56,7 +56,14 @@ class ChatDlgTest : public ::testing::Test {
                int timestamp = kToday) {
     dlg.ChatMessageArrived({chat, sender, timestamp, body}, fake.dialogs.WindowExists(dlg));
   }
-  Texts Spoken() { return std::exchange(fake.speech.spoken, {}); }
+  // What was said, once the announcements waiting behind earlier speech had their turn.
+  Texts Spoken() {
+    for (int tick = 0; tick < 10000 && announcer.HasPending(); ++tick) {
+      fake.system.tickCount += 100;
+      announcer.Pump();
+    }
+    return std::exchange(fake.speech.spoken, {});
+  }
   Texts Sent() {
     Texts commands = fake.transport.Commands();
     fake.transport.sent.clear();

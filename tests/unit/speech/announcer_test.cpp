@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -174,6 +178,21 @@ TEST_F(AnnouncerTest, APresenceThatBecameUntrueBeforeItWasSpokenIsDropped) {
   Offline("jiro");
   Pass(20000);
   EXPECT_THAT(library.spoken, IsEmpty());
+
+  // Contacts that change back and forth while many wait: each waits with its newest change only,
+  // and a summary counts each contact once.
+  announcer.SetChoices(AllOn());
+  for (int i = 0; i < 100; ++i)
+    Online("user" + std::to_string(i));
+  for (int round = 0; round < 50; ++round) {
+    Offline("user7");
+    Online("user7");
+    Offline("user8");
+  }
+  EXPECT_EQ(announcer.WaitingCount(), 100u);
+  Pass(20000);
+  EXPECT_THAT(library.spoken,
+              ElementsAre("99人がオンラインになりました", "user8さんがオフラインになりました"));
 }
 
 TEST_F(AnnouncerTest, MarkedOnlyAnnouncesThePresenceOfMarkedContacts) {
@@ -226,24 +245,28 @@ TEST_F(AnnouncerTest, ChatWaitsWhileACallIsAnnouncedAndKeepsItsOrder) {
                           "佐藤 さんから、チャット画面2に、メッセージが送られてきました"));
 }
 
-TEST_F(AnnouncerTest, AChatBurstOfOneWindowBecomesOneSummaryAndOtherWindowsAreSpokenEach) {
+// Only a message arriving into silence is said at once; what arrives while it plays waits, and a
+// window's messages, on show or not, are said as one summary of that window.
+TEST_F(AnnouncerTest, ChatArrivingWhileSpeechPlaysWaitsAndAWindowsBurstBecomesOneSummary) {
   Chat(2, "佐藤");
-  for (int i = 0; i < 12; ++i)
+  for (int i = 0; i < 6; ++i) {
     Chat(3, "山田");
-  // The first messages of the window are spoken at once, as a quiet chat is.
-  ASSERT_EQ(library.spoken.size(), 1 + Announcer::kChatBurstCount);
+    announcer.Announce({AnnouncementKind::ChatMessageShown, "こんにちは", "3"});
+  }
+  ASSERT_EQ(library.spoken.size(), 1u);
   Chat(4, "鈴木");  // waits behind the burst to keep the order
   Pass(60000);
-  ASSERT_EQ(library.spoken.size(), 1 + Announcer::kChatBurstCount + 2);
-  EXPECT_EQ(library.spoken[4], "チャット画面3に9件のメッセージ");
-  EXPECT_EQ(library.spoken[5], "鈴木 さんから、チャット画面4に、メッセージが送られてきました");
-  EXPECT_EQ(HistoryTexts()[1], "チャット画面3に9件のメッセージ");
+  EXPECT_THAT(library.spoken,
+              ElementsAre("佐藤 さんから、チャット画面2に、メッセージが送られてきました",
+                          "チャット画面3に12件のメッセージ",
+                          "鈴木 さんから、チャット画面4に、メッセージが送られてきました"));
+  EXPECT_EQ(HistoryTexts()[1], "チャット画面3に12件のメッセージ");
 }
 
-// Messages that come faster than they can be said: a window's messages wait as one count, so the
-// waiting speech stays small however many arrive, and the summary still counts every one; the
-// messages of chats without a window (never summarised) are kept up to kMaxWaitingChat, the
-// newest, and the rest are not said.
+// Messages that come faster than they can be said wait as one count per group, so the waiting
+// speech stays small however many arrive, and each summary counts every message, those of chats
+// that got no window too. What is never summarised (a window added) is kept up to
+// kMaxWaitingChat, the newest.
 TEST_F(AnnouncerTest, ChatWaitingBehindSpeechStaysBoundedAndSummariesCountEveryMessage) {
   Call("相手が保留状態にしました");  // everything below waits behind it
   for (int i = 0; i < 1000; ++i) {
@@ -252,22 +275,96 @@ TEST_F(AnnouncerTest, ChatWaitingBehindSpeechStaysBoundedAndSummariesCountEveryM
                         "連絡先" + std::to_string(i) + " さんから、メッセージが送られてきました",
                         ""});
   }
+  EXPECT_LE(announcer.WaitingCount(), 3 * Announcer::kSummaryMinimum);
+  for (int i = 0; i < 150; ++i) {
+    announcer.Announce(
+        {AnnouncementKind::ChatWindowAdded, "追加" + std::to_string(i), std::to_string(i)});
+  }
   EXPECT_LE(announcer.WaitingCount(), Announcer::kMaxWaitingChat);
   Pass(100 * 60 * 1000);
   EXPECT_FALSE(announcer.HasPending());
-  EXPECT_EQ(announcer.WaitingCount(), 0u);
-  EXPECT_THAT(library.spoken, ::testing::Contains("チャット画面1に500件のメッセージ"));
-  EXPECT_THAT(library.spoken, ::testing::Contains("チャット画面2に500件のメッセージ"));
-  EXPECT_EQ(library.spoken.back(), "連絡先999 さんから、メッセージが送られてきました");
-  EXPECT_THAT(
-      library.spoken,
-      ::testing::Not(::testing::Contains("連絡先0 さんから、メッセージが送られてきました")));
+  EXPECT_THAT(library.spoken,
+              ::testing::IsSupersetOf({"チャット画面1に500件のメッセージ",
+                                       "チャット画面2に500件のメッセージ",
+                                       "チャット画面のないチャットに1000件のメッセージ"}));
+  EXPECT_EQ(library.spoken.back(), "追加149");
+  EXPECT_THAT(library.spoken, ::testing::Not(::testing::Contains("追加0")));
+}
+
+// A steady flood of chat for a minute: every message is covered by the announcement that says it
+// or counts it (a window's summary covers its oldest messages not yet covered), that announcement
+// starts within one message, one summary per window and one pump period of the message's arrival,
+// and the counts add up to every message sent.
+TEST_F(AnnouncerTest, AChatFloodYieldsSummariesInTurnWithinABoundAndCountsEveryMessage) {
+  struct FloodCase {
+    int windows;
+    std::uint32_t intervalMs;  // between two messages of one window
+  };
+  const std::regex summary(R"(チャット画面(\d+)に(\d+)件のメッセージ)");
+  const std::regex message(R"(さんから、チャット画面(\d+)に、メッセージ)");
+  for (const FloodCase& flood : {FloodCase{1, 200}, FloodCase{3, 200}, FloodCase{3, 600}}) {
+    SCOPED_TRACE(::testing::Message() << flood.windows << " windows, every " << flood.intervalMs);
+    testing::FakeSpeechLibrary speech;
+    Announcer flooded{speech, system};
+    std::map<int, std::deque<std::uint32_t>> uncovered;  // arrival times by window
+    std::uint32_t sent = 0, covered = 0, worstMs = 0;
+    std::size_t heard = 0;
+    const auto cover = [&](int window, std::uint32_t count) {
+      for (std::uint32_t i = 0; i < count; ++i) {
+        ASSERT_FALSE(uncovered[window].empty()) << "counted a message never sent";
+        worstMs = std::max(worstMs, system.tickCount - uncovered[window].front());
+        uncovered[window].pop_front();
+        ++covered;
+      }
+    };
+    const auto listen = [&] {
+      for (; heard < speech.spoken.size(); ++heard) {
+        std::smatch m;
+        if (std::regex_search(speech.spoken[heard], m, summary))
+          cover(std::stoi(m[1]), static_cast<std::uint32_t>(std::stoul(m[2])));
+        else if (std::regex_search(speech.spoken[heard], m, message))
+          cover(std::stoi(m[1]), 1);
+        else
+          ADD_FAILURE() << "unexpected " << speech.spoken[heard];
+      }
+    };
+    const std::uint32_t start = system.tickCount;
+    for (std::uint32_t t = 0; t < 120000; t += 20) {
+      system.tickCount = start + t;
+      for (int w = 1; w <= flood.windows && t < 60000; ++w) {
+        // The windows' messages are spread over the interval.
+        if (t % flood.intervalMs == (w - 1) * flood.intervalMs / flood.windows / 20 * 20) {
+          const std::string text = "山田 さんから、チャット画面" + std::to_string(w) +
+                                   "に、メッセージが送られてきました";
+          uncovered[w].push_back(system.tickCount);
+          ++sent;
+          flooded.Announce({AnnouncementKind::ChatMessage, text, std::to_string(w)});
+          listen();
+        }
+      }
+      if (t % 100 == 0) {
+        flooded.Pump();
+        listen();
+      }
+    }
+    EXPECT_FALSE(flooded.HasPending());
+    EXPECT_EQ(covered, sent);
+    const std::uint32_t messageMs = Announcer::EstimatedSpeakingMs(
+        "山田 さんから、チャット画面1に、メッセージが送られてきました");
+    const std::uint32_t summaryMs =
+        Announcer::EstimatedSpeakingMs("チャット画面1に999件のメッセージ");
+    EXPECT_LE(worstMs, messageMs + flood.windows * summaryMs + 100);
+    // It is a flood: far fewer announcements than messages.
+    EXPECT_LT(speech.spoken.size() * 5, sent);
+  }
 }
 
 TEST_F(AnnouncerTest, ChatMessagesSpreadOverTimeAreNeverSummarised) {
   for (int i = 0; i < 10; ++i) {
     Chat(3, "山田");
-    Pass(Announcer::kChatBurstWindowMs / Announcer::kChatBurstCount + 100);
+    Pass(std::max<std::uint32_t>(Announcer::kChatBurstWindowMs / Announcer::kChatBurstCount,
+                                 Announcer::EstimatedSpeakingMs(library.spoken.back())) +
+         100);
   }
   EXPECT_EQ(library.spoken.size(), 10u);
   EXPECT_THAT(library.spoken, ::testing::Each(::testing::HasSubstr("山田 さんから")));
