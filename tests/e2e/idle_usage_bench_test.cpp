@@ -20,7 +20,6 @@
 #include "driver/linux_process.h"
 #include "driver/process_group.h"
 #include "driver/wait.h"
-#include "driver/wide_text.h"
 #include "driver/windows.h"
 
 namespace parlino::e2e {
