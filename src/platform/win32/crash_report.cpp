@@ -32,6 +32,15 @@ constexpr USHORT kMaxFrames = 48;
 constexpr DWORD kGccExceptionMask = 0x00FFFFFF;
 constexpr DWORD kGccException = 0x00474343;
 
+HMODULE HoldingModule(const void* address) {
+  HMODULE module = nullptr;
+  if (!::GetModuleHandleExW(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          static_cast<LPCWSTR>(address), &module))
+    return nullptr;
+  return module;
+}
+
 class ReportFile {
  public:
   ReportFile()
@@ -77,11 +86,9 @@ class ReportFile {
 
   // "Parlino.exe+0x1a2b" for an address; "?" for the module when no module holds it.
   void Frame(const char* label, const void* address) {
-    HMODULE module = nullptr;
+    const HMODULE module = HoldingModule(address);
     wchar_t path[MAX_PATH] = L"?";
-    if (::GetModuleHandleExW(
-            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-            static_cast<LPCWSTR>(address), &module))
+    if (module != nullptr)
       ::GetModuleFileNameW(module, path, MAX_PATH);
     const wchar_t* slash = std::wcsrchr(path, L'\\');
     char name[MAX_PATH * 3] = {};
@@ -96,7 +103,9 @@ class ReportFile {
     void* frames[kMaxFrames] = {};
     const USHORT count = ::RtlCaptureStackBackTrace(1, kMaxFrames, frames, nullptr);
     Line("stack:");
-    for (USHORT i = 0; i < count; ++i)
+    // The walk ends at the first address no module holds: beyond the thread's first frame.
+    for (USHORT i = 0; i < count && frames[i] != nullptr && HoldingModule(frames[i]) != nullptr;
+         ++i)
       Frame("  ", frames[i]);
   }
 
