@@ -294,6 +294,7 @@ class CMainDlg : public Dialog {
   void OnMessageTimestamp(const SkypeEvent& event);
   void OnMessageBody(const SkypeEvent& event);
   void OnChatMessageRefused(const SkypeEvent& event);
+  void OnChatMessageQueryRefused(const SkypeEvent& event);
   void ChooseChatPartner();
   std::optional<std::string> PickChatPartner();
   std::optional<std::string> PickContact(int mode);

@@ -73,6 +73,12 @@ void CMainDlg::OnChatMessageRefused(const SkypeEvent& event) {
                                       link_->lastErrorCode + " " + link_->lastErrorText);
 }
 
+// 1711: Skype refused a property of a message; its other properties will not be asked for, so
+// its chain ends here.
+void CMainDlg::OnChatMessageQueryRefused(const SkypeEvent& event) {
+  chatMessages.erase(event.callId);
+}
+
 // 32919: the partner picker, in its chat mode, chooses whom to chat with.
 void CMainDlg::ChooseChatPartner() {
   if (const std::optional<std::string> partner = PickChatPartner())

@@ -190,6 +190,7 @@ void CMainDlg::DispatchEvent(const SkypeEvent& event) {
     case kMessageTimestamp: OnMessageTimestamp(event); break;
     case kMessageBody: OnMessageBody(event); break;
     case kChatMessageRefused: OnChatMessageRefused(event); break;
+    case kChatMessageQueryRefused: OnChatMessageQueryRefused(event); break;
 
     default:
       break;

@@ -18,7 +18,8 @@ class WorkerThread {
   virtual void Join() = 0;
 };
 
-// The program's only worker thread (the incoming call list's) and the way back from it.
+// The incoming call list's worker thread and the way back from it. (The only other thread is the
+// speech thread, SpeechThread, which touches nothing but the companion's library.)
 class ThreadServices {
  public:
   virtual ~ThreadServices() = default;

@@ -45,13 +45,14 @@ constexpr std::array<ReplyRule, 33> kChain{{
     {33, "incoming ringing", "CALL ", IncomingRinging},
 }};
 
-constexpr std::array<RefusalRule, 6> kRefusals{{
+constexpr std::array<RefusalRule, 7> kRefusals{{
     {"chat message refused", ChatMessageRefused},
     {"call refused", CallCommandRefused},
     {"user property refused", UserPropertyRefused},
     {"search detail refused", SearchDetailRefused},
     {"own profile refused", OwnProfileRefused},
     {"own profile set refused", OwnProfileSetRefused},
+    {"chat message query refused", ChatMessageQueryRefused},
 }};
 
 bool IsCommandWord(std::string_view word) {

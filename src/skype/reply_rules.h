@@ -122,6 +122,8 @@ RuleResult MessageSent(SkypeLink& link, std::string_view text);
 RuleResult MessageProperty(SkypeLink& link, std::string_view text);
 // Skype refused a chat message the program sent: its chat and text go back (1710).
 RuleResult ChatMessageRefused(SkypeLink& link, const CommandRefusal& refusal);
+// Skype refused a property of a message (GET CHATMESSAGE): that message's chain ends (1711).
+RuleResult ChatMessageQueryRefused(SkypeLink& link, const CommandRefusal& refusal);
 }  // namespace reply_rules
 
 }  // namespace parlino

@@ -3,6 +3,7 @@
 #include <array>
 #include <deque>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "skype/reply_rules.h"
@@ -33,6 +34,14 @@ bool IsChatMessageRefusal(const CommandRefusal& refusal) {
   if (!refusal.commandWord.empty())
     return refusal.commandWord == "CHATMESSAGE";
   return std::find(kCodes.begin(), kCodes.end(), refusal.code) != kCodes.end();
+}
+
+// A refusal after the send names no command: these are the ones Skype gives a message query
+// (an id that is no number, an unknown message).
+bool IsChatMessageQueryRefusal(const CommandRefusal& refusal) {
+  if (!refusal.commandWord.empty())
+    return refusal.commandWord == "CHATMESSAGE";
+  return refusal.code == "14" || refusal.code == "15";
 }
 
 }  // namespace
@@ -84,7 +93,27 @@ RuleResult ChatMessageRefused(SkypeLink& link, const CommandRefusal& refusal) {
   return EventOf(skype_event::kChatMessageRefused).CallId(message.chatName).Value(message.text);
 }
 
-RuleResult MessageProperty(SkypeLink&, std::string_view text) {
+RuleResult ChatMessageQueryRefused(SkypeLink& link, const CommandRefusal& refusal) {
+  std::deque<std::string>& queries = link.chatMessageQueries;
+  std::string messageId;
+  if (!refusal.command.empty()) {
+    // Inside the send: the command names the message.
+    constexpr std::string_view kQuery = "GET CHATMESSAGE ";
+    if (!refusal.command.starts_with(kQuery))
+      return {};
+    messageId = FirstWord(refusal.command.substr(kQuery.size()));
+    if (const auto it = std::find(queries.begin(), queries.end(), messageId); it != queries.end())
+      queries.erase(it);
+  } else {
+    if (queries.empty() || !IsChatMessageQueryRefusal(refusal))
+      return {};
+    messageId = std::move(queries.front());  // answers come in the order the commands went
+    queries.pop_front();
+  }
+  return EventOf(skype_event::kChatMessageQueryRefused).CallId(messageId);
+}
+
+RuleResult MessageProperty(SkypeLink& link, std::string_view text) {
   static constexpr std::array<std::pair<std::string_view, int>, 4> kProperties{{
       {"CHATNAME", skype_event::kMessageChatName},
       {"FROM_HANDLE", skype_event::kMessageFrom},
@@ -95,8 +124,13 @@ RuleResult MessageProperty(SkypeLink&, std::string_view text) {
   if (!notice)
     return {};
   for (const auto& [property, code] : kProperties) {
-    if (notice->property == property)
+    if (notice->property == property) {
+      std::deque<std::string>& queries = link.chatMessageQueries;
+      if (const auto it = std::find(queries.begin(), queries.end(), notice->id);
+          it != queries.end())
+        queries.erase(it);
       return EventOf(code).CallId(notice->id).Value(notice->value);
+    }
   }
   return {};
 }

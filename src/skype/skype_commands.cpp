@@ -247,20 +247,32 @@ int SkypeLink::SendChatMessage(std::string_view chatName, std::string_view text)
   return 0;
 }
 
+void SkypeLink::QueryChatMessage(std::string_view messageId, std::string_view property) {
+  // Awaited before the send: Skype answers from inside it.
+  if (chatMessageQueries.size() >= kChatMessageQueriesAwaited)
+    chatMessageQueries.pop_front();
+  chatMessageQueries.emplace_back(messageId);
+  const std::size_t awaited = chatMessageQueries.size();
+  if (Send(Join(Join("GET CHATMESSAGE ", messageId, " "), property)) != 0)
+    return;
+  if (chatMessageQueries.size() == awaited && chatMessageQueries.back() == messageId)
+    chatMessageQueries.pop_back();  // never reached Skype
+}
+
 void SkypeLink::RequestMessageChatName(std::string_view messageId) {
-  Send(Join("GET CHATMESSAGE ", messageId, " CHATNAME"));
+  QueryChatMessage(messageId, "CHATNAME");
 }
 
 void SkypeLink::RequestMessageSender(std::string_view messageId) {
-  Send(Join("GET CHATMESSAGE ", messageId, " FROM_HANDLE"));
+  QueryChatMessage(messageId, "FROM_HANDLE");
 }
 
 void SkypeLink::RequestMessageTimestamp(std::string_view messageId) {
-  Send(Join("GET CHATMESSAGE ", messageId, " TIMESTAMP"));
+  QueryChatMessage(messageId, "TIMESTAMP");
 }
 
 void SkypeLink::RequestMessageBody(std::string_view messageId) {
-  Send(Join("GET CHATMESSAGE ", messageId, " BODY"));
+  QueryChatMessage(messageId, "BODY");
 }
 
 void SkypeLink::OpenFileTransfer(std::string_view handle) {

@@ -96,12 +96,13 @@ enum Code : int {
   kMessageFrom = 1705,
   kMessageTimestamp = 1706,
   kMessageBody = 1707,
-  kChatMessageRefused = 1710,  // callId: the chat, value: the text Skype did not take
+  kChatMessageRefused = 1710,       // callId: the chat, value: the text Skype did not take
+  kChatMessageQueryRefused = 1711,  // callId: the message whose property Skype did not give
   kCallStatusOther = 1900,
 };
 
 // Every code a rule can yield.
-inline constexpr std::array<int, 79> kAllCodes = {kPartnerHandleOther,
+inline constexpr std::array<int, 80> kAllCodes = {kPartnerHandleOther,
                                                   kBuddyAdded,
                                                   kBuddyRemoved,
                                                   kPong,
@@ -175,6 +176,7 @@ inline constexpr std::array<int, 79> kAllCodes = {kPartnerHandleOther,
                                                   kMessageTimestamp,
                                                   kMessageBody,
                                                   kChatMessageRefused,
+                                                  kChatMessageQueryRefused,
                                                   kCallRefusedBySkype,
                                                   kConferenceRefusedBySkype,
                                                   kCallBusy,

@@ -160,6 +160,10 @@ class SkypeLink {
   // refusal gives the text back to its chat. At most kChatMessagesAwaited are kept.
   static constexpr std::size_t kChatMessagesAwaited = 16;
   std::deque<SentChatMessage> chatMessagesAwaitingReply;
+  // Messages whose property was asked for (GET CHATMESSAGE) and not yet given, oldest first, so
+  // that a refusal after the send is matched to its message. At most kChatMessageQueriesAwaited.
+  static constexpr std::size_t kChatMessageQueriesAwaited = 16;
+  std::deque<std::string> chatMessageQueries;
   int conferenceActive = 0;
   int conferenceLegCount = 0;
   int conferenceLegsSeen = 0;
@@ -187,6 +191,8 @@ class SkypeLink {
   void SkypeGone();
   // "GET USER <handle> <property>" for a search hit, remembered as the detail awaited.
   void RequestSearchDetail(std::string_view handle, std::string_view property);
+  // "GET CHATMESSAGE <id> <property>", remembered in chatMessageQueries until answered.
+  void QueryChatMessage(std::string_view messageId, std::string_view property);
 
   SkypeTransport& transport_;
   SystemServices& system_;

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <memory>
 #include <string>
 
 #include "app/parlino_app.h"
@@ -18,6 +19,7 @@
 #include "platform/win32/win32_thread_services.h"
 #include "platform/win32/win32_windows_speech.h"
 #include "speech/speech_router.h"
+#include "speech/speech_thread.h"
 
 namespace {
 
@@ -59,7 +61,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   parlino::win32::Win32SkypeTransport transport;
   parlino::win32::Win32DialogHost dialogs(instance);
-  parlino::win32::Win32SpeechLibrary companion;
+  // The companion's library is called on a thread of its own: it may answer late. Windows' own
+  // speech stays on this thread, where its voice is made, and never blocks.
+  parlino::SpeechThread companion(std::make_unique<parlino::win32::Win32SpeechLibrary>());
   parlino::win32::Win32WindowsSpeech windowsSpeech;
   parlino::SpeechRouter speech(companion, windowsSpeech);
   parlino::win32::Win32SystemServices system(instance);

@@ -254,9 +254,21 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   }
 }
 
+// How many RunModal loops this thread is inside.
+thread_local int modalDepth = 0;
+
+class ModalDepth {
+ public:
+  ModalDepth() { ++modalDepth; }
+  ~ModalDepth() { --modalDepth; }
+  ModalDepth(const ModalDepth&) = delete;
+  ModalDepth& operator=(const ModalDepth&) = delete;
+};
+
 }  // namespace
 
-Win32DialogHost::Win32DialogHost(HINSTANCE instance) : instance_(instance) {}
+Win32DialogHost::Win32DialogHost(HINSTANCE instance)
+    : instance_(instance), thread_(::GetCurrentThreadId()) {}
 
 Win32DialogHost::~Win32DialogHost() = default;
 
@@ -284,7 +296,17 @@ void Win32DialogHost::Forget(Win32DialogSurface& surface) {
   }
 }
 
+void Win32DialogHost::ReleaseClosed() {
+  std::vector<std::shared_ptr<Win32DialogSurface>> released;
+  {
+    std::lock_guard lock(mutex_);
+    released.swap(closed_);
+  }
+}
+
 int Win32DialogHost::RunModal(Dialog& dialog, WindowHandle owner) {
+  const ModalDepth depth;
+  const bool outermost = modalDepth == 1 && ::GetCurrentThreadId() == thread_;
   std::shared_ptr<Win32DialogSurface> surface = Open(dialog, true);
   auto ownerWindow = reinterpret_cast<HWND>(owner);
   HWND hwnd = Create(*surface, ownerWindow);
@@ -310,6 +332,8 @@ int Win32DialogHost::RunModal(Dialog& dialog, WindowHandle owner) {
   int result = -1;
   MSG message{};
   while (!surface->CloseRequested() && ::IsWindow(hwnd)) {
+    if (outermost)
+      ReleaseClosed();
     BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) {
       ::PostQuitMessage(static_cast<int>(message.wParam));  // for the loops further out

@@ -39,13 +39,20 @@ class Win32DialogHost : public DialogHost {
   HWND Create(Win32DialogSurface& surface, HWND owner);
   // Key handling of one message of a message loop; true when the message was taken.
   static bool PreTranslate(MSG& message);
+  // Releases the closed surfaces; called where no code can still hold one (see closed_).
+  void ReleaseClosed();
 
   HINSTANCE instance_;
+  DWORD thread_;  // the thread that made the host: the user-interface thread
   FontSet fonts_;
   mutable std::mutex mutex_;
   std::map<const Dialog*, std::shared_ptr<Win32DialogSurface>> open_;
-  // Surfaces whose windows have gone stay allocated until the host goes, so that a pointer
-  // returned by SurfaceOf on another thread never dangles; their members then do nothing.
+  // Surfaces whose windows have gone stay allocated (their members then do nothing) until the
+  // user-interface thread is back at the top of its outermost message loop, the main window's.
+  // Then no handler of that thread runs, so none holds a surface; the only other thread, the
+  // incoming call list's, holds its own surface through its RunModal until it returns. A pointer
+  // handed out by SurfaceOf or a window's own data therefore never dangles, and the number kept
+  // stays at what closes within one message.
   std::vector<std::shared_ptr<Win32DialogSurface>> closed_;
 };
 

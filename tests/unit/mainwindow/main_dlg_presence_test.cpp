@@ -358,6 +358,25 @@ TEST_F(MainDlgTest, ChatMessageChainsInFlightAreForgottenAtALogout) {
   EXPECT_TRUE(dlg.chatMessages.empty());
 }
 
+// Skype refuses a property of a message (it no longer knows the message): that chain ends at
+// once, inside the send or later, and the others go on.
+TEST_F(MainDlgTest, ARefusedMessagePropertyEndsItsChain) {
+  StartAttached();
+  Answer("GET CHATMESSAGE 601 CHATNAME", {"ERROR 15 Unknown message"});
+  Skype("MESSAGE 601 STATUS RECEIVED");
+  EXPECT_TRUE(dlg.chatMessages.empty());
+
+  Skype({"MESSAGE 602 STATUS RECEIVED", "MESSAGE 603 STATUS RECEIVED",
+         "MESSAGE 602 CHATNAME #bob/$taro;1"});
+  ASSERT_EQ(dlg.chatMessages.size(), 2u);
+  Skype("ERROR 15 Unknown message");  // the answer to 603's chat name
+  EXPECT_EQ(dlg.chatMessages.count("603"), 0u);
+  Skype({"MESSAGE 602 FROM_HANDLE bob", "MESSAGE 602 TIMESTAMP 1700000000", "MESSAGE 602 BODY ok"});
+  EXPECT_EQ(factory.TakeCalls(),
+            Names{"chat.ChatMessageArrived(#bob/$taro;1,bob,1700000000,ok,0)"});
+  EXPECT_TRUE(dlg.chatMessages.empty());
+}
+
 TEST_F(MainDlgTest, ChatMessageChainsWithoutChatOrSenderAreDroppedAndEveryChainIsForgotten) {
   StartAttached();
   // A lone body (an edit notice, or a message begun before the attach) starts nothing.

@@ -27,7 +27,7 @@ TEST(ReplyChain, HoldsEachOfTheThirtyThreeRulesOnceInOrder) {
 TEST(ReplyChain, EveryEventCodeAndEveryRuleIsReached) {
   using namespace skype_event;
   const std::set<int> allCodes(kAllCodes.begin(), kAllCodes.end());
-  ASSERT_EQ(allCodes.size(), 79u);
+  ASSERT_EQ(allCodes.size(), 80u);
 
   std::set<int> codes;
   std::set<int> rules;
@@ -41,7 +41,8 @@ TEST(ReplyChain, EveryEventCodeAndEveryRuleIsReached) {
     }
   }
   // Codes that only refusal rules yield; their tests feed the refusals through the link.
-  const std::set<int> refusalCodes = {kChatMessageRefused,  // rules_chat_test
+  const std::set<int> refusalCodes = {kChatMessageRefused,
+                                      kChatMessageQueryRefused,  // rules_chat_test
                                       kCallRefusedBySkype, kConferenceRefusedBySkype};
   for (int code : allCodes)
     EXPECT_TRUE(codes.count(code) || refusalCodes.count(code)) << "no case yields " << code;

@@ -59,7 +59,7 @@ TEST_F(ChatMessageRefusedTest, ARefusalInsideTheSendGivesBackThatMessage) {
   replies["GET CHATMESSAGE 9 BODY"] = "ERROR 15 Unknown message";
   link.SendChatMessage("#bob;2", "まだ");  // not answered yet
   link.RequestMessageBody("9");
-  EXPECT_EQ(decoded.back(), Ev(0));
+  EXPECT_EQ(decoded.back(), Ev(kChatMessageQueryRefused, "", "9"));
   EXPECT_EQ(link.chatMessagesAwaitingReply.size(), 1u);
 }
 
@@ -80,6 +80,34 @@ TEST_F(ChatMessageRefusedTest, ALaterRefusalAnswersTheOldestMessageStillAwaited)
     link.SendChatMessage("#a;1", std::to_string(i));
   EXPECT_EQ(link.chatMessagesAwaitingReply.size(), SkypeLink::kChatMessagesAwaited);
   EXPECT_EQ(link.chatMessagesAwaitingReply.back().text, "39");
+}
+
+// Skype says no to a message's property: the message it was asked about comes back, so that its
+// chain can end. Inside the send the command names it; later, the order of the answers does.
+TEST_F(ChatMessageRefusedTest, ARefusedMessageQueryNamesItsMessage) {
+  using namespace skype_event;
+  replies["GET CHATMESSAGE 41 CHATNAME"] = "ERROR 15 Unknown message";
+  replies["GET CHATMESSAGE 42 CHATNAME"] = "MESSAGE 42 CHATNAME #a;1";
+  link.RequestMessageChatName("42");
+  link.RequestMessageChatName("41");
+  EXPECT_EQ(decoded, (std::vector<SkypeEvent>{Ev(kMessageChatName, "", "42", "#a;1"),
+                                              Ev(kChatMessageQueryRefused, "", "41")}));
+  EXPECT_TRUE(link.chatMessageQueries.empty()) << "both answered inside their sends";
+
+  replies.clear();  // from now on Skype answers after the send
+  link.RequestMessageSender("50");
+  link.RequestMessageSender("51");
+  link.RequestMessageBody("52");
+  EXPECT_EQ(Receive("MESSAGE 50 FROM_HANDLE bob"), Ev(kMessageFrom, "", "50", "bob"));
+  EXPECT_EQ(Receive("ERROR 9 Unknown user"), Ev(0)) << "not a message query's refusal";
+  EXPECT_EQ(Receive("ERROR 15 Unknown message"), Ev(kChatMessageQueryRefused, "", "51"));
+  EXPECT_EQ(Receive("ERROR 14 Invalid message id"), Ev(kChatMessageQueryRefused, "", "52"));
+  EXPECT_EQ(Receive("ERROR 15 Unknown message"), Ev(0)) << "nothing awaited";
+  // A Skype that never answers keeps only the newest queries.
+  for (int i = 0; i < 40; ++i)
+    link.RequestMessageBody(std::to_string(i));
+  EXPECT_EQ(link.chatMessageQueries.size(), SkypeLink::kChatMessageQueriesAwaited);
+  EXPECT_EQ(link.chatMessageQueries.back(), "39");
 }
 
 }  // namespace
