@@ -180,6 +180,8 @@ class CMainDlg : public Dialog {
     CMainDlg& dlg_;
   };
   void CloseSecondaryWindows();
+  // Drops the table entries of calls that are over (main_dlg_finished_calls.cpp).
+  void ForgetFinishedCalls();
 
   // Start-up.
   bool RefuseStart();

@@ -387,8 +387,7 @@ bool CMainDlg::HasOwnCallWith(const std::string& name, const std::string& callId
 // a participant of a refresh cycle) changes nothing any more.
 bool CMainDlg::ReportedEnded(const std::string& callId) const {
   const auto record = link_->calls.find(callId);
-  return record != link_->calls.end() && record->second.status >= call_status::kFinished &&
-         record->second.status <= call_status::kMissed;
+  return record != link_->calls.end() && call_status::IsEnded(record->second.status);
 }
 
 // 1203 -> TYPE, 1226 -> PARTNER_HANDLE

@@ -41,6 +41,20 @@ void JoinAsLeg(CallEntry& participant, const std::string& groupKey, const std::s
   participant.videoSending = 0;
 }
 
+// A participant's entry as a participant reply of a conference found running or ringing in makes
+// it: a leg of the conference's call in its group, with the name and state Skype reported.
+void FillParticipantEntry(CallEntry& participant, const ParticipantReply& reply,
+                          const std::string& callId, const std::string& groupKey,
+                          bool ringingHere) {
+  participant.participants[0] = reply.name;
+  participant.callId = callId;
+  participant.groupKey = groupKey;
+  participant.displayName = reply.displayName;
+  participant.isConference = 1;
+  participant.videoSending = 0;
+  participant.state = ParticipantState(reply.status, ringingHere);
+}
+
 }  // namespace
 
 // The entry that stands for the conference of a participant reply: the participant itself for
@@ -108,16 +122,8 @@ void CMainDlg::OnStartCallConfParticipant(const SkypeEvent& event) {
   if (owner == nullptr)
     return;
   const std::string groupKey = ConferenceGroupKey(*slot, *owner);
-  CallEntry& participant = callTable[reply.name];
-  if (!ownCall) {
-    participant.participants[0] = reply.name;
-    participant.callId = event.callId;
-    participant.groupKey = groupKey;
-    participant.displayName = reply.displayName;
-    participant.isConference = 1;
-    participant.videoSending = 0;
-    participant.state = ParticipantState(reply.status, false);
-  }
+  if (!ownCall)
+    FillParticipantEntry(callTable[reply.name], reply, event.callId, groupKey, false);
 
   const int ownerCount = callTable[*owner].participantCount;
   CallGroup& group = groupTable[groupKey];
@@ -315,17 +321,11 @@ void CMainDlg::OnConfParticipant1602(const SkypeEvent& event) {
     ownerEntry.participants[*slot + 1] = reply.name;
 
   const std::string groupKey = ConferenceGroupKey(*slot, owner);
-  CallEntry& participant = callTable[reply.name];
   if (!ownCall) {
-    participant.participants[0] = reply.name;
-    participant.callId = event.callId;
-    participant.groupKey = groupKey;
-    participant.displayName = reply.displayName;
-    participant.isConference = 1;
-    participant.videoSending = 0;
+    CallEntry& participant = callTable[reply.name];
+    FillParticipantEntry(participant, reply, event.callId, groupKey, true);
     participant.participantCount = ownerEntry.participantCount;
     participant.elapsedSeconds = ownerEntry.elapsedSeconds;
-    participant.state = ParticipantState(reply.status, true);
   }
 
   const int ownerCount = ownerEntry.participantCount;

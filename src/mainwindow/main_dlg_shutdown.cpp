@@ -15,8 +15,12 @@ void CMainDlg::ConfirmExit() {
 }
 
 CMainDlg::HandlerScope::~HandlerScope() {
-  if (--dlg_.handlerDepth_ == 0 && dlg_.shutdownDeferred_)
+  if (--dlg_.handlerDepth_ != 0)
+    return;
+  if (dlg_.shutdownDeferred_)
     dlg_.Shutdown();
+  else
+    dlg_.ForgetFinishedCalls();
 }
 
 void CMainDlg::CloseSecondaryWindows() {

@@ -49,8 +49,7 @@ RuleResult PartnerHandle(SkypeLink& link, std::string_view text) {
       CallRecord& record = link.calls[std::string(id)];
       // A call that Skype has reported ended meanwhile (answered in Skype's own window, then
       // hung up, before its partner was asked for) is not learned again as a running call.
-      if (!record.callId.empty() && record.status >= call_status::kFinished &&
-          record.status <= call_status::kMissed)
+      if (!record.callId.empty() && call_status::IsEnded(record.status))
         break;
       record.partner = handle;
       record.callId = id;

@@ -1,11 +1,14 @@
 #include "skype/skype_link.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/dialog_surface.h"
 #include "skype/reply_rules.h"
+#include "skype/reply_text.h"
 #include "text/encoding.h"
 
 namespace parlino {
@@ -114,6 +117,40 @@ int SkypeLink::Send(std::string_view command) {
   return 1;
 }
 
+void SkypeLink::ForgetOldEndedCalls(std::string_view text) {
+  // The status word, not the record's status: a call the program never registered keeps the
+  // status code of no rule when Skype reports it FINISHED, and must be forgotten all the same.
+  const std::optional<reply_text::Notice> notice = reply_text::ReadNotice(text, "CALL ", "STATUS");
+  if (!notice)
+    return;
+  const auto call = calls.find(std::string(notice->id));
+  if (call == calls.end())
+    return;
+  if (!IsFinalStatusWord(reply_text::FirstWord(notice->value))) {
+    call->second.endedOrder = 0;
+    return;
+  }
+  if (call->second.endedOrder != 0)
+    return;
+  call->second.endedOrder = ++callsEnded_;
+
+  std::vector<std::uint64_t> endedOrders;
+  for (const auto& [id, record] : calls) {
+    if (record.endedOrder != 0)
+      endedOrders.push_back(record.endedOrder);
+  }
+  if (endedOrders.size() <= endedCallsKept)
+    return;
+  const auto lastForgotten =
+      endedOrders.begin() + static_cast<std::ptrdiff_t>(endedOrders.size() - endedCallsKept - 1);
+  std::nth_element(endedOrders.begin(), lastForgotten, endedOrders.end());
+  const std::uint64_t newestForgotten = *lastForgotten;
+  std::erase_if(calls, [&](const auto& item) {
+    return item.second.endedOrder != 0 && item.second.endedOrder <= newestForgotten;
+  });
+  std::erase_if(incomingCalls, [&](const auto& item) { return !calls.contains(item.first); });
+}
+
 void SkypeLink::SkypeGone() {
   skypeWindow = 0;
   alivePingsAwaited = 0;  // a Skype that is gone answers none of them
@@ -136,6 +173,7 @@ SkypeEvent SkypeLink::Decode(std::string_view bytes) {
     text = repaired;
   }
   SkypeEvent event = RunReplyRules(*this, text);
+  ForgetOldEndedCalls(text);
   if (event.code != 0)
     return event;
 

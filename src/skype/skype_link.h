@@ -156,6 +156,14 @@ class SkypeLink {
   std::uint64_t requestsMarked = 0;                         // the last order given
   std::map<std::string, RequestMark> incomingCalls;         // by call id; text3 "-" = identified
   std::map<std::string, CallRecord> calls;                  // by call id
+  // Calls Skype has reported ended stay known, so that a late answer about one (its partner, a
+  // participant) is recognised as late and dropped; only the endedCallsKept that ended last do,
+  // older ones are forgotten together with their incoming-call marks. A CALLS reply names at
+  // most a hundred calls, and the main window asks about no more at once, so no more than that
+  // can have ended while an answer about them is still on its way. Live calls are never
+  // forgotten.
+  static constexpr std::size_t kEndedCallsKept = 100;
+  std::size_t endedCallsKept = kEndedCallsKept;
   // Chat messages sent and not yet answered, oldest first (Skype answers in the order sent): a
   // refusal gives the text back to its chat. At most kChatMessagesAwaited are kept.
   static constexpr std::size_t kChatMessagesAwaited = 16;
@@ -194,8 +202,13 @@ class SkypeLink {
   // "GET CHATMESSAGE <id> <property>", remembered in chatMessageQueries until answered.
   void QueryChatMessage(std::string_view messageId, std::string_view property);
 
+  // Notes a status notice's final word in its call's endedOrder and keeps the ended calls within
+  // endedCallsKept (see calls).
+  void ForgetOldEndedCalls(std::string_view text);
+
   SkypeTransport& transport_;
   SystemServices& system_;
+  std::uint64_t callsEnded_ = 0;              // the last CallRecord::endedOrder given
   std::string_view commandInFlight_;          // the innermost command being sent, else empty
   std::unique_ptr<AppendOnlyFile> debugLog_;  // "debug.log", opened at the first line
   MessageBoxFn messageBox_;

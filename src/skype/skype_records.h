@@ -32,6 +32,9 @@ struct CallRecord {
   int participantCount = 0;  // from a CONF_PARTICIPANTS_COUNT reply asked with purpose 1503
   int purpose = 0;           // purpose of the last GET CALL other than PARTNER_HANDLE, or a marker
   int handlePurpose = 0;     // purpose of the last GET CALL ... PARTNER_HANDLE
+  // When Skype's last status for the call was a final one (IsFinalStatusWord), in the order the
+  // link saw such statuses; 0 while Skype has not reported the call over.
+  std::uint64_t endedOrder = 0;
 };
 
 // A chat message the program sent, until Skype answers it.

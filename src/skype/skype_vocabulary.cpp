@@ -1,5 +1,6 @@
 #include "skype/skype_vocabulary.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -38,6 +39,13 @@ int CallStatusCode(std::string_view word) {
       return code;
   }
   return call_status::kNone;
+}
+
+bool IsFinalStatusWord(std::string_view word) {
+  static constexpr std::array<std::string_view, 9> kFinals{"FINISHED", "CANCELLED", "FAILED",
+                                                           "REFUSED",  "MISSED",    "BUSY",
+                                                           "VM_SENT",  "VM_FAILED", "VM_CANCELLED"};
+  return std::find(kFinals.begin(), kFinals.end(), word) != kFinals.end();
 }
 
 }  // namespace parlino

@@ -21,6 +21,11 @@ enum Code : int {
   kMissed = 9,
   kRingingIn = 10,  // ringing here
 };
+
+// Whether Skype has reported the call over (finished, failed, refused or missed).
+constexpr bool IsEnded(int status) {
+  return status >= kFinished && status <= kMissed;
+}
 }  // namespace call_status
 
 // Call type codes: CallRecord::callType.
@@ -74,5 +79,8 @@ std::string PresenceLabel(std::string_view word);
 // The call status code of a Skype call status keyword ("RINGING" is 10, "ONHOLD" 4); 0 for any
 // other word, "FINISHED" included.
 int CallStatusCode(std::string_view word);
+// Whether a call status word is one Skype sends when a call is over, whether or not the program
+// knew the call: FINISHED, CANCELLED, FAILED, REFUSED, MISSED, BUSY and the voicemail endings.
+bool IsFinalStatusWord(std::string_view word);
 
 }  // namespace parlino

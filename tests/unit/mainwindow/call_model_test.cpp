@@ -106,6 +106,9 @@ class CallWorld {
     // Video starts with every call that goes in progress: ALTER CALL commands go out, and Skype
     // may refuse them late, while a later CALL waits for its answer.
     dlg.Settings()->videoautostart = 1;
+    // The link forgets ended calls after the two that ended last, so that a run of sixty steps
+    // meets late answers and later events about calls it has forgotten.
+    dlg.Link()->endedCallsKept = 2;
   }
   ~CallWorld() { dlg.Shutdown(); }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "calltable/call_probes.h"
 #include "mainwindow/main_dlg_test_fixture.h"
 
 namespace parlino::testing {
@@ -168,7 +169,7 @@ TEST_F(CallPeerTest, BusyEndsTheCallOrTheLegAndSaysWhy) {
   Skype("CALL 22 STATUS BUSY");
   EXPECT_EQ(Spoken(), Texts{"Bob は話し中です"});
   EXPECT_EQ(dlg.callTable["bob"].state, 0);
-  EXPECT_EQ(dlg.callTable["bob"].groupKey, "0");
+  EXPECT_FALSE(HasGroupKey(dlg.callTable["bob"]));
   EXPECT_EQ(dlg.groupTable[groupKey].memberCount, 1);
   Skype("CALL 21 STATUS FINISHED");
   EXPECT_EQ(dlg.groupTable[groupKey].active, 0) << "the conference is found over";
@@ -245,7 +246,7 @@ TEST_F(CallPeerTest, ACallSkypeNeverAnsweredDoesNotHoldTheNextOneBack) {
 TEST_F(CallPeerTest, AMissedCallLeavesNoIdBehind) {
   AliceRingsAndIsAskedAbout();
   Skype("CALL 201 STATUS MISSED");
-  EXPECT_EQ(dlg.callTable["alice"].callId, "0");
+  EXPECT_FALSE(HasCallId(dlg.callTable["alice"].callId));
   Clear();
   ChoosePartner("alice");
   Press(kCallButton);
@@ -356,7 +357,7 @@ TEST_F(ConferenceRingsInTest, EndedWhileItsParticipantsAreAskedFor) {
   ConferenceRingsIn();
   Skype("CALL 201 STATUS FINISHED");
   EXPECT_EQ(dlg.callTable["alice"].state, 0);
-  EXPECT_EQ(dlg.callTable["alice"].callId, "0");
+  EXPECT_FALSE(HasCallId(dlg.callTable["alice"].callId));
   EXPECT_EQ(dlg.callTable.count(""), 0u);
   EXPECT_EQ(dlg.callTable["hanako"].groupKey, hanakoGroup);
   EXPECT_EQ(dlg.groupTable[hanakoGroup].members[0], "hanako");
@@ -429,7 +430,7 @@ TEST_F(ConferenceRingsInTest, LateRefreshAnswersAfterTheEndChangeNothing) {
   EXPECT_EQ(dlg.callTable["alice"].groupKey, prepared);
   EXPECT_EQ(dlg.callTable["alice"].isConference, 0);
   EXPECT_NE(dlg.callTable["alice"].callId, "201");
-  EXPECT_EQ(dlg.callTable["bob"].callId, "0");
+  EXPECT_FALSE(HasCallId(dlg.callTable["bob"].callId));
 }
 
 // A conference answered in Skype's own window is learned as a call found running; it ends

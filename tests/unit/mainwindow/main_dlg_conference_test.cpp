@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "calltable/call_probes.h"
 #include "mainwindow/main_dlg_test_fixture.h"
 
 namespace parlino::testing {
@@ -97,7 +98,7 @@ TEST_F(ConferenceTest, ThreePartyConferenceStartedHereWithOneLeavingAndTheEnd) {
   EXPECT_EQ(CallIds("1"), (Names{"301", "303", "", "", "", "", "", "", "", ""}));
   EXPECT_EQ(dlg.groupTable["1"].memberCount, 2);
   EXPECT_EQ(dlg.callTable["carol"].state, 0);
-  EXPECT_EQ(dlg.callTable["carol"].groupKey, "0");
+  EXPECT_FALSE(HasGroupKey(dlg.callTable["carol"]));
   EXPECT_EQ(surface.Text(1135), "Bob Smith(その他 1人)");
   EXPECT_EQ(factory.TakeCalls(),
             (Names{"conferenceStatus.SetMemberCount(2)", "conferenceStatus.Refresh"}));
@@ -160,7 +161,7 @@ TEST_F(ConferenceTest, IncomingConferenceIsGatheredPresentedAnsweredAndEnded) {
   EXPECT_EQ(dlg.groupTable["1"].active, 0);
   for (const char* name : {"alice", "bob", "carol"}) {
     EXPECT_EQ(dlg.callTable[name].state, 0) << name;
-    EXPECT_EQ(dlg.callTable[name].callId, "0") << name;
+    EXPECT_FALSE(HasCallId(dlg.callTable[name].callId)) << name;
   }
   EXPECT_EQ(Fields(), "taro | オンライン | Alice Liddell | オンライン | 停止 | 00:00:01");
   EXPECT_TRUE(Spoken().empty());
@@ -205,7 +206,7 @@ TEST_P(IncomingConferenceEndTest, ARefusedOrMissedIncomingConferenceEndsWhole) {
   Skype(std::string("CALL 401 STATUS ") + GetParam());
   for (const char* name : {"alice", "bob", "carol"}) {
     EXPECT_EQ(dlg.callTable[name].state, call_state::kIdle) << name;
-    EXPECT_EQ(dlg.callTable[name].callId, "0") << name;
+    EXPECT_FALSE(HasCallId(dlg.callTable[name].callId)) << name;
   }
 }
 INSTANTIATE_TEST_SUITE_P(RefusedOrMissed, IncomingConferenceEndTest,
@@ -235,8 +236,8 @@ TEST_F(ConferenceTest, ParticipantRefreshResetsEveryoneWhoLeft) {
   EXPECT_EQ(dlg.callTable["carol"].state, 5);
   const CallEntry& bob = dlg.callTable["bob"];
   EXPECT_EQ(bob.state, 0);
-  EXPECT_EQ(bob.callId, "0");
-  EXPECT_EQ(bob.groupKey, "0");
+  EXPECT_FALSE(HasCallId(bob.callId));
+  EXPECT_FALSE(HasGroupKey(bob));
   EXPECT_EQ(surface.Text(1135), "Alice Liddell(その他 1人)");
   EXPECT_EQ(factory.TakeCalls(),
             (Names{"conferenceStatus.SetMemberCount(2)", "conferenceStatus.Refresh"}));

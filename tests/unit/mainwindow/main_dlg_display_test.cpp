@@ -3,6 +3,7 @@
 #include <tuple>
 #include <vector>
 
+#include "calltable/call_probes.h"
 #include "calltable/format_duration.h"
 #include "mainwindow/main_dlg_test_fixture.h"
 
@@ -180,7 +181,7 @@ TEST_F(DisplayTest, TheCallStatusListFollowsACallThatIsNotShown) {
   const FakeDialogSurface& list = *fake.dialogs.FakeSurfaceOf(*factory.callStatusList);
   ASSERT_EQ(list.ListRowCount(1003), 2);
   Skype("CALL 31 STATUS FINISHED");
-  EXPECT_EQ(dlg.callTable["bob"].callId, "0");
+  EXPECT_FALSE(HasCallId(dlg.callTable["bob"].callId));
   ASSERT_EQ(list.ListRowCount(1003), 1);
   EXPECT_EQ(list.ListCell(1003, 0, 0), "alice");
 }

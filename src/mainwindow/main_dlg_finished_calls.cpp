@@ -1,0 +1,54 @@
+// What the main window forgets of calls that are over, so that its tables hold what is live or
+// shown and do not grow with every call of a long run.
+#include <set>
+
+#include "calltable/call_probes.h"
+#include "mainwindow/main_dlg.h"
+#include "skype/skype_link.h"
+
+namespace parlino {
+
+// Run by the outermost handler as it returns, never inside one: no handler holds a reference into
+// the tables across it.
+// - A partner's entry goes once it is idle with no call and no group (an ended call was reset),
+//   unless it is the partner shown, "no partner", the caller of a call not over yet, or a call
+//   being placed or hung up waits on it. The next call with that person makes the entry afresh.
+// - A group goes once no entry belongs to it any more (every member's call ended), unless it is
+//   the key the next prepared call takes.
+// - The caller of a call that rang here is kept until Skype reports the call over.
+void CMainDlg::ForgetFinishedCalls() {
+  if (!link_ || shutDown_)
+    return;
+  auto ringingOver = [this](const auto& item) {
+    const auto call = link_->calls.find(item.first);
+    return call == link_->calls.end() || call->second.endedOrder != 0;
+  };
+  std::erase_if(incomingCaller, ringingOver);
+  std::erase_if(incomingCallerName, ringingOver);
+
+  // A caller whose call still rings keeps the entry its later answers fill in, also when the
+  // user's own call with that person ended meanwhile and reset it.
+  std::set<std::string> callers;
+  for (const auto& [callId, caller] : incomingCaller)
+    callers.insert(caller);
+  std::erase_if(callTable, [&](const auto& item) {
+    const auto& [key, entry] = item;
+    return entry.state == call_state::kIdle && !HasCallId(entry.callId) && !HasGroupKey(entry) &&
+           key != kNoPartner && key != currentPartner && key != pendingHangUp_ &&
+           !callers.contains(key) &&
+           !(link_->pendingCall.active == 1 && key == link_->pendingCall.text1);
+  });
+
+  std::set<std::string> groupsInUse;
+  for (const auto& [key, entry] : callTable) {
+    if (HasGroupKey(entry))
+      groupsInUse.insert(entry.groupKey);
+  }
+  std::erase_if(groupTable, [&](const auto& item) {
+    return item.first != nextGroupKey && !groupsInUse.contains(item.first);
+  });
+  std::erase_if(refreshSnapshots_,
+                [&](const auto& item) { return !groupTable.contains(item.first); });
+}
+
+}  // namespace parlino

@@ -1,0 +1,145 @@
+// A long run of calls through the main window: its tables and the link's keep what is live or
+// shown, and forget the calls that are over.
+#include <string>
+
+#include "mainwindow/main_dlg_test_fixture.h"
+
+namespace parlino::testing {
+namespace {
+
+class FinishedCallsTest : public MainDlgTest {
+ protected:
+  void SetUp() override {
+    StartAttached();
+    SkypeLink& link = *dlg.Link();
+    link.friends["alice"] = Contact("Alice Liddell", "ONLINE");
+    link.friends["bob"] = Contact("Bob Smith", "ONLINE");
+    link.friends["carol"] = Contact("Carol King", "ONLINE");
+    link.friends["keeper"] = Contact("Kate Keeper", "ONLINE");
+  }
+
+  // A two-party call from caller rings here, is presented, and is given up or answered in
+  // Skype's own window and hung up.
+  void CallRingsIn(const std::string& id, const std::string& caller, bool answered) {
+    Skype({"CALL " + id + " STATUS RINGING", "CALL " + id + " TYPE INCOMING_P2P",
+           "CALL " + id + " PARTNER_HANDLE " + caller});
+    dlg.OnTimer(20);
+    Skype({"CALL " + id + " CONF_PARTICIPANTS_COUNT 1", "CALL " + id + " PARTNER_DISPNAME Guest"});
+    ASSERT_EQ(dlg.callTable[caller].state, call_state::kIncoming) << caller;
+    if (answered)
+      Skype({"CALL " + id + " STATUS INPROGRESS", "CALL " + id + " STATUS FINISHED"});
+    else
+      Skype("CALL " + id + " STATUS MISSED");
+  }
+
+  // This user calls partner, who answers; the call is hung up.
+  void CallPlaced(const std::string& id, const std::string& partner) {
+    dlg.Link()->PlaceCall(partner);
+    Skype({"CALL " + id + " STATUS ROUTING", "CALL " + id + " STATUS INPROGRESS",
+           "CALL " + id + " STATUS FINISHED"});
+  }
+
+  // A conference of owner with two others rings in under id and is answered.
+  void ConferenceAnswered(const std::string& id, const std::string& owner,
+                          const std::string& second, const std::string& third) {
+    Skype({"CALL " + id + " STATUS RINGING", "CALL " + id + " TYPE INCOMING_P2P",
+           "CALL " + id + " PARTNER_HANDLE " + owner});
+    dlg.OnTimer(20);
+    Skype({"CALL " + id + " CONF_PARTICIPANTS_COUNT 3",
+           "CALL " + id + " CONF_PARTICIPANT 0 " + owner + " INCOMING_P2P RINGING O",
+           "CALL " + id + " CONF_PARTICIPANT 1 " + second + " INCOMING_P2P INPROGRESS S",
+           "CALL " + id + " CONF_PARTICIPANT 2 " + third + " INCOMING_P2P INPROGRESS T",
+           "CALL " + id + " STATUS INPROGRESS"});
+  }
+
+  // A day's calls: each round one call given up, one answered, one placed, and every tenth a
+  // conference; every caller and partner is someone new.
+  void PlayDay(int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+      const std::string n = std::to_string(round);
+      const int id = 1000 + round * 10;
+      CallRingsIn(std::to_string(id), "missed" + n, false);
+      CallRingsIn(std::to_string(id + 1), "caller" + n, true);
+      CallPlaced(std::to_string(id + 2), "callee" + n);
+      if (round % 10 == 0) {
+        const std::string conf = std::to_string(id + 3);
+        ConferenceAnswered(conf, "owner" + n, "second" + n, "third" + n);
+        Skype("CALL " + conf + " STATUS FINISHED");
+      }
+    }
+  }
+};
+
+TEST_F(FinishedCallsTest, ADayOfCallsLeavesTheTablesBoundedAndWhatIsLiveInThem) {
+  // Live all day: a call this user holds and a conference that was answered.
+  dlg.Link()->PlaceCall("keeper");
+  Skype({"CALL 5 STATUS ROUTING", "CALL 5 STATUS INPROGRESS"});
+  dlg.Link()->HoldCall("5");
+  Skype("CALL 5 STATUS ONHOLD");
+  ASSERT_EQ(dlg.callTable["keeper"].state, call_state::kHeldByUs);
+  ConferenceAnswered("7", "alice", "bob", "carol");
+  const std::string conferenceGroup = dlg.callTable["alice"].groupKey;
+  ASSERT_EQ(dlg.groupTable[conferenceGroup].memberCount, 3);
+
+  PlayDay(300);
+
+  // keeper, the conference's three, the partner shown and "no partner".
+  EXPECT_LE(dlg.callTable.size(), 6u);
+  EXPECT_LE(dlg.groupTable.size(), 3u);  // keeper's, the conference's, the next key's
+  EXPECT_LE(dlg.incomingCaller.size(), 1u);
+  EXPECT_LE(dlg.incomingCallerName.size(), 1u);
+  EXPECT_LE(dlg.Link()->calls.size(), SkypeLink::kEndedCallsKept + 2);
+  EXPECT_LE(dlg.Link()->incomingCalls.size(), SkypeLink::kEndedCallsKept + 1);
+
+  // The partner shown keeps the name and time of the last call.
+  EXPECT_EQ(dlg.currentPartner, "callee299");
+  EXPECT_EQ(dlg.callTable.at("callee299").participants[0], "callee299");
+  // The held call and the conference are untouched, and go on as before.
+  EXPECT_EQ(dlg.callTable.at("keeper").state, call_state::kHeldByUs);
+  EXPECT_EQ(dlg.callTable.at("keeper").callId, "5");
+  EXPECT_EQ(dlg.callTable.at("carol").groupKey, conferenceGroup);
+  EXPECT_EQ(dlg.groupTable.at(conferenceGroup).members[2], "carol");
+  Skype("CALL 5 STATUS INPROGRESS");
+  EXPECT_EQ(dlg.callTable.at("keeper").state, call_state::kInProgress);
+  Skype("CALL 7 STATUS FINISHED");
+  EXPECT_FALSE(dlg.groupTable.contains(conferenceGroup));
+  EXPECT_FALSE(dlg.callTable.contains("bob"));
+}
+
+// A call that rings here keeps its caller while it rings, also past many ended calls; a partner
+// chosen for the next call keeps the entry and its group while it is idle.
+TEST_F(FinishedCallsTest, ARingingCallAndAPreparedCallSurviveOthersEnding) {
+  Skype({"CALL 9 STATUS RINGING", "CALL 9 TYPE INCOMING_P2P", "CALL 9 PARTNER_HANDLE alice"});
+  dlg.OnTimer(20);
+  Skype({"CALL 9 CONF_PARTICIPANTS_COUNT 1", "CALL 9 PARTNER_DISPNAME Alice"});
+  PlayDay(40);
+  ChoosePartner("bob");
+  Skype({"CALL 8000 STATUS RINGING", "CALL 8000 STATUS MISSED"});
+
+  EXPECT_EQ(dlg.callTable.at("alice").state, call_state::kIncoming);
+  EXPECT_EQ(dlg.incomingCaller.at("9"), "alice");
+  EXPECT_EQ(dlg.incomingCallerName.at("9"), "Alice");
+  EXPECT_TRUE(dlg.groupTable.contains(dlg.callTable.at("bob").groupKey));
+  Skype("CALL 9 STATUS MISSED");
+  EXPECT_FALSE(dlg.incomingCaller.contains("9"));
+  EXPECT_FALSE(dlg.incomingCallerName.contains("9"));
+  EXPECT_FALSE(dlg.callTable.contains("alice"));
+  EXPECT_TRUE(dlg.callTable.contains("bob"));
+}
+
+// The user's own call with someone whose call rings here, not yet presented, fails and another
+// partner is shown: the caller's entry stays for the answers still to come.
+TEST_F(FinishedCallsTest, ACallerStillBeingAskedAboutKeepsTheEntryAfterTheOwnCallEnds) {
+  Skype({"CALL 100 STATUS RINGING", "CALL 100 TYPE INCOMING_P2P", "CALL 100 PARTNER_HANDLE bob"});
+  dlg.Link()->PlaceCall("bob");
+  Skype({"CALL 101 STATUS ROUTING", "CALL 101 STATUS FAILED"});
+  ChoosePartner("alice");
+  Skype("CALL 7 STATUS MISSED");  // anything: the handler's end forgets what is over
+  dlg.OnTimer(20);
+  Skype({"CALL 100 CONF_PARTICIPANTS_COUNT 1", "CALL 100 PARTNER_DISPNAME Bob"});
+  EXPECT_EQ(dlg.callTable.at("bob").state, call_state::kIncoming);
+  EXPECT_EQ(dlg.callTable.at("bob").participants[0], "bob");
+}
+
+}  // namespace
+}  // namespace parlino::testing
