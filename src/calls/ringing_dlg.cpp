@@ -68,11 +68,17 @@ void CRingingDlg::Present(WindowHandle owner) {
     presentAgain_ = true;
     return;
   }
-  if (thread_) {
-    thread_->Join();  // the last showing's thread, ended or about to
-    thread_.reset();
-  }
+  // Set before the join: the join carries out what other threads and Skype send to this thread
+  // while it waits, and a call presented from there (another call ringing in) waits for the
+  // window made here, as it does while the window is being made.
   threadRunning_ = true;
+  // Taken out of thread_ first: a shutdown from inside the join finds no thread to join again.
+  if (const std::unique_ptr<WorkerThread> ended = std::move(thread_))
+    ended->Join();  // the last showing's thread, ended or about to
+  if (shuttingDown_) {
+    threadRunning_ = false;
+    return;
+  }
   presentAgain_ = false;
   thread_ = platform_.threads.Start([this, owner] {
     for (;;) {
@@ -139,8 +145,10 @@ void CRingingDlg::CloseAndJoin() {
   thread_->AskToQuit();
   if (uiCallDepth_ > 0)
     return;  // asked from inside one of the list's own calls: its thread waits on this one
-  thread_->Join();
-  thread_.reset();
+  // Taken out first: the join carries out what is sent to this thread meanwhile, a second
+  // shutdown included.
+  const std::unique_ptr<WorkerThread> ending = std::move(thread_);
+  ending->Join();
   threadRunning_ = false;
 }
 

@@ -17,9 +17,9 @@
 
 #include "driver/e2e_test.h"
 #include "driver/files.h"
+#include "driver/linux_process.h"
 #include "driver/process_group.h"
 #include "driver/wait.h"
-#include "driver/wide_text.h"
 #include "driver/windows.h"
 
 namespace parlino::e2e {
@@ -28,65 +28,27 @@ namespace {
 constexpr int kContacts = 10000;
 constexpr DWORD kIdleSeconds = 60;
 
-// Wine reports no CPU times of another process, so they are read where Linux keeps them: the
-// /proc entry (reached through Wine's drive Z:) of the process whose command line is exe.
-std::string ReadWholeFile(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return {};
-  std::string bytes;
-  char buffer[4096];
-  DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-    bytes.append(buffer, read);
-  CloseHandle(file);
-  return bytes;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// User plus system CPU seconds of the Linux process running exe; a negative value when none.
+// User plus system CPU seconds of the Linux process running exe (Wine reports no CPU times of
+// another process); a negative value when none.
 double LinuxCpuSeconds(const std::wstring& exe) {
-  const std::string wanted = Lower(Utf8(exe));
-  WIN32_FIND_DATAW entry{};
-  HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &entry);
-  if (search == INVALID_HANDLE_VALUE)
+  const std::wstring folder = LinuxProcessFolder(exe);
+  // Fields after the command name in parentheses: state is the 3rd, utime the 14th, stime the
+  // 15th, counted in ticks of 1/100 s.
+  const std::string stat = folder.empty() ? std::string() : ReadWholeFile(folder + L"\\stat");
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos)
     return -1;
-  double seconds = -1;
-  do {
-    const std::wstring pid = entry.cFileName;
-    if (pid.empty() || pid.find_first_not_of(L"0123456789") != std::wstring::npos)
-      continue;
-    std::string commandLine = ReadWholeFile(L"Z:\\proc\\" + pid + L"\\cmdline");
-    commandLine = commandLine.substr(0, commandLine.find('\0'));
-    if (Lower(commandLine).find(wanted) == std::string::npos)
-      continue;
-    // Fields after the command name in parentheses: state is the 3rd, utime the 14th, stime the
-    // 15th, counted in ticks of 1/100 s.
-    const std::string stat = ReadWholeFile(L"Z:\\proc\\" + pid + L"\\stat");
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos)
-      continue;
-    std::vector<std::string> fields;
-    std::string field;
-    for (char c : stat.substr(close + 2)) {
-      if (c == ' ') {
-        fields.push_back(field);
-        field.clear();
-      } else {
-        field += c;
-      }
+  std::vector<std::string> fields;
+  std::string field;
+  for (char c : stat.substr(close + 2)) {
+    if (c == ' ') {
+      fields.push_back(field);
+      field.clear();
+    } else {
+      field += c;
     }
-    if (fields.size() > 12)
-      seconds = (std::stod(fields[11]) + std::stod(fields[12])) / 100.0;
-  } while (seconds < 0 && FindNextFileW(search, &entry));
-  FindClose(search);
-  return seconds;
+  }
+  return fields.size() > 12 ? (std::stod(fields[11]) + std::stod(fields[12])) / 100.0 : -1;
 }
 
 std::string WorkingSet(HANDLE process) {

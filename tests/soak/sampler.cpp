@@ -24,9 +24,13 @@
 #include <string>
 #include <vector>
 
+#include "driver/linux_process.h"
 #include "mainwindow/table_size_query.h"
 
 namespace {
+
+using parlino::e2e::LinuxProcessFolder;
+using parlino::e2e::ReadWholeFile;
 
 constexpr UINT kAnswerWaitMs = 5000;  // a WM_NULL not answered in this long counts as this long
 
@@ -102,53 +106,6 @@ int ThreadCount(DWORD pid) {
   }
   CloseHandle(snapshot);
   return count;
-}
-
-std::string ReadWholeFile(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    return {};
-  std::string bytes;
-  char buffer[4096];
-  DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-    bytes.append(buffer, read);
-  CloseHandle(file);
-  return bytes;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  return text;
-}
-
-// The /proc folder (Windows path) of the Linux process whose command line names exe, or "".
-std::wstring LinuxProcessFolder(const std::wstring& exe) {
-  std::string wanted;
-  for (wchar_t c : exe)
-    wanted += c < 128 ? static_cast<char>(c) : '?';
-  wanted = Lower(wanted);
-  WIN32_FIND_DATAW entry{};
-  HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &entry);
-  if (search == INVALID_HANDLE_VALUE)
-    return {};
-  std::wstring found;
-  do {
-    const std::wstring pid = entry.cFileName;
-    if (pid.empty() || pid.find_first_not_of(L"0123456789") != std::wstring::npos)
-      continue;
-    const std::wstring folder = L"Z:\\proc\\" + pid;
-    std::string commandLine = ReadWholeFile(folder + L"\\cmdline");
-    commandLine = Lower(commandLine.substr(0, commandLine.find('\0')));
-    for (char& c : commandLine)
-      c = static_cast<unsigned char>(c) < 128 ? c : '?';
-    if (!wanted.empty() && commandLine.find(wanted) != std::string::npos)
-      found = folder;
-  } while (found.empty() && FindNextFileW(search, &entry));
-  FindClose(search);
-  return found;
 }
 
 // A "Name:   123 kB" line of /proc/<pid>/status, or -1.

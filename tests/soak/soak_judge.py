@@ -28,11 +28,14 @@ class Rule:
     while the number open at one moment moves with the calls in progress.
     """
 
-    def __init__(self, statistic, absolute, relative=0.0, why=""):
+    def __init__(self, statistic, absolute, relative=0.0, why="", ceiling=None):
         self.statistic = statistic
         self.absolute = absolute
         self.relative = relative
         self.why = why
+        # A figure bounded by design is judged by its bound instead: the last quarter may reach
+        # the ceiling, however low the first quarter was.
+        self.ceiling = ceiling
 
     def allowance(self, first):
         return max(self.absolute, self.relative * first)
@@ -63,6 +66,13 @@ RULES = {
 # The link's and the main window's tables: as many more entries as calls and requests can be
 # in flight at once; the contact tables hold the contacts and nothing more.
 TABLE_RULE = Rule(max, 10, 0.0, "calls and requests in flight at one moment")
+# The link remembers the calls Skype reported ended, the last hundred of them
+# (SkypeLink::kEndedCallsKept), with their incoming-call marks, so that a late answer about one is
+# known as late: these two tables fill up to that over a run's first hundred calls, whatever its
+# length, and never pass it with the calls in flight.
+ENDED_CALL_TABLES = ("link_calls", "link_incoming_calls")
+ENDED_CALL_RULE = Rule(max, 0, 0.0, "the hundred ended calls the link keeps, and calls in flight",
+                       ceiling=100 + 10)
 FIXED_TABLES = ("link_friends", "link_friend_list")
 FIXED_RULE = Rule(max, 0, 0.0, "the contacts do not change during the run")
 # Requests of the own profile and of a user's properties are kept by property: at most one
@@ -75,6 +85,8 @@ NOT_FIGURES = ("seconds", "wm_null_worst_ms", "wm_null_probes")
 def rule_for(name):
     if name in RULES:
         return RULES[name]
+    if name in ENDED_CALL_TABLES:
+        return ENDED_CALL_RULE
     if name in FIXED_TABLES:
         return FIXED_RULE
     if name in PROPERTY_TABLES:
@@ -113,11 +125,15 @@ def judge(samples):
             continue
         rule = rule_for(name)
         a, b = rule.statistic(before), rule.statistic(after)
-        allowed = rule.allowance(a)
-        ok = b - a <= allowed
+        if rule.ceiling is not None:
+            ok = b <= rule.ceiling
+            limit = f"at most {rule.ceiling:g}"
+        else:
+            ok = b - a <= rule.allowance(a)
+            limit = f"allowed {rule.allowance(a):g}"
         passed &= ok
         lines.append(f"{name}: first quarter {a:g}, last quarter {b:g}, growth {b - a:+g},"
-                     f" allowed {allowed:g} ({rule.why}): {'ok' if ok else 'GREW'}")
+                     f" {limit} ({rule.why}): {'ok' if ok else 'GREW'}")
     worst = max(samples, key=lambda s: s["wm_null_worst_ms"])
     slow = [s for s in samples if s["wm_null_worst_ms"] > WM_NULL_LIMIT_MS]
     probes = sum(s["wm_null_probes"] for s in samples)

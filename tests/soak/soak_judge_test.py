@@ -63,7 +63,7 @@ class JudgeTest(unittest.TestCase):
         cases = [
             ("private_kb", lambda i: 30000 + 100 * i),  # 3 MB over the run: a leak
             ("handles", lambda i: 200 + i),  # one handle per sample
-            ("link_calls", lambda i: i),  # a table that only grows
+            ("link_calls", lambda i: 4 * i),  # past the hundred ended calls the link keeps
             ("link_friends", lambda i: 2000 + (i > 35)),  # a contact table must not grow at all
         ]
         for name, growth in cases:
@@ -75,7 +75,8 @@ class JudgeTest(unittest.TestCase):
 
     def test_growth_within_the_allowance_and_a_fall_pass(self):
         code, out, _ = run_file(steady(private_kb=lambda i: 30000 + 20 * i,  # 0.8 MB
-                                       windows=lambda i: 400 if i < 10 else 300))
+                                       windows=lambda i: 400 if i < 10 else 300,
+                                       link_calls=lambda i: min(3 * i, 110)))  # ended calls kept
         self.assertEqual(code, 0, out)
 
     def test_one_slow_wm_null_answer_fails_the_run(self):

@@ -5,9 +5,11 @@
 #include <objbase.h>
 
 #include <memory>
+#include <string>
 
 #include "app/parlino_app.h"
 #include "platform/platform.h"
+#include "platform/win32/crash_report.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_dialog_host.h"
@@ -36,9 +38,19 @@ class ComApartment {
   HRESULT result_;
 };
 
+// "crash.log" beside the program (see crash_report.h).
+std::wstring CrashReportPath() {
+  std::wstring path(MAX_PATH * 2, L'\0');
+  const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), MAX_PATH * 2);
+  path.resize(length < MAX_PATH * 2 ? length : 0);
+  path.erase(path.find_last_of(L'\\') + 1);
+  return path + L"crash.log";
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  parlino::win32::InstallCrashReport(CrashReportPath().c_str());
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_WIN95_CLASSES;

@@ -226,6 +226,7 @@ INT_PTR HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ::SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
       return reinterpret_cast<INT_PTR>(::GetStockObject(WHITE_BRUSH));
     case WM_DESTROY:
+      surface->ReleaseTemplatePictures();
       dialog.OnDestroy();
       return FALSE;
     case WM_NCDESTROY:

@@ -668,6 +668,28 @@ void Win32DialogSurface::EndInit(bool accepted) {
   initAccepted_ = accepted;
 }
 
+// A picture control loads the bitmap its template names; taken out of the control with
+// STM_SETIMAGE it is the program's to free, on Windows as under Wine, where the control would
+// otherwise keep it after it is gone (a dialog background is 664 KB, lost each time a window
+// opened). The pictures SetBitmap gave are freed with the surface.
+void Win32DialogSurface::ReleaseTemplatePictures() {
+  HWND hwnd = hwnd_.load();
+  if (hwnd == nullptr)
+    return;
+  for (HWND child = ::GetWindow(hwnd, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[16] = {};
+    if (::GetClassNameW(child, name, 16) <= 0 || ::lstrcmpiW(name, L"Static") != 0 ||
+        (::GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP)
+      continue;
+    const auto picture = reinterpret_cast<HBITMAP>(
+        ::SendMessageW(child, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(nullptr)));
+    const auto owned = bitmaps_.find(::GetDlgCtrlID(child));
+    if (picture != nullptr && (owned == bitmaps_.end() || owned->second != picture))
+      ::DeleteObject(picture);
+  }
+}
+
 void Win32DialogSurface::Detach() {
   hwnd_.store(nullptr);
   for (auto& [id, bitmap] : bitmaps_)

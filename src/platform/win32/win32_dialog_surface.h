@@ -101,6 +101,9 @@ class Win32DialogSurface : public DialogSurface {
   HWND Hwnd() const { return hwnd_.load(); }
   void Attach(HWND hwnd) { hwnd_.store(hwnd); }
   void Detach();  // the window is gone; frees the pictures it showed
+  // As the window goes (WM_DESTROY, its controls still there): frees the pictures its template
+  // made the picture controls load, which the controls themselves do not free under Wine.
+  void ReleaseTemplatePictures();
   void BeginInit() { initialising_ = true; }
   void EndInit(bool accepted);
   bool InitAccepted() const { return initAccepted_; }

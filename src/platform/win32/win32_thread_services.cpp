@@ -2,6 +2,7 @@
 
 #include <process.h>
 
+#include <memory>
 #include <utility>
 
 namespace parlino::win32 {
@@ -24,7 +25,8 @@ LRESULT CALLBACK CallWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 class Win32WorkerThread : public WorkerThread {
  public:
-  explicit Win32WorkerThread(std::function<void()> body) : body_(std::move(body)) {
+  explicit Win32WorkerThread(std::function<void()> body)
+      : body_(std::make_unique<std::function<void()>>(std::move(body))) {
     ready_.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     unsigned id = 0;
     thread_.Reset(reinterpret_cast<HANDLE>(
@@ -57,19 +59,22 @@ class Win32WorkerThread : public WorkerThread {
   }
 
  private:
+  // The object is used only until ready_ is set (the constructor waits for it): the body is the
+  // thread's own from then on, so that destroying the object never frees what the thread runs.
   static unsigned __stdcall Main(void* self) {
     auto& thread = *static_cast<Win32WorkerThread*>(self);
+    const std::unique_ptr<std::function<void()>> body = std::move(thread.body_);
     MSG message;
     ::PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // creates the queue
     ::SetEvent(thread.ready_.Get());
     try {
-      thread.body_();
+      (*body)();
     } catch (...) {
     }
     return 0;
   }
 
-  std::function<void()> body_;
+  std::unique_ptr<std::function<void()>> body_;
   UniqueHandle ready_;
   UniqueHandle thread_;
   DWORD threadId_ = 0;

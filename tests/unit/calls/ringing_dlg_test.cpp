@@ -412,6 +412,34 @@ TEST_F(RingingDlgTest, ACallRingingInWhileTheListClosesShowsItAgain) {
   EXPECT_EQ(fake.threads.threads[0]->joins, 1);
 }
 
+// Joining the last showing's thread carries out what is sent to the user-interface thread
+// meanwhile: another call presented from there waits for the one window being made, and a
+// shutdown from there leaves no thread started after it.
+TEST_F(RingingDlgTest, WhatTheJoinOfTheLastThreadCarriesOutStartsNoSecondThread) {
+  Ring("alice", "30", "1");
+  ShowWith([](FakeDialogSurface&) {});
+  calls["alice"].state = call_state::kIdle;
+  ASSERT_EQ(fake.threads.Unfinished(), 0);
+
+  Ring("bob", "31", "2");
+  fake.threads.duringJoin = [&] {
+    Ring("carol", "32", "3");
+    dlg.Present(kMain);
+  };
+  std::vector<std::vector<std::string>> shown;
+  ShowWith([&](FakeDialogSurface& surface) { shown.push_back(Rows(surface)); });
+  EXPECT_EQ(fake.threads.threads.size(), 2u);
+  EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"bob|着信中", "carol|着信中"}}));
+  EXPECT_EQ(fake.threads.Unfinished(), 0);
+
+  Ring("dave", "33", "4");
+  fake.threads.duringJoin = [&] { dlg.CloseAndJoin(); };
+  dlg.Present(kMain);
+  fake.threads.RunThreads();
+  EXPECT_EQ(fake.threads.threads.size(), 2u);
+  EXPECT_EQ(showings, 2);
+}
+
 TEST_F(RingingDlgTest, ClosedByTheUserItIsNotShownAgainForCallsAlreadyListed) {
   Ring("alice", "30", "1");
   ShowWith([&](FakeDialogSurface& surface) {

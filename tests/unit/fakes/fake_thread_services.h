@@ -29,10 +29,16 @@ class FakeThreadServices : public ThreadServices {
     void AskToQuit() override { state_->quitAsked = true; }
     // A thread that has not run yet runs now; one that is running (the join was asked from
     // inside its own body, which a real thread cannot see) is left to finish.
+    // A join carries out what is sent to the joining thread meanwhile: duringJoin, once. The
+    // owner of this object may destroy it from there.
     void Join() override {
-      ++state_->joins;
-      if (!state_->finished && !state_->running)
-        owner_.Run(*state_);
+      const std::shared_ptr<State> state = state_;
+      FakeThreadServices& owner = owner_;
+      ++state->joins;
+      if (auto sent = std::exchange(owner.duringJoin, nullptr))
+        sent();
+      if (!state->finished && !state->running)
+        owner.Run(*state);
     }
 
    private:
@@ -69,6 +75,8 @@ class FakeThreadServices : public ThreadServices {
   }
 
   std::vector<std::shared_ptr<State>> threads;
+  // What the next join carries out while it waits (a notice Skype sends meanwhile, say).
+  std::function<void()> duringJoin;
   int uiCalls = 0;
   bool onUiThread = true;
 

@@ -7,9 +7,10 @@
 // of steps that still fails.
 //
 // PARLINO_CALL_MODEL_RUNS=n runs n sequences instead of the usual ones; PARLINO_CALL_MODEL_SEED
-// starts from another seed; PARLINO_CALL_MODEL_PEER=ruled limits Skype to the statuses and
-// timings the two-party rules list (no ERROR, BUSY or voicemail finals, no call that moves on
-// while Parlino still asks about it).
+// starts from another seed; PARLINO_CALL_MODEL_STEPS=n makes each sequence n steps long (long
+// ones keep many calls in the tables, as a day's use does); PARLINO_CALL_MODEL_PEER=ruled limits
+// Skype to the statuses and timings the two-party rules list (no ERROR, BUSY or voicemail finals,
+// no call that moves on while Parlino still asks about it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -614,9 +615,10 @@ std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
 TEST(CallModelTest, RandomSequencesKeepTheInvariants) {
   const std::uint64_t runs = EnvNumber("PARLINO_CALL_MODEL_RUNS", kDefaultRuns);
   const std::uint64_t firstSeed = EnvNumber("PARLINO_CALL_MODEL_SEED", 1);
+  const auto stepCount = static_cast<std::size_t>(EnvNumber("PARLINO_CALL_MODEL_STEPS", kSteps));
   for (std::uint64_t seed = firstSeed; seed < firstSeed + runs; ++seed) {
     std::mt19937 make(static_cast<std::uint32_t>(seed));
-    std::vector<std::uint32_t> stepSeeds(kSteps);
+    std::vector<std::uint32_t> stepSeeds(stepCount);
     for (std::uint32_t& stepSeed : stepSeeds)
       stepSeed = make();
     if (RunSteps(stepSeeds).empty())
@@ -627,7 +629,7 @@ TEST(CallModelTest, RandomSequencesKeepTheInvariants) {
     std::string report = "seed " + std::to_string(seed) +
                          " (PARLINO_CALL_MODEL_SEED=" + std::to_string(seed) +
                          " PARLINO_CALL_MODEL_RUNS=1), " + std::to_string(shortest.size()) +
-                         " of " + std::to_string(kSteps) + " steps still fail:\n";
+                         " of " + std::to_string(stepCount) + " steps still fail:\n";
     for (const std::string& step : steps)
       report += "  " + step + "\n";
     for (const std::string& fault : faults)
