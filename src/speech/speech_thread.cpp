@@ -30,10 +30,14 @@ struct SpeechThread::Shared {
       const Call call = std::move(calls.front());
       calls.pop_front();
       lock.unlock();
-      if (call.stop)
-        (void)library->StopSound();
-      else
-        (void)library->OutputVoiceText(call.text, call.flags);
+      try {
+        if (call.stop)
+          (void)library->StopSound();
+        else
+          (void)library->OutputVoiceText(call.text, call.flags);
+      } catch (...) {
+        // One announcement lost (no memory for its text): the thread goes on with the next.
+      }
       lock.lock();
     }
     ended = true;

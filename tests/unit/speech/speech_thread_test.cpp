@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,26 @@ TEST_F(SpeechThreadTest, ClosingDoesNotWaitForALibraryThatNeverAnswers) {
   probe->Open();
   EXPECT_TRUE(probe->WaitFor([this] { return probe->destroyed; }));
   EXPECT_EQ(probe->Calls(), std::vector<std::string>{"first"});
+}
+
+// A text the library cannot take (it throws, as a failed allocation would) is lost alone; the
+// thread goes on with the next call instead of ending the program.
+class ThrowingLibrary : public GatedLibrary {
+ public:
+  using GatedLibrary::GatedLibrary;
+  bool OutputVoiceText(std::string_view cp932Text, int flags) override {
+    if (cp932Text == "throws")
+      throw std::bad_alloc();
+    return GatedLibrary::OutputVoiceText(cp932Text, flags);
+  }
+};
+
+TEST_F(SpeechThreadTest, ACallThatThrowsLosesOnlyItsOwnText) {
+  auto speech = std::make_unique<SpeechThread>(std::make_unique<ThrowingLibrary>(probe));
+  speech->OutputVoiceText("throws", 0);
+  speech->OutputVoiceText("after", 0);
+  speech.reset();
+  EXPECT_EQ(probe->Calls(), std::vector<std::string>{"after"});
 }
 
 }  // namespace
