@@ -181,5 +181,28 @@ TEST_F(FinishedCallsTest, PreparedCallsThatNeverWentOutAreForgotten) {
   EXPECT_TRUE(dlg.groupTable.contains(dlg.callTable.at("alice").groupKey));
 }
 
+// The box saying Skype is gone stays open as long as nobody answers it; Skype comes back and a
+// day of calls goes on under it. Each handler run under the box forgets what is over, as the
+// outermost one does.
+TEST_F(FinishedCallsTest, CallsUnderTheLoggedOutBoxAreForgottenWhileItIsOpen) {
+  std::size_t calls = 0;
+  std::size_t groups = 0;
+  std::size_t callers = 0;
+  surface.duringNextBox = [&] {
+    Attach();
+    Skype("USERSTATUS ONLINE");
+    PlayDay(100);
+    calls = dlg.callTable.size();
+    groups = dlg.groupTable.size();
+    callers = dlg.incomingCaller.size() + dlg.incomingCallerName.size();
+  };
+  Skype("CONNSTATUS LOGGEDOUT");
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_LE(calls, 3u);   // the partner shown, "no partner" and one left by the last handler
+  EXPECT_LE(groups, 2u);  // the next key's and one left by the last handler
+  EXPECT_LE(callers, 2u);
+  EXPECT_EQ(dlg.currentPartner, "callee99");
+}
+
 }  // namespace
 }  // namespace parlino::testing
