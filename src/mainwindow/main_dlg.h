@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/app_settings.h"
@@ -178,6 +179,21 @@ class CMainDlg : public Dialog {
 
    private:
     CMainDlg& dlg_;
+  };
+  // Held around a box the handlers on the stack hold nothing across (the box saying Skype is
+  // gone, which may stay open for hours): a handler run under it that returns to this depth
+  // forgets finished calls as the outermost one does.
+  class ParkedInBox {
+   public:
+    explicit ParkedInBox(CMainDlg& dlg)
+        : dlg_(dlg), outer_(std::exchange(dlg.parkedDepth_, dlg.handlerDepth_)) {}
+    ~ParkedInBox() { dlg_.parkedDepth_ = outer_; }
+    ParkedInBox(const ParkedInBox&) = delete;
+    ParkedInBox& operator=(const ParkedInBox&) = delete;
+
+   private:
+    CMainDlg& dlg_;
+    int outer_;
   };
   void CloseSecondaryWindows();
   // Drops the table entries of calls that are over (main_dlg_finished_calls.cpp).
@@ -379,6 +395,7 @@ class CMainDlg : public Dialog {
   bool hiddenInTray_ = false;       // hidden by minimising, with the tray icon to bring it back
   bool shutDown_ = false;
   int handlerDepth_ = 0;
+  int parkedDepth_ = 0;  // the depth of the innermost ParkedInBox, 0 when none is held
   bool shutdownDeferred_ = false;
   std::vector<int> registeredHotKeys_;  // the keys that work from any program, held now
 

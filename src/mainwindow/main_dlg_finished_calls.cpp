@@ -10,9 +10,10 @@ namespace parlino {
 
 // Run by the outermost handler as it returns, never inside one: no handler holds a reference into
 // the tables across it.
-// - A partner's entry goes once it is idle with no call and no group (an ended call was reset),
-//   unless it is the partner shown, "no partner", the caller of a call not over yet, or a call
-//   being placed or hung up waits on it. The next call with that person makes the entry afresh.
+// - A partner's entry goes once it is idle with no call (an ended call was reset), unless it is
+//   the partner shown, "no partner", the caller of a call not over yet, or a call being placed or
+//   hung up waits on it; an entry in a group goes only with every other member of that group.
+//   The next call with that person makes the entry afresh.
 // - A group goes once no entry belongs to it any more (every member's call ended), unless it is
 //   the key the next prepared call takes.
 // - The caller of a call that rang here is kept until Skype reports the call over.
@@ -31,12 +32,22 @@ void CMainDlg::ForgetFinishedCalls() {
   std::set<std::string> callers;
   for (const auto& [callId, caller] : incomingCaller)
     callers.insert(caller);
+  auto atRest = [&](const std::string& key, const CallEntry& entry) {
+    return entry.state == call_state::kIdle && !HasCallId(entry.callId) && key != kNoPartner &&
+           key != currentPartner && key != pendingHangUp_ && !callers.contains(key) &&
+           !(link_->pendingCall.active == 1 && key == link_->pendingCall.text1);
+  };
+  // A group whose members all rest was prepared for a call that was never placed (the start was
+  // refused, or Skype refused the call): it goes with its members once none of them is shown.
+  // While a conference is being placed its members rest until Skype gives them their calls.
+  std::set<std::string> groupsLive;
+  for (const auto& [key, entry] : callTable) {
+    if (HasGroupKey(entry) && (link_->pendingConference.active == 1 || !atRest(key, entry)))
+      groupsLive.insert(entry.groupKey);
+  }
   std::erase_if(callTable, [&](const auto& item) {
     const auto& [key, entry] = item;
-    return entry.state == call_state::kIdle && !HasCallId(entry.callId) && !HasGroupKey(entry) &&
-           key != kNoPartner && key != currentPartner && key != pendingHangUp_ &&
-           !callers.contains(key) &&
-           !(link_->pendingCall.active == 1 && key == link_->pendingCall.text1);
+    return atRest(key, entry) && (!HasGroupKey(entry) || !groupsLive.contains(entry.groupKey));
   });
 
   std::set<std::string> groupsInUse;

@@ -15,11 +15,10 @@ void CMainDlg::ConfirmExit() {
 }
 
 CMainDlg::HandlerScope::~HandlerScope() {
-  if (--dlg_.handlerDepth_ != 0)
-    return;
-  if (dlg_.shutdownDeferred_)
+  const int depth = --dlg_.handlerDepth_;
+  if (depth == 0 && dlg_.shutdownDeferred_)
     dlg_.Shutdown();
-  else
+  else if ((depth == 0 || depth == dlg_.parkedDepth_) && !dlg_.shutdownDeferred_)
     dlg_.ForgetFinishedCalls();
 }
 

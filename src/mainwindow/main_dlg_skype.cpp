@@ -92,6 +92,8 @@ void CMainDlg::OnLoggedOut() {
   link_->userStatus.clear();
   UpdateLoginDisplay();
   Speak(AnnouncementKind::LoginState, kLoggedOutText);
+  // Nobody may answer the box for hours while Skype comes back and calls go on under it.
+  const ParkedInBox parked(*this);
   surface_->MessageBox(kLoggedOutText, kLoggedOutCaption, mb::kIconInformation);
 }
 

@@ -368,12 +368,15 @@ TEST_F(ConferenceRingsInTest, EndedWhileItsParticipantsAreAskedFor) {
 TEST_F(ConferenceRingsInTest, AnsweredInSkypeWhileAnotherPartnerWasPrepared) {
   ConferenceRingsIn();
   ChoosePartner("hanako");
+  const std::string hanakoGroup = dlg.callTable["hanako"].groupKey;
   Skype("CALL 201 STATUS INPROGRESS");
   EXPECT_EQ(dlg.callTable["alice"].state, 1);
-  EXPECT_NE(dlg.callTable["alice"].groupKey, dlg.callTable["hanako"].groupKey);
+  EXPECT_NE(dlg.callTable["alice"].groupKey, hanakoGroup);
+  // The answered call took the display: the partner prepared and no longer shown is forgotten.
+  ASSERT_EQ(dlg.currentPartner, "alice");
+  EXPECT_FALSE(dlg.callTable.contains("hanako"));
   Skype("CALL 201 STATUS FINISHED");
   EXPECT_EQ(dlg.callTable["alice"].state, 0);
-  EXPECT_EQ(dlg.callTable["hanako"].participants[0], "hanako");
 }
 
 // The user shows bob, one of the participants (the call status list or the history allow it),

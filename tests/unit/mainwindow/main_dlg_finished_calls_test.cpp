@@ -141,5 +141,68 @@ TEST_F(FinishedCallsTest, ACallerStillBeingAskedAboutKeepsTheEntryAfterTheOwnCal
   EXPECT_EQ(dlg.callTable.at("bob").participants[0], "bob");
 }
 
+// Partners chosen for calls that never went out: the start refused while a call rings, Skype
+// refusing the call (answered inside the send or later), a conference Skype refused. Each
+// prepared entry and its group go once another partner is shown.
+TEST_F(FinishedCallsTest, PreparedCallsThatNeverWentOutAreForgotten) {
+  const std::string refused = "ERROR 92 CALL: Unrecognised identity";
+  for (int round = 0; round < 200; ++round) {
+    const std::string n = std::to_string(round);
+    const std::string id = std::to_string(3000 + round);
+    Skype({"CALL " + id + " STATUS RINGING", "CALL " + id + " TYPE INCOMING_P2P",
+           "CALL " + id + " PARTNER_HANDLE ringer" + n});
+    dlg.OnTimer(20);
+    Skype({"CALL " + id + " CONF_PARTICIPANTS_COUNT 1", "CALL " + id + " PARTNER_DISPNAME R"});
+    ChoosePartner("during" + n);
+    dlg.OnCommand(1053, false);
+    ASSERT_EQ(BoxTexts().size(), 1u) << "the start is refused while a call rings";
+    Clear();
+    Skype("CALL " + id + " STATUS MISSED");
+
+    Answer("CALL nested" + n, {refused});
+    ChoosePartner("nested" + n);
+    dlg.OnCommand(1053, false);
+    ChoosePartner("posted" + n);
+    dlg.OnCommand(1053, false);
+    Skype(refused);
+    if (round % 10 == 0) {
+      SetUpConference({"host" + n, "guest" + n});
+      dlg.OnCommand(1053, false);
+      Skype(refused);
+    }
+  }
+  ChoosePartner("alice");
+  Skype("CALL 1 STATUS MISSED");  // anything: the handler's end forgets what is over
+
+  EXPECT_LE(dlg.callTable.size(), 2u);   // alice and "no partner"
+  EXPECT_LE(dlg.groupTable.size(), 2u);  // alice's and the next key's
+  EXPECT_TRUE(dlg.incomingCaller.empty());
+  EXPECT_TRUE(dlg.incomingCallerName.empty());
+  EXPECT_TRUE(dlg.groupTable.contains(dlg.callTable.at("alice").groupKey));
+}
+
+// The box saying Skype is gone stays open as long as nobody answers it; Skype comes back and a
+// day of calls goes on under it. Each handler run under the box forgets what is over, as the
+// outermost one does.
+TEST_F(FinishedCallsTest, CallsUnderTheLoggedOutBoxAreForgottenWhileItIsOpen) {
+  std::size_t calls = 0;
+  std::size_t groups = 0;
+  std::size_t callers = 0;
+  surface.duringNextBox = [&] {
+    Attach();
+    Skype("USERSTATUS ONLINE");
+    PlayDay(100);
+    calls = dlg.callTable.size();
+    groups = dlg.groupTable.size();
+    callers = dlg.incomingCaller.size() + dlg.incomingCallerName.size();
+  };
+  Skype("CONNSTATUS LOGGEDOUT");
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_LE(calls, 3u);   // the partner shown, "no partner" and one left by the last handler
+  EXPECT_LE(groups, 2u);  // the next key's and one left by the last handler
+  EXPECT_LE(callers, 2u);
+  EXPECT_EQ(dlg.currentPartner, "callee99");
+}
+
 }  // namespace
 }  // namespace parlino::testing
