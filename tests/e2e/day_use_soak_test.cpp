@@ -403,7 +403,8 @@ TEST_F(DayUseSoakTest, PlaysADayOfTrafficWhileTheSamplerWatches) {
   const StartedProcess sampler =
       processes_.Start(WindowsPath(kSamplerExe),
                        {L"--pid", std::to_wstring(parlino_.id), L"--exe", ParlinoExe(), L"--out",
-                        InFolder(L"soak.csv"), L"--stop-event", stopEvent},
+                        InFolder(L"soak.csv"), L"--stop-event", stopEvent, L"--stacks",
+                        InFolder(L"busy-stacks.txt")},
                        Folder());
   ASSERT_NE(sampler.id, 0u) << "soak-sampler.exe did not start";
 
@@ -416,6 +417,15 @@ TEST_F(DayUseSoakTest, PlaysADayOfTrafficWhileTheSamplerWatches) {
        Clock::now() < until;) {
     Sleep(500);
     AnswerBoxes();
+  }
+  // What is left open tells where the windows counted in the last quarter come from.
+  std::string openAtTheEnd;
+  WindowQuery ofParlino;
+  ofParlino.processId = parlino_.id;
+  for (HWND window : FindTopLevelWindows(ofParlino)) {
+    openAtTheEnd += "open at the end: " + ClassName(window) + " \"" + WindowText(window) + "\" " +
+                    (IsWindowVisible(window) ? "shown" : "hidden") + ", " +
+                    std::to_string(ChildWindows(window).size()) + " child windows\n";
   }
   SetEvent(stop);
   EXPECT_EQ(ProcessGroup::WaitForExit(sampler, 30000), 0);
@@ -437,6 +447,7 @@ TEST_F(DayUseSoakTest, PlaysADayOfTrafficWhileTheSamplerWatches) {
       "\n" + tally_.Text();
   for (const auto& [box, count] : boxesAnswered_)
     summary += "box answered: " + box + ": " + std::to_string(count) + "\n";
+  summary += openAtTheEnd;
   WriteFileBytes(InFolder(L"soak-driver.txt"), summary);
   std::printf("%s", summary.c_str());
 

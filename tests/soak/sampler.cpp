@@ -1,12 +1,13 @@
 // soak-sampler.exe: watches a running Parlino from outside its process and writes one CSV line
 // per sample:
 //   soak-sampler.exe --pid N --out FILE [--exe PATH] [--interval-ms 2000] [--probe-ms 100]
-//                    [--stop-event NAME]
+//                    [--stop-event NAME] [--stacks FILE] [--stacks-after-ms 150]
 // Every probe interval it sends WM_NULL to Parlino's main window and times the answer; every
 // sample interval it writes the worst answer time since the last line, the process's memory,
 // handle, GDI and USER object, thread and window counts, and the sizes of Parlino's tables (the
 // main window's table size query, answered when Parlino runs with PARLINO_TEST_HOOKS=1). It ends
-// when Parlino has ended or the named event is set.
+// when Parlino has ended or the named event is set. With --stacks, a WM_NULL left waiting longer
+// than --stacks-after-ms has the main window's thread's stack written to FILE (busy_stacks.h).
 // Wine reports neither private bytes nor handle, GDI and USER counts of another process (they
 // read 0 there); with --exe (Parlino's Windows path) the sampler also reads the anonymous
 // resident memory of the Linux process running it (RssAnon in /proc/<pid>/status, through
@@ -21,9 +22,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "busy_stacks.h"
 #include "driver/linux_process.h"
 #include "mainwindow/table_size_query.h"
 
@@ -31,6 +34,8 @@ namespace {
 
 using parlino::e2e::LinuxProcessFolder;
 using parlino::e2e::ReadWholeFile;
+using parlino::soak::BusyStacks;
+using parlino::soak::NowMs;
 
 constexpr UINT kAnswerWaitMs = 5000;  // a WM_NULL not answered in this long counts as this long
 
@@ -41,6 +46,8 @@ struct Options {
   DWORD probeMs = 100;
   std::wstring stopEvent;
   std::wstring exe;
+  std::wstring stacks;
+  DWORD stacksAfterMs = 150;
 };
 
 bool ParseOptions(int argc, wchar_t** argv, Options& options) {
@@ -59,6 +66,10 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options) {
       options.stopEvent = value;
     else if (name == L"--exe")
       options.exe = value;
+    else if (name == L"--stacks")
+      options.stacks = value;
+    else if (name == L"--stacks-after-ms")
+      options.stacksAfterMs = static_cast<DWORD>(std::wcstoul(value, nullptr, 10));
     else
       return false;
   }
@@ -119,24 +130,15 @@ long long StatusKilobytes(const std::wstring& folder, const char* name) {
   return std::strtoll(status.c_str() + at + std::strlen(name) + 2, nullptr, 10);
 }
 
-double NowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 // How long the window took to answer WM_NULL; kAnswerWaitMs when it did not answer in time.
-double WmNullAnswerMs(HWND window) {
+double WmNullAnswerMs(HWND window, BusyStacks& stacks) {
   const double start = NowMs();
+  stacks.ProbeStarted(GetWindowThreadProcessId(window, nullptr), start);
   DWORD_PTR result = 0;
-  if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerWaitMs, &result) == 0)
-    return kAnswerWaitMs;
-  return NowMs() - start;
+  const bool answered =
+      SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kAnswerWaitMs, &result) != 0;
+  stacks.ProbeEnded();
+  return answered ? NowMs() - start : kAnswerWaitMs;
 }
 
 }  // namespace
@@ -146,7 +148,7 @@ int wmain(int argc, wchar_t** argv) {
   if (!ParseOptions(argc, argv, options)) {
     std::fputs(
         "usage: soak-sampler.exe --pid N --out FILE [--interval-ms 2000] [--probe-ms 100] "
-        "[--stop-event NAME]\n",
+        "[--stop-event NAME] [--stacks FILE] [--stacks-after-ms 150]\n",
         stderr);
     return 2;
   }
@@ -175,6 +177,9 @@ int wmain(int argc, wchar_t** argv) {
 
   const std::wstring linuxProcess = options.exe.empty() ? L"" : LinuxProcessFolder(options.exe);
   const double started = NowMs();
+  FILE* stacksOut = options.stacks.empty() ? nullptr : _wfopen(options.stacks.c_str(), L"w");
+  std::optional<BusyStacks> stacks;
+  stacks.emplace(process, stacksOut, options.stacksAfterMs, 100, started);
   double nextSample = started + options.intervalMs;
   double worst = 0;
   int probes = 0;
@@ -187,7 +192,7 @@ int wmain(int argc, wchar_t** argv) {
     WindowSearch search{options.pid};
     EnumWindows(VisitTopLevel, reinterpret_cast<LPARAM>(&search));
     if (search.main != nullptr) {
-      const double answer = WmNullAnswerMs(search.main);
+      const double answer = WmNullAnswerMs(search.main, *stacks);
       worst = answer > worst ? answer : worst;
       ++probes;
     }
@@ -219,6 +224,9 @@ int wmain(int argc, wchar_t** argv) {
     worst = 0;
     probes = 0;
   }
+  stacks.reset();  // its thread ends before its file closes
+  if (stacksOut != nullptr)
+    std::fclose(stacksOut);
   std::fclose(out);
   CloseHandle(process);
   return 0;
