@@ -1,0 +1,381 @@
+// A day's Skype-side traffic through the real main window, natively, with the live heap taken at
+// the quarters of the day. Run on request (not a test): it answers where the heap grows.
+//
+// The main window runs on the fake seams with the real secondary dialogs. The simulator core
+// plays the Skype side of the seeded day plan and answers every command from inside the send, as
+// Skype does; the fake clock moves in steps of 10 ms and the timers of every open window fire
+// when due, as the message loop would fire them. Of the user's steps only the debug window's are
+// played (it is fed for the whole run in debug mode, as in the soak run); calls, conferences,
+// searches and the own profile are left out.
+//
+// The fakes' own records (commands sent, texts spoken, message boxes, files appended) are
+// dropped as the run goes, so that what stays is the program's. At each quarter the program
+// prints the heap in use (mallinfo2), the sizes of the link's and the main window's tables and
+// the rows and texts the open windows hold (what the controls would store under Windows).
+//
+//   day_heap [--fraction F] [--seconds S] [--seed N] [--debug-mode 0|1] [--stop-after-quarter Q]
+//
+// F: the share of a whole day's traffic (default 1); S: the length of the day in simulated
+// seconds (default 1200, as the soak run's whole day); Q: end after quarter Q (1 to 4) without
+// tearing anything down, so that heaptrack's "leaked" list is what was live at that point
+// (compare Q 1 with Q 4 to see which sites grow).
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "fakes/fake_platform.h"
+#include "mainwindow/main_dlg.h"
+#include "mainwindow/secondary_dialogs.h"
+#include "skype-sim/core/day_traffic.h"
+#include "skype-sim/core/scenario.h"
+#include "skype-sim/core/simulator.h"
+#include "skype/skype_link.h"
+
+namespace {
+
+using parlino::CMainDlg;
+using parlino::Dialog;
+using parlino::WindowHandle;
+using parlino::skypesim::SimAction;
+using parlino::skypesim::SimActions;
+using parlino::skypesim::Simulator;
+using parlino::skypesim::TrafficStep;
+using parlino::testing::FakeDialogSurface;
+using parlino::testing::FakePlatform;
+
+constexpr WindowHandle kMainWindow = 0x4000;
+constexpr WindowHandle kSkypeWindow = 0x7777;
+constexpr std::int64_t kEpoch = 1700000000;
+constexpr std::int64_t kStepMs = 10;
+
+const char* const kTableNames[] = {"link friends",
+                                   "link friendList",
+                                   "link calls",
+                                   "link incomingCalls",
+                                   "link searchResults",
+                                   "link searchDetails",
+                                   "link profileRequests",
+                                   "link profileUpdates",
+                                   "link userPropertyRequests",
+                                   "link chatMessagesAwaitingReply",
+                                   "callTable",
+                                   "groupTable",
+                                   "incomingCaller",
+                                   "incomingCallerName",
+                                   "chatMessages"};
+
+struct Options {
+  double fraction = 1.0;
+  int seconds = 1200;
+  std::uint32_t seed = 1;
+  bool debugMode = true;
+  int stopAfterQuarter = 0;
+};
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string_view name = argv[i];
+    const char* value = argv[i + 1];
+    if (name == "--fraction")
+      options.fraction = std::atof(value);
+    else if (name == "--seconds")
+      options.seconds = std::atoi(value);
+    else if (name == "--seed")
+      options.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
+    else if (name == "--debug-mode")
+      options.debugMode = std::atoi(value) != 0;
+    else if (name == "--stop-after-quarter")
+      options.stopAfterQuarter = std::atoi(value);
+    else
+      std::fprintf(stderr, "unknown option %s\n", argv[i]);
+  }
+  return options;
+}
+
+// The fake machine, where appended files (histories, the traffic log) go to disk, not to memory:
+// only their sizes are kept.
+struct Machine : parlino::testing::FakeSystemServices {
+  bool AppendToFile(std::string_view path, std::string_view bytes) override {
+    appended[std::string(path)] += bytes.size();
+    return true;
+  }
+  std::map<std::string, std::size_t> appended;
+};
+
+struct Fakes {
+  parlino::testing::FakeSkypeTransport transport;
+  parlino::testing::FakeDialogHost dialogs;
+  parlino::testing::FakeSpeechLibrary speech;
+  Machine system;
+  parlino::testing::FakeThreadServices threads;
+  parlino::testing::FakeSpeechRoute speechRoute;
+  parlino::Platform platform{transport, dialogs, speech, system, threads, &speechRoute};
+};
+
+class Day {
+ public:
+  explicit Day(const Options& options)
+      : options_(options),
+        traffic_(parlino::skypesim::PlanDayTraffic(
+            parlino::skypesim::ScaleDayMix(parlino::skypesim::DayMix{}, options.fraction),
+            options.seconds * 1000LL, options.seed)) {
+    parlino::skypesim::ScenarioLoad load =
+        parlino::skypesim::LoadScenario(traffic_.world, "day.txt");
+    for (const std::string& error : load.errors)
+      std::fprintf(stderr, "world: %s\n", error.c_str());
+    sim_ = std::make_unique<Simulator>(std::move(load.scenario), kEpoch);
+    fake_.system.existingMutexes.insert("Mutex:Lumivox");
+    if (options.debugMode)
+      fake_.system.files["C:\\Parlino\\Parlino.ini"] = "[General]\r\ndebugMode=1\r\n";
+    fake_.transport.onSend = [this](const auto& sent) {
+      if (!attached_)
+        return;
+      Perform(sim_->OnCommand(sent.bytes.substr(0, sent.bytes.find('\0')), now_));
+    };
+    fake_.transport.onNotify = [this](const auto& notice) {
+      std::intptr_t result = 0;
+      dlg_.OnAppMessage(notice.message, notice.owner, fake_.transport.InFlightParam(), result);
+    };
+  }
+
+  int Run() {
+    SetClock();
+    if (!dlg_.OnInit(surface_)) {
+      std::fprintf(stderr, "the main window did not start\n");
+      return 1;
+    }
+    Settle();
+    std::printf("day: %d s simulated, share of a day %.3f, seed %u, steps %zu, debug mode %d\n",
+                options_.seconds, options_.fraction, options_.seed, traffic_.steps.size(),
+                options_.debugMode ? 1 : 0);
+    Report("start");
+    const std::int64_t endMs = options_.seconds * 1000LL;
+    std::size_t next = 0;
+    int quarter = 1;
+    for (now_ = 0; now_ <= endMs + 15000; now_ += kStepMs) {
+      SetClock();
+      for (; next < traffic_.steps.size() && traffic_.steps[next].atMs <= now_; ++next)
+        Play(traffic_.steps[next]);
+      Perform(sim_->Tick(now_));
+      FireTimers();
+      Settle();
+      if (quarter <= 4 && now_ >= endMs * quarter / 4) {
+        Report("quarter " + std::to_string(quarter));
+        if (quarter == options_.stopAfterQuarter) {
+          std::fflush(stdout);
+          _exit(0);  // nothing torn down: what is live now is what heaptrack lists as leaked
+        }
+        ++quarter;
+      }
+    }
+    Report("after the last calls ended");
+    std::printf("control commands refused by the simulator: %d, user steps played: %d\n",
+                controlsRefused_, userStepsPlayed_);
+    for (const auto& [path, bytes] : fake_.system.appended)
+      std::printf("appended to %s: %zu bytes\n", path.c_str(), bytes);
+    dlg_.OnDestroy();
+    return 0;
+  }
+
+ private:
+  void SetClock() {
+    fake_.system.tickCount = static_cast<std::uint32_t>(1000 + now_);
+    fake_.system.unixTime = kEpoch + now_ / 1000;
+  }
+
+  void Play(const TrafficStep& step) {
+    if (step.userSide) {
+      if (step.line.starts_with("debug-window")) {
+        ++userStepsPlayed_;  // shown or hidden: the window is fed in debug mode either way
+      }
+      return;
+    }
+    SimActions actions;
+    std::string error;
+    if (!sim_->OnControl(step.line, now_, actions, error))
+      ++controlsRefused_;
+    Perform(std::move(actions));
+  }
+
+  // Carries out what the simulator asks for, at once (nested into the caller's send, as Skype).
+  void Perform(SimActions actions) {
+    for (const SimAction& action : actions) {
+      switch (action.kind) {
+        case SimAction::Kind::SendText:
+          if (attached_)
+            Receive(action.text);
+          break;
+        case SimAction::Kind::Flood:
+          for (const std::string& text : action.texts)
+            Receive(text);
+          break;
+        case SimAction::Kind::SignalAttach: {
+          attached_ = action.status == 0;
+          std::intptr_t result = 0;
+          dlg_.OnAppMessage(fake_.transport.AttachMessage(), kSkypeWindow,
+                            static_cast<std::intptr_t>(action.status), result);
+          break;
+        }
+        case SimAction::Kind::Detach:
+          attached_ = false;
+          break;
+        default:  // a pause, Skype's own window, the end: nothing to do without a clock of walls
+          break;
+      }
+    }
+  }
+
+  void Receive(const std::string& text) {
+    dlg_.OnCopyData(kSkypeWindow, std::string_view(text.c_str(), text.size() + 1));
+  }
+
+  std::vector<Dialog*> SecondaryDialogs() const {
+    const parlino::SecondaryDialogs& d = dlg_.Dialogs();
+    return {d.debug.get(),         d.addContact.get(),
+            d.contactList.get(),   d.profile.get(),
+            d.partnerPicker.get(), d.history.get(),
+            d.conference.get(),    d.callStatusList.get(),
+            d.incomingCalls.get(), d.conferenceStatus.get(),
+            d.chat.get(),          d.speechSettings.get(),
+            d.speechHistory.get()};
+  }
+
+  // The windows open now, the main window first.
+  std::vector<std::pair<Dialog*, FakeDialogSurface*>> OpenWindows() {
+    std::vector<std::pair<Dialog*, FakeDialogSurface*>> open = {{&dlg_, &surface_}};
+    for (Dialog* dialog : SecondaryDialogs()) {
+      if (dialog != nullptr) {
+        if (FakeDialogSurface* surface = fake_.dialogs.FakeSurfaceOf(*dialog))
+          open.emplace_back(dialog, surface);
+      }
+    }
+    return open;
+  }
+
+  // Each running timer fires every period from when it was first seen running.
+  void FireTimers() {
+    std::vector<std::pair<Dialog*, int>> due;
+    std::map<std::pair<FakeDialogSurface*, int>, Timer> running;
+    for (auto [dialog, surface] : OpenWindows()) {
+      for (auto [id, period] : surface->timers) {
+        const auto key = std::make_pair(surface, id);
+        auto it = timers_.find(key);
+        Timer timer = it != timers_.end() && it->second.period == period
+                          ? it->second
+                          : Timer{period, now_ + static_cast<std::int64_t>(period)};
+        if (timer.dueMs <= now_) {
+          due.emplace_back(dialog, id);
+          timer.dueMs = now_ + std::max<std::int64_t>(kStepMs, period);
+        }
+        running[key] = timer;
+      }
+    }
+    timers_ = std::move(running);
+    for (auto [dialog, id] : due) {
+      FakeDialogSurface* surface =
+          dialog == &dlg_ ? &surface_ : fake_.dialogs.FakeSurfaceOf(*dialog);
+      if (surface != nullptr && surface->timers.count(id) != 0)
+        dialog->OnTimer(id);
+    }
+  }
+
+  // What the message loop and the worker threads would do next; the fakes' records dropped.
+  void Settle() {
+    for (int round = 0; round < 8; ++round) {
+      // Skype answers a discover broadcast (the first, and the rediscovery after a logout).
+      int delivered = 0;
+      if (!fake_.transport.discoverBroadcasts.empty()) {
+        fake_.transport.discoverBroadcasts.clear();
+        Perform(sim_->OnDiscover(now_));
+        ++delivered;
+      }
+      delivered += surface_.DeliverPosted(dlg_);
+      for (auto [dialog, surface] : OpenWindows()) {
+        if (surface != &surface_)
+          delivered += surface->DeliverPosted(*dialog);
+      }
+      fake_.threads.RunThreads();
+      if (delivered == 0)
+        break;
+    }
+    std::erase_if(fake_.threads.threads, [](const auto& thread) { return thread->finished; });
+    fake_.transport.sent.clear();
+    fake_.transport.notices.clear();
+    fake_.speech.spoken.clear();
+    fake_.dialogs.modalRuns.clear();
+    for (auto [dialog, surface] : OpenWindows()) {
+      surface->messageBoxes.clear();
+      surface->shows.clear();
+    }
+  }
+
+  void Report(const std::string& when) {
+    Settle();
+    malloc_trim(0);
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("== %s (at %.1f s)\n", when.c_str(), static_cast<double>(now_) / 1000.0);
+    std::printf("heap in use %zu bytes (%.2f MB), arena %zu, mmapped %zu\n", heap.uordblks,
+                static_cast<double>(heap.uordblks) / 1e6, heap.arena, heap.hblkhd);
+    std::string tables;
+    for (std::size_t i = 0; i < std::size(kTableNames); ++i)
+      tables += std::string(kTableNames[i]) + " " + std::to_string(dlg_.TableSize(i)) + ", ";
+    std::printf("tables: %s\n", tables.c_str());
+    for (auto [dialog, surface] : OpenWindows()) {
+      std::size_t rows = 0, rowBytes = 0, textBytes = 0;
+      std::string lists;
+      for (const auto& [id, list] : surface->listBoxes) {
+        rows += list.rows.size();
+        for (const auto& row : list.rows)
+          for (const auto& cell : row)
+            rowBytes += cell.size();
+        lists += " box" + std::to_string(id) + ":" + std::to_string(list.rows.size());
+      }
+      for (const auto& [id, list] : surface->lists) {
+        rows += list.rows.size();
+        for (const auto& row : list.rows)
+          for (const auto& cell : row)
+            rowBytes += cell.size();
+        lists += " view" + std::to_string(id) + ":" + std::to_string(list.rows.size());
+      }
+      for (const auto& [id, control] : surface->controls)
+        textBytes += control.text.size();
+      std::printf("window %d (%s): rows %zu (%zu bytes)%s, control texts %zu bytes, timers %zu\n",
+                  dialog->TemplateId(), surface->caption.c_str(), rows, rowBytes, lists.c_str(),
+                  textBytes, surface->timers.size());
+    }
+    std::fflush(stdout);
+  }
+
+  struct Timer {
+    unsigned period = 0;
+    std::int64_t dueMs = 0;
+  };
+
+  Options options_;
+  parlino::skypesim::DayTraffic traffic_;
+  std::unique_ptr<Simulator> sim_;
+  Fakes fake_;
+  FakeDialogSurface surface_{kMainWindow};
+  CMainDlg dlg_{fake_.platform};
+  std::int64_t now_ = 0;
+  bool attached_ = false;
+  int controlsRefused_ = 0;
+  int userStepsPlayed_ = 0;
+  std::map<std::pair<FakeDialogSurface*, int>, Timer> timers_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Day day(ParseOptions(argc, argv));
+  return day.Run();
+}
