@@ -4,9 +4,10 @@
 // The main window runs on the fake seams with the real secondary dialogs. The simulator core
 // plays the Skype side of the seeded day plan and answers every command from inside the send, as
 // Skype does; the fake clock moves in steps of 10 ms and the timers of every open window fire
-// when due, as the message loop would fire them. Of the user's steps only the debug window's are
-// played (it is fed for the whole run in debug mode, as in the soak run); calls, conferences,
-// searches and the own profile are left out.
+// when due, as the message loop would fire them. Of the user's steps the calls are played (the
+// partner made current as the picker's choice does, and the call button pressed, when the window
+// offers to start a call) and the debug window's (it is fed for the whole run in debug mode, as in
+// the soak run); conferences, searches and the own profile are left out.
 //
 // The fakes' own records (commands sent, texts spoken, message boxes, files appended) are
 // dropped as the run goes, so that what stays is the program's. At each quarter the program
@@ -55,6 +56,8 @@ constexpr WindowHandle kMainWindow = 0x4000;
 constexpr WindowHandle kSkypeWindow = 0x7777;
 constexpr std::int64_t kEpoch = 1700000000;
 constexpr std::int64_t kStepMs = 10;
+constexpr int kCallButton = 1053;
+constexpr char kCallStarts[] = "通話開始(&G)";
 
 const char* const kTableNames[] = {"link friends",
                                    "link friendList",
@@ -121,6 +124,46 @@ struct Fakes {
   parlino::Platform platform{transport, dialogs, speech, system, threads, &speechRoute};
 };
 
+// The main window's surface, counting what the window asks of its controls: under Windows each
+// is a message to a control that may keep something (a rich edit its text, a menu its state).
+class CountingSurface : public FakeDialogSurface {
+ public:
+  using FakeDialogSurface::FakeDialogSurface;
+  void SetCaption(std::string_view text) override {
+    ++calls["caption"];
+    FakeDialogSurface::SetCaption(text);
+  }
+  void SetText(int id, std::string_view text) override {
+    ++calls["text " + std::to_string(id)];
+    FakeDialogSurface::SetText(id, text);
+  }
+  void Enable(int id, bool enabled) override {
+    ++calls["enable"];
+    FakeDialogSurface::Enable(id, enabled);
+  }
+  void SetBitmap(int id, int bitmap) override {
+    ++calls["bitmap"];
+    FakeDialogSurface::SetBitmap(id, bitmap);
+  }
+  void EnableMenuItem(int id, bool enabled) override {
+    ++calls["menu item"];
+    FakeDialogSurface::EnableMenuItem(id, enabled);
+  }
+  void CheckMenuItem(int id, bool checked) override {
+    ++calls["menu item"];
+    FakeDialogSurface::CheckMenuItem(id, checked);
+  }
+  void Repaint() override {
+    ++calls["repaint"];
+    FakeDialogSurface::Repaint();
+  }
+  int MessageBox(std::string_view text, std::string_view caption, unsigned flags) override {
+    ++calls["message box"];
+    return FakeDialogSurface::MessageBox(text, caption, flags);
+  }
+  std::map<std::string, long long> calls;  // since the last report
+};
+
 class Day {
  public:
   explicit Day(const Options& options)
@@ -137,6 +180,7 @@ class Day {
     if (options.debugMode)
       fake_.system.files["C:\\Parlino\\Parlino.ini"] = "[General]\r\ndebugMode=1\r\n";
     fake_.transport.onSend = [this](const auto& sent) {
+      ++commandsSent_;
       if (!attached_)
         return;
       Perform(sim_->OnCommand(sent.bytes.substr(0, sent.bytes.find('\0')), now_));
@@ -178,8 +222,10 @@ class Day {
       }
     }
     Report("after the last calls ended");
-    std::printf("control commands refused by the simulator: %d, user steps played: %d\n",
-                controlsRefused_, userStepsPlayed_);
+    ReportCalls();
+    std::printf(
+        "control commands refused by the simulator: %d, user steps played: %d, skipped: %d\n",
+        controlsRefused_, userStepsPlayed_, userStepsSkipped_);
     for (const auto& [path, bytes] : fake_.system.appended)
       std::printf("appended to %s: %zu bytes\n", path.c_str(), bytes);
     dlg_.OnDestroy();
@@ -196,6 +242,16 @@ class Day {
     if (step.userSide) {
       if (step.line.starts_with("debug-window")) {
         ++userStepsPlayed_;  // shown or hidden: the window is fed in debug mode either way
+      } else if (step.line.starts_with("call ")) {
+        // The partner chosen (as the picker's choice does) and the call started, when the
+        // window offers to start one.
+        if (surface_.Text(kCallButton) == kCallStarts && surface_.IsEnabled(kCallButton)) {
+          dlg_.MakePartnerCurrent(step.line.substr(5));
+          dlg_.OnCommand(kCallButton, false);
+          ++userStepsPlayed_;
+        } else {
+          ++userStepsSkipped_;
+        }
       }
       return;
     }
@@ -235,6 +291,7 @@ class Day {
   }
 
   void Receive(const std::string& text) {
+    ++textsReceived_;
     dlg_.OnCopyData(kSkypeWindow, std::string_view(text.c_str(), text.size() + 1));
   }
 
@@ -329,6 +386,12 @@ class Day {
     for (std::size_t i = 0; i < std::size(kTableNames); ++i)
       tables += std::string(kTableNames[i]) + " " + std::to_string(dlg_.TableSize(i)) + ", ";
     std::printf("tables: %s\n", tables.c_str());
+    std::string calls;
+    for (const auto& [what, count] : surface_.calls)
+      calls += what + " " + std::to_string(count) + ", ";
+    std::printf("since the last report: texts received %lld, commands sent %lld; main window: %s\n",
+                std::exchange(textsReceived_, 0), std::exchange(commandsSent_, 0), calls.c_str());
+    surface_.calls.clear();
     for (auto [dialog, surface] : OpenWindows()) {
       std::size_t rows = 0, rowBytes = 0, textBytes = 0;
       std::string lists;
@@ -355,6 +418,30 @@ class Day {
     std::fflush(stdout);
   }
 
+  // What the main window still keeps of calls once they are over: each entry, and what the link
+  // knows of its call.
+  void ReportCalls() {
+    const parlino::SkypeLink& link = *dlg_.Link();
+    auto callText = [&](const std::string& callId) {
+      const auto call = link.calls.find(callId);
+      return call == link.calls.end() ? std::string("not in the link")
+                                      : "status " + std::to_string(call->second.status) +
+                                            (call->second.endedOrder != 0 ? " over" : " not over");
+    };
+    for (const auto& [key, entry] : dlg_.callTable)
+      std::printf("callTable %s: state %d, call %s (%s), group %s\n", key.c_str(), entry.state,
+                  entry.callId.c_str(), callText(entry.callId).c_str(), entry.groupKey.c_str());
+    auto skypeText = [&](const std::string& callId) {
+      const auto& calls = sim_->world().calls;
+      const auto call = calls.find(std::atoi(callId.c_str()));
+      return call == calls.end() ? std::string("unknown to Skype")
+                                 : "Skype: " + call->second.status;
+    };
+    for (const auto& [callId, caller] : dlg_.incomingCaller)
+      std::printf("incomingCaller %s: %s (%s; %s)\n", callId.c_str(), caller.c_str(),
+                  callText(callId).c_str(), skypeText(callId).c_str());
+  }
+
   struct Timer {
     unsigned period = 0;
     std::int64_t dueMs = 0;
@@ -364,12 +451,15 @@ class Day {
   parlino::skypesim::DayTraffic traffic_;
   std::unique_ptr<Simulator> sim_;
   Fakes fake_;
-  FakeDialogSurface surface_{kMainWindow};
+  CountingSurface surface_{kMainWindow};
+  long long textsReceived_ = 0;  // each also a row of the debug window in debug mode
+  long long commandsSent_ = 0;   // each also a row of the debug window in debug mode
   CMainDlg dlg_{fake_.platform};
   std::int64_t now_ = 0;
   bool attached_ = false;
   int controlsRefused_ = 0;
   int userStepsPlayed_ = 0;
+  int userStepsSkipped_ = 0;  // a call while the window showed another
   std::map<std::pair<FakeDialogSurface*, int>, Timer> timers_;
 };
 
