@@ -204,5 +204,40 @@ TEST_F(FinishedCallsTest, CallsUnderTheLoggedOutBoxAreForgottenWhileItIsOpen) {
   EXPECT_EQ(dlg.currentPartner, "callee99");
 }
 
+// The windows a user may keep open for hours, each run modally by a command of the main window:
+// a day of calls goes on under each, and what is over is forgotten while it is open.
+TEST_F(FinishedCallsTest, CallsUnderAWindowKeptOpenAreForgottenWhileItIsOpen) {
+  const struct {
+    int command;
+    const char* window;
+  } kWindows[] = {{ID_CONTACT_LIST, "contact list"},     {ID_CONTACT_ADD, "add contact"},
+                  {ID_FILE_PROFILE_SETTINGS, "profile"}, {ID_CHAT_OPEN, "chat"},
+                  {ID_SPEECH_HISTORY, "speech history"}, {ID_HELP_ABOUT, "about"}};
+  int round = 0;
+  for (const auto& window : kWindows) {
+    std::size_t calls = 0, groups = 0, callers = 0, runs = 0;
+    fake.dialogs.onModal = [&](Dialog&, FakeDialogSurface&) {
+      ++runs;
+      for (int call = 0; call < 100; ++call) {
+        const std::string n = std::to_string(round) + "." + std::to_string(call);
+        const int id = 10000 + round * 1000 + call * 3;
+        CallRingsIn(std::to_string(id), "missed" + n, false);
+        CallRingsIn(std::to_string(id + 1), "caller" + n, true);
+        CallPlaced(std::to_string(id + 2), "callee" + n);
+      }
+      calls = dlg.callTable.size();
+      groups = dlg.groupTable.size();
+      callers = dlg.incomingCaller.size() + dlg.incomingCallerName.size();
+      return mb::kIdCancel;
+    };
+    dlg.OnCommand(window.command, true);
+    ASSERT_EQ(runs, 1u) << window.window;
+    EXPECT_LE(calls, 3u) << window.window;  // the partner shown, "no partner", one left last
+    EXPECT_LE(groups, 2u) << window.window;
+    EXPECT_LE(callers, 2u) << window.window;
+    ++round;
+  }
+}
+
 }  // namespace
 }  // namespace parlino::testing
