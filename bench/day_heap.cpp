@@ -14,12 +14,15 @@
 // prints the heap in use (mallinfo2), the sizes of the link's and the main window's tables and
 // the rows and texts the open windows hold (what the controls would store under Windows).
 //
-//   day_heap [--fraction F] [--seconds S] [--seed N] [--debug-mode 0|1] [--stop-after-quarter Q]
+//   day_heap [--fraction F] [--seconds S] [--seed N] [--debug-mode 0|1] [--window-seconds W]
+//            [--stop-after-quarter Q]
 //
 // F: the share of a whole day's traffic (default 1); S: the length of the day in simulated
 // seconds (default 1200, as the soak run's whole day); Q: end after quarter Q (1 to 4) without
 // tearing anything down, so that heaptrack's "leaked" list is what was live at that point
-// (compare Q 1 with Q 4 to see which sites grow).
+// (compare Q 1 with Q 4 to see which sites grow); W: the user's searches and profile edits open
+// the add contact or the own profile window and keep it open for W simulated seconds while the
+// day goes on under it (default 0: those steps are left out).
 #include <malloc.h>
 #include <unistd.h>
 
@@ -56,7 +59,10 @@ constexpr WindowHandle kMainWindow = 0x4000;
 constexpr WindowHandle kSkypeWindow = 0x7777;
 constexpr std::int64_t kEpoch = 1700000000;
 constexpr std::int64_t kStepMs = 10;
+constexpr std::int64_t kTailMs = 15000;  // after the day: the last calls end
 constexpr int kCallButton = 1053;
+constexpr int kAddContactCommand = 32780;
+constexpr int kProfileCommand = 32771;
 constexpr char kCallStarts[] = "通話開始(&G)";
 
 const char* const kTableNames[] = {"link friends",
@@ -81,6 +87,7 @@ struct Options {
   std::uint32_t seed = 1;
   bool debugMode = true;
   int stopAfterQuarter = 0;
+  int windowSeconds = 0;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -96,6 +103,8 @@ Options ParseOptions(int argc, char** argv) {
       options.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
     else if (name == "--debug-mode")
       options.debugMode = std::atoi(value) != 0;
+    else if (name == "--window-seconds")
+      options.windowSeconds = std::atoi(value);
     else if (name == "--stop-after-quarter")
       options.stopAfterQuarter = std::atoi(value);
     else
@@ -185,6 +194,9 @@ class Day {
         return;
       Perform(sim_->OnCommand(sent.bytes.substr(0, sent.bytes.find('\0')), now_));
     };
+    fake_.dialogs.onModal = [this](Dialog& window, FakeDialogSurface&) {
+      return KeepWindowOpen(window);
+    };
     fake_.transport.onNotify = [this](const auto& notice) {
       std::intptr_t result = 0;
       dlg_.OnAppMessage(notice.message, notice.owner, fake_.transport.InFlightParam(), result);
@@ -202,30 +214,13 @@ class Day {
                 options_.seconds, options_.fraction, options_.seed, traffic_.steps.size(),
                 options_.debugMode ? 1 : 0);
     Report("start");
-    const std::int64_t endMs = options_.seconds * 1000LL;
-    std::size_t next = 0;
-    int quarter = 1;
-    for (now_ = 0; now_ <= endMs + 15000; now_ += kStepMs) {
-      SetClock();
-      for (; next < traffic_.steps.size() && traffic_.steps[next].atMs <= now_; ++next)
-        Play(traffic_.steps[next]);
-      Perform(sim_->Tick(now_));
-      FireTimers();
-      Settle();
-      if (quarter <= 4 && now_ >= endMs * quarter / 4) {
-        Report("quarter " + std::to_string(quarter));
-        if (quarter == options_.stopAfterQuarter) {
-          std::fflush(stdout);
-          _exit(0);  // nothing torn down: what is live now is what heaptrack lists as leaked
-        }
-        ++quarter;
-      }
-    }
+    Advance(options_.seconds * 1000LL + kTailMs);
     Report("after the last calls ended");
     ReportCalls();
     std::printf(
-        "control commands refused by the simulator: %d, user steps played: %d, skipped: %d\n",
-        controlsRefused_, userStepsPlayed_, userStepsSkipped_);
+        "control commands refused by the simulator: %d, user steps played: %d, skipped: %d, "
+        "windows kept open: %d\n",
+        controlsRefused_, userStepsPlayed_, userStepsSkipped_, windowsKeptOpen_);
     for (const auto& [path, bytes] : fake_.system.appended)
       std::printf("appended to %s: %zu bytes\n", path.c_str(), bytes);
     dlg_.OnDestroy();
@@ -233,6 +228,39 @@ class Day {
   }
 
  private:
+  // Moves the day on to untilMs: the steps due, Skype's scheduled notices, the timers.
+  void Advance(std::int64_t untilMs) {
+    const std::int64_t endMs = options_.seconds * 1000LL;
+    for (; now_ <= untilMs; now_ += kStepMs) {
+      SetClock();
+      while (next_ < traffic_.steps.size() && traffic_.steps[next_].atMs <= now_)
+        Play(traffic_.steps[next_++]);  // may move the day on itself (a window kept open)
+      Perform(sim_->Tick(now_));
+      FireTimers();
+      Settle();
+      if (quarter_ <= 4 && now_ >= endMs * quarter_ / 4) {
+        Report("quarter " + std::to_string(quarter_));
+        if (quarter_ == options_.stopAfterQuarter) {
+          std::fflush(stdout);
+          _exit(0);  // nothing torn down: what is live now is what heaptrack lists as leaked
+        }
+        ++quarter_;
+      }
+    }
+  }
+
+  // The user keeps the window open for a while, as the day goes on under it.
+  int KeepWindowOpen(Dialog& window) {
+    const parlino::SecondaryDialogs& d = dlg_.Dialogs();
+    if (&window != d.addContact.get() && &window != d.profile.get())
+      return parlino::mb::kIdCancel;  // the incoming calls dialog: the user leaves it to Skype
+    ++windowsKeptOpen_;
+    inWindow_ = true;
+    Advance(std::min(now_ + options_.windowSeconds * 1000LL, options_.seconds * 1000LL + kTailMs));
+    inWindow_ = false;
+    return parlino::mb::kIdCancel;
+  }
+
   void SetClock() {
     fake_.system.tickCount = static_cast<std::uint32_t>(1000 + now_);
     fake_.system.unixTime = kEpoch + now_ / 1000;
@@ -242,6 +270,15 @@ class Day {
     if (step.userSide) {
       if (step.line.starts_with("debug-window")) {
         ++userStepsPlayed_;  // shown or hidden: the window is fed in debug mode either way
+      } else if (options_.windowSeconds > 0 &&
+                 (step.line.starts_with("search ") || step.line.starts_with("profile "))) {
+        if (inWindow_) {
+          ++userStepsSkipped_;  // a window is open already
+        } else {
+          dlg_.OnCommand(step.line.starts_with("search ") ? kAddContactCommand : kProfileCommand,
+                         true);
+          ++userStepsPlayed_;
+        }
       } else if (step.line.starts_with("call ")) {
         // The partner chosen (as the picker's choice does) and the call started, when the
         // window offers to start one.
@@ -459,7 +496,11 @@ class Day {
   bool attached_ = false;
   int controlsRefused_ = 0;
   int userStepsPlayed_ = 0;
-  int userStepsSkipped_ = 0;  // a call while the window showed another
+  int userStepsSkipped_ = 0;
+  int windowsKeptOpen_ = 0;
+  bool inWindow_ = false;
+  std::size_t next_ = 0;  // the next step of the plan
+  int quarter_ = 1;       // the next quarter to report  // a call while the window showed another
   std::map<std::pair<FakeDialogSurface*, int>, Timer> timers_;
 };
 
