@@ -127,7 +127,7 @@ void CMainDlg::ChoosePartner() {
   }
   CCallDlg* picker = dialogs_.partnerPicker.get();
   picker->SetMode(CCallDlg::kCallPartner);
-  if (platform_.dialogs.RunModal(*picker, surface_->Handle()) != mb::kIdOk || !StillRunning())
+  if (RunWindowKeptOpen(*picker) != mb::kIdOk || !StillRunning())
     return;
   const std::string chosen = picker->ChosenName();
   if (ActiveCallKey(callTable) != kNoPartner) {

@@ -173,7 +173,7 @@ std::optional<std::string> CMainDlg::PickContact(int mode) {
   if (picker == nullptr || surface_ == nullptr)
     return std::nullopt;
   picker->SetMode(mode);
-  if (platform_.dialogs.RunModal(*picker, surface_->Handle()) != mb::kIdOk || !StillRunning())
+  if (RunWindowKeptOpen(*picker) != mb::kIdOk || !StillRunning())
     return std::nullopt;
   return picker->ChosenName();
 }

@@ -209,10 +209,15 @@ TEST_F(FinishedCallsTest, CallsUnderTheLoggedOutBoxAreForgottenWhileItIsOpen) {
 TEST_F(FinishedCallsTest, CallsUnderAWindowKeptOpenAreForgottenWhileItIsOpen) {
   const struct {
     int command;
+    bool fromMenu;
     const char* window;
-  } kWindows[] = {{ID_CONTACT_LIST, "contact list"},     {ID_CONTACT_ADD, "add contact"},
-                  {ID_FILE_PROFILE_SETTINGS, "profile"}, {ID_CHAT_OPEN, "chat"},
-                  {ID_SPEECH_HISTORY, "speech history"}, {ID_HELP_ABOUT, "about"}};
+  } kWindows[] = {{ID_CONTACT_LIST, true, "contact list"},
+                  {ID_CONTACT_ADD, true, "add contact"},
+                  {ID_FILE_PROFILE_SETTINGS, true, "profile"},
+                  {ID_CHAT_OPEN, true, "chat"},
+                  {ID_SPEECH_HISTORY, true, "speech history"},
+                  {ID_HELP_ABOUT, true, "about"},
+                  {IDC_CHOOSE_PARTNER_BUTTON, false, "partner picker"}};
   int round = 0;
   for (const auto& window : kWindows) {
     std::size_t calls = 0, groups = 0, callers = 0, runs = 0;
@@ -230,7 +235,7 @@ TEST_F(FinishedCallsTest, CallsUnderAWindowKeptOpenAreForgottenWhileItIsOpen) {
       callers = dlg.incomingCaller.size() + dlg.incomingCallerName.size();
       return mb::kIdCancel;
     };
-    dlg.OnCommand(window.command, true);
+    dlg.OnCommand(window.command, window.fromMenu);
     ASSERT_EQ(runs, 1u) << window.window;
     EXPECT_LE(calls, 3u) << window.window;  // the partner shown, "no partner", one left last
     EXPECT_LE(groups, 2u) << window.window;
