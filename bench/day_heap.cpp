@@ -23,7 +23,13 @@
 // (compare Q 1 with Q 4 to see which sites grow); W: the user's searches and profile edits open
 // the add contact or the own profile window and keep it open for W simulated seconds while the
 // day goes on under it (default 0: those steps are left out).
+#ifdef _WIN32
+#include <windows.h>
+// psapi.h needs the types of windows.h first.
+#include <psapi.h>
+#else
 #include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include <cstdio>
@@ -414,11 +420,8 @@ class Day {
 
   void Report(const std::string& when) {
     Settle();
-    malloc_trim(0);
-    const struct mallinfo2 heap = mallinfo2();
     std::printf("== %s (at %.1f s)\n", when.c_str(), static_cast<double>(now_) / 1000.0);
-    std::printf("heap in use %zu bytes (%.2f MB), arena %zu, mmapped %zu\n", heap.uordblks,
-                static_cast<double>(heap.uordblks) / 1e6, heap.arena, heap.hblkhd);
+    PrintHeap();
     std::string tables;
     for (std::size_t i = 0; i < std::size(kTableNames); ++i)
       tables += std::string(kTableNames[i]) + " " + std::to_string(dlg_.TableSize(i)) + ", ";
@@ -454,6 +457,38 @@ class Day {
     }
     std::fflush(stdout);
   }
+
+#ifdef _WIN32
+  // Under Wine: the busy blocks of every heap of the process, and what the heaps hold from the
+  // system (committed), which is what the process's resident memory follows.
+  static void PrintHeap() {
+    HANDLE heaps[64];
+    const DWORD count = GetProcessHeaps(64, heaps);
+    std::size_t busy = 0, committed = 0;
+    for (DWORD i = 0; i < count && i < 64; ++i) {
+      HeapLock(heaps[i]);
+      PROCESS_HEAP_ENTRY entry{};
+      while (HeapWalk(heaps[i], &entry)) {
+        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+          busy += entry.cbData;
+        else if (entry.wFlags & PROCESS_HEAP_REGION)
+          committed += entry.Region.dwCommittedSize;
+      }
+      HeapUnlock(heaps[i]);
+    }
+    PROCESS_MEMORY_COUNTERS memory{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+    std::printf("heap in use %zu bytes (%.2f MB), heaps' regions committed %zu, working set %zu\n",
+                busy, static_cast<double>(busy) / 1e6, committed, memory.WorkingSetSize);
+  }
+#else
+  static void PrintHeap() {
+    malloc_trim(0);
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("heap in use %zu bytes (%.2f MB), arena %zu, mmapped %zu\n", heap.uordblks,
+                static_cast<double>(heap.uordblks) / 1e6, heap.arena, heap.hblkhd);
+  }
+#endif
 
   // What the main window still keeps of calls once they are over: each entry, and what the link
   // knows of its call.
