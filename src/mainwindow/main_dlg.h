@@ -200,6 +200,8 @@ class CMainDlg : public Dialog {
   void ForgetFinishedCalls();
   // Runs a window the user may keep open for hours, one that reads no call table, modally.
   int RunWindowKeptOpen(Dialog& window);
+  // Parked here when this is the outermost handler (main_dlg_finished_calls.cpp).
+  std::optional<ParkedInBox> ParkIfOutermost();
 
   // Start-up.
   bool RefuseStart();

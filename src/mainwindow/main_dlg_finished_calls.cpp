@@ -63,14 +63,18 @@ void CMainDlg::ForgetFinishedCalls() {
                 [&](const auto& item) { return !groupTable.contains(item.first); });
 }
 
-// Calls go on under the window. Opened by the outermost handler, which holds nothing across it,
-// the window is where the handlers run under it return to: they forget what is over as the
-// outermost one does. Opened from deeper, an outer handler may hold an entry across it, and what
-// is over waits for it to return.
+// Calls go on under a window or a box the user leaves open. Opened by the outermost handler,
+// which holds nothing across it, the window is where the handlers run under it return to: they
+// forget what is over as the outermost one does. Opened from deeper, an outer handler may hold
+// an entry across it, and what is over waits for it to return.
+std::optional<CMainDlg::ParkedInBox> CMainDlg::ParkIfOutermost() {
+  if (handlerDepth_ != 1)
+    return std::nullopt;
+  return std::optional<ParkedInBox>(std::in_place, *this);
+}
+
 int CMainDlg::RunWindowKeptOpen(Dialog& window) {
-  std::optional<ParkedInBox> parked;
-  if (handlerDepth_ == 1)
-    parked.emplace(*this);
+  const std::optional<ParkedInBox> parked = ParkIfOutermost();
   return platform_.dialogs.RunModal(window, surface_->Handle());
 }
 

@@ -244,5 +244,23 @@ TEST_F(FinishedCallsTest, CallsUnderAWindowKeptOpenAreForgottenWhileItIsOpen) {
   }
 }
 
+// An error box the user leaves unanswered (a call started with no partner chosen): the day goes
+// on under it, and what is over is forgotten while it waits.
+TEST_F(FinishedCallsTest, CallsUnderAnUnansweredErrorBoxAreForgottenWhileItIsOpen) {
+  std::size_t calls = 0, groups = 0, callers = 0;
+  surface.duringNextBox = [&] {
+    PlayDay(100);
+    calls = dlg.callTable.size();
+    groups = dlg.groupTable.size();
+    callers = dlg.incomingCaller.size() + dlg.incomingCallerName.size();
+  };
+  dlg.OnCommand(IDC_CALL_BUTTON, false);
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  ASSERT_NE(BoxTexts()[0].find("CA001"), std::string::npos);
+  EXPECT_LE(calls, 3u);  // the partner shown, "no partner", one left by the last handler
+  EXPECT_LE(groups, 2u);
+  EXPECT_LE(callers, 2u);
+}
+
 }  // namespace
 }  // namespace parlino::testing
