@@ -479,7 +479,8 @@ class Day {
     PROCESS_MEMORY_COUNTERS memory{};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
     std::printf("heap in use %zu bytes (%.2f MB), heaps' regions committed %zu, working set %zu\n",
-                busy, static_cast<double>(busy) / 1e6, committed, memory.WorkingSetSize);
+                busy, static_cast<double>(busy) / 1e6, committed,
+                static_cast<std::size_t>(memory.WorkingSetSize));
   }
 #else
   static void PrintHeap() {
