@@ -180,9 +180,9 @@ class CMainDlg : public Dialog {
    private:
     CMainDlg& dlg_;
   };
-  // Held around a box the handlers on the stack hold nothing across (the box saying Skype is
-  // gone, which may stay open for hours): a handler run under it that returns to this depth
-  // forgets finished calls as the outermost one does.
+  // Held around a box or a window the handlers on the stack hold nothing across (the box saying
+  // Skype is gone, the contact list, which may stay open for hours): a handler run under it that
+  // returns to this depth forgets finished calls as the outermost one does.
   class ParkedInBox {
    public:
     explicit ParkedInBox(CMainDlg& dlg)
@@ -198,6 +198,10 @@ class CMainDlg : public Dialog {
   void CloseSecondaryWindows();
   // Drops the table entries of calls that are over (main_dlg_finished_calls.cpp).
   void ForgetFinishedCalls();
+  // Runs a window the user may keep open for hours, one that reads no call table, modally.
+  int RunWindowKeptOpen(Dialog& window);
+  // Parked here when this is the outermost handler (main_dlg_finished_calls.cpp).
+  std::optional<ParkedInBox> ParkIfOutermost();
 
   // Start-up.
   bool RefuseStart();

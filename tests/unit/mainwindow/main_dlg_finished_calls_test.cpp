@@ -204,5 +204,63 @@ TEST_F(FinishedCallsTest, CallsUnderTheLoggedOutBoxAreForgottenWhileItIsOpen) {
   EXPECT_EQ(dlg.currentPartner, "callee99");
 }
 
+// The windows a user may keep open for hours, each run modally by a command of the main window:
+// a day of calls goes on under each, and what is over is forgotten while it is open.
+TEST_F(FinishedCallsTest, CallsUnderAWindowKeptOpenAreForgottenWhileItIsOpen) {
+  const struct {
+    int command;
+    bool fromMenu;
+    const char* window;
+  } kWindows[] = {{ID_CONTACT_LIST, true, "contact list"},
+                  {ID_CONTACT_ADD, true, "add contact"},
+                  {ID_FILE_PROFILE_SETTINGS, true, "profile"},
+                  {ID_CHAT_OPEN, true, "chat"},
+                  {ID_SPEECH_HISTORY, true, "speech history"},
+                  {ID_HELP_ABOUT, true, "about"},
+                  {IDC_CHOOSE_PARTNER_BUTTON, false, "partner picker"}};
+  int round = 0;
+  for (const auto& window : kWindows) {
+    std::size_t calls = 0, groups = 0, callers = 0, runs = 0;
+    fake.dialogs.onModal = [&](Dialog&, FakeDialogSurface&) {
+      ++runs;
+      for (int call = 0; call < 100; ++call) {
+        const std::string n = std::to_string(round) + "." + std::to_string(call);
+        const int id = 10000 + round * 1000 + call * 3;
+        CallRingsIn(std::to_string(id), "missed" + n, false);
+        CallRingsIn(std::to_string(id + 1), "caller" + n, true);
+        CallPlaced(std::to_string(id + 2), "callee" + n);
+      }
+      calls = dlg.callTable.size();
+      groups = dlg.groupTable.size();
+      callers = dlg.incomingCaller.size() + dlg.incomingCallerName.size();
+      return mb::kIdCancel;
+    };
+    dlg.OnCommand(window.command, window.fromMenu);
+    ASSERT_EQ(runs, 1u) << window.window;
+    EXPECT_LE(calls, 3u) << window.window;  // the partner shown, "no partner", one left last
+    EXPECT_LE(groups, 2u) << window.window;
+    EXPECT_LE(callers, 2u) << window.window;
+    ++round;
+  }
+}
+
+// An error box the user leaves unanswered (a call started with no partner chosen): the day goes
+// on under it, and what is over is forgotten while it waits.
+TEST_F(FinishedCallsTest, CallsUnderAnUnansweredErrorBoxAreForgottenWhileItIsOpen) {
+  std::size_t calls = 0, groups = 0, callers = 0;
+  surface.duringNextBox = [&] {
+    PlayDay(100);
+    calls = dlg.callTable.size();
+    groups = dlg.groupTable.size();
+    callers = dlg.incomingCaller.size() + dlg.incomingCallerName.size();
+  };
+  dlg.OnCommand(IDC_CALL_BUTTON, false);
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  ASSERT_NE(BoxTexts()[0].find("CA001"), std::string::npos);
+  EXPECT_LE(calls, 3u);  // the partner shown, "no partner", one left by the last handler
+  EXPECT_LE(groups, 2u);
+  EXPECT_LE(callers, 2u);
+}
+
 }  // namespace
 }  // namespace parlino::testing
