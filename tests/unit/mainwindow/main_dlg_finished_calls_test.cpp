@@ -197,6 +197,7 @@ TEST_F(FinishedCallsTest, CallsUnderTheLoggedOutBoxAreForgottenWhileItIsOpen) {
     callers = dlg.incomingCaller.size() + dlg.incomingCallerName.size();
   };
   Skype("CONNSTATUS LOGGEDOUT");
+  DeliverPosted();
   ASSERT_EQ(BoxTexts().size(), 1u);
   EXPECT_LE(calls, 3u);   // the partner shown, "no partner" and one left by the last handler
   EXPECT_LE(groups, 2u);  // the next key's and one left by the last handler

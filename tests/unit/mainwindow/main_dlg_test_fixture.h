@@ -84,6 +84,9 @@ class MainDlgTest : public ::testing::Test {
     for (const std::string& text : texts)
       Receive(kSkypeWindow, text);
   }
+  // The messages the main window posted to itself, handed to it as its message loop would once
+  // the handlers on the stack have returned; returns how many.
+  int DeliverPosted() { return surface.DeliverPosted(dlg); }
   // From now on, Skype answers command with replies, from inside the send.
   void Answer(const std::string& command, std::vector<std::string> replies) {
     answers[command] = std::move(replies);
