@@ -196,6 +196,22 @@ TEST_F(MainDlgTest, LogoutBoxIsNotShownWhenSkypeIsBackOrTheProgramEnded) {
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{kLoggedOut});
 }
 
+// The program is ending (the companion went away under the exit question) when the posted box's
+// turn comes: no box is opened that would keep it from ending.
+TEST_F(MainDlgTest, LogoutBoxIsNotOpenedWhileTheProgramEnds) {
+  StartAttached();
+  surface.duringNextBox = [&] {  // inside the exit question
+    Skype("CONNSTATUS LOGGEDOUT");
+    fake.system.existingMutexes.erase("Mutex:Lumivox");
+    dlg.OnTimer(6);
+    DeliverPosted();
+  };
+  dlg.OnCommand(ID_FILE_EXIT, true);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kGe002, kExitQuestion}));
+  EXPECT_EQ(dlg.Link(), nullptr);
+  EXPECT_TRUE(surface.closed);
+}
+
 // The table size query answers only when the test hooks were on at start-up: a program in
 // normal use leaves the message to the default handling.
 TEST_F(MainDlgTest, TableSizesAreAnsweredOnlyWithTheTestHooksOn) {
