@@ -106,6 +106,36 @@ TEST_F(FinishedCallsTest, ADayOfCallsLeavesTheTablesBoundedAndWhatIsLiveInThem) 
   EXPECT_FALSE(dlg.callTable.contains("bob"));
 }
 
+// Skype logs out a dozen times a day, with a call ringing here and one under way each time; it
+// never tells their end. At each logout they are over: nothing of them stays behind.
+TEST_F(FinishedCallsTest, CallsLiveAtEachLogoutLeaveNothingBehind) {
+  for (int logout = 0; logout < 60; ++logout) {
+    const std::string n = std::to_string(logout);
+    const std::string ringing = std::to_string(5000 + logout * 10);
+    Skype({"CALL " + ringing + " STATUS RINGING", "CALL " + ringing + " TYPE INCOMING_P2P",
+           "CALL " + ringing + " PARTNER_HANDLE ringer" + n});
+    dlg.OnTimer(20);
+    Skype({"CALL " + ringing + " CONF_PARTICIPANTS_COUNT 1",
+           "CALL " + ringing + " PARTNER_DISPNAME Guest"});
+    ASSERT_EQ(dlg.callTable["ringer" + n].state, call_state::kIncoming);
+    const std::string placed = std::to_string(5001 + logout * 10);
+    dlg.Link()->PlaceCall("talker" + n);
+    Skype({"CALL " + placed + " STATUS ROUTING", "CALL " + placed + " STATUS INPROGRESS"});
+
+    Skype("CONNSTATUS LOGGEDOUT");
+    DeliverPosted();
+    EXPECT_EQ(dlg.callTable["talker" + n].state, call_state::kIdle);
+    Attach();
+    Skype("USERSTATUS ONLINE");
+  }
+  EXPECT_LE(dlg.callTable.size(), 3u);  // "no partner", the partner shown, the last talker
+  EXPECT_LE(dlg.groupTable.size(), 2u);
+  EXPECT_TRUE(dlg.incomingCaller.empty());
+  EXPECT_TRUE(dlg.incomingCallerName.empty());
+  EXPECT_EQ(dlg.Link()->calls.size(), SkypeLink::kEndedCallsKept);
+  EXPECT_EQ(BoxTexts().size(), 60u);
+}
+
 // A call that rings here keeps its caller while it rings, also past many ended calls; a partner
 // chosen for the next call keeps the entry and its group while it is idle.
 TEST_F(FinishedCallsTest, ARingingCallAndAPreparedCallSurviveOthersEnding) {
@@ -197,6 +227,7 @@ TEST_F(FinishedCallsTest, CallsUnderTheLoggedOutBoxAreForgottenWhileItIsOpen) {
     callers = dlg.incomingCaller.size() + dlg.incomingCallerName.size();
   };
   Skype("CONNSTATUS LOGGEDOUT");
+  DeliverPosted();
   ASSERT_EQ(BoxTexts().size(), 1u);
   EXPECT_LE(calls, 3u);   // the partner shown, "no partner" and one left by the last handler
   EXPECT_LE(groups, 2u);  // the next key's and one left by the last handler
