@@ -320,6 +320,19 @@ class DayUseSoakTest : public E2eTest {
     return "unknown step";
   }
 
+  // A step that gave up (Parlino answered too late) can leave its window open, or see it open
+  // later; the user closes it before the next task, and the boxes shown under it come forward.
+  void CloseWhatEarlierStepsLeftOpen() {
+    for (const char* caption : {"通話先の選択", "Parlino - 会議参加者の選択",
+                                "Parlino - コンタクトを追加", "Parlino - プロフィール設定"}) {
+      for (HWND window : FindTopLevelWindows({parlino_.id, "#32770", caption, true})) {
+        ++leftOpenClosed_[caption];
+        Dismiss(window);
+        AnswerBoxes();
+      }
+    }
+  }
+
   void PlayUserSide(const std::vector<TrafficStep>& steps, Clock::time_point start,
                     Clock::time_point end) {
     for (const TrafficStep& step : steps) {
@@ -333,6 +346,7 @@ class DayUseSoakTest : public E2eTest {
       const auto late = Clock::now() - (start + std::chrono::milliseconds(step.atMs));
       worstLateness_ = std::max(worstLateness_, late);
       AnswerBoxes();
+      CloseWhatEarlierStepsLeftOpen();
       if (!ProcessGroup::IsRunning(parlino_))
         return;
       const std::string failure = RunUserStep(step);
@@ -347,6 +361,7 @@ class DayUseSoakTest : public E2eTest {
   HWND main_ = nullptr;
   Tally tally_;
   std::map<std::string, int> boxesAnswered_;
+  std::map<std::string, int> leftOpenClosed_;
   std::vector<HWND> conferenceWindows_;
   Clock::duration worstLateness_{};
 };
@@ -462,6 +477,8 @@ TEST_F(DayUseSoakTest, PlaysADayOfTrafficWhileTheSamplerWatches) {
       "\n" + tally_.Text();
   for (const auto& [box, count] : boxesAnswered_)
     summary += "box answered: " + box + ": " + std::to_string(count) + "\n";
+  for (const auto& [window, count] : leftOpenClosed_)
+    summary += "closed before a later step: " + window + ": " + std::to_string(count) + "\n";
   summary += openAtTheEnd;
   WriteFileBytes(InFolder(L"soak-driver.txt"), summary);
   std::printf("%s", summary.c_str());
