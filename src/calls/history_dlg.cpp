@@ -168,8 +168,9 @@ void CHistoryDlg::DeleteAll() {
       mb::kIdYes)
     return;
   if (surface_ == nullptr)
-    return;                    // the window went while the question was open
-  writer_.WaitUntilWritten();  // a call may have begun while the question was open
+    return;  // the window went while the question was open
+  // A call may have begun while the question was open: its line goes first, then the file.
+  writer_.WaitUntilWritten();
   SystemServices& system = platform_.system;
   if (!system.DeleteFile(path_)) {
     if (system.FileExists(path_))
