@@ -42,7 +42,7 @@ inline constexpr std::size_t kActiveCallSlots = 100;
 // of Skype's texts, the timers, the status display and the main window's commands. Its files:
 //   main_dlg_startup.cpp      OnInit, the refusals and the order of start-up
 //   main_dlg_shutdown.cpp     the exit confirmation and Shutdown
-//   main_dlg_skype.cpp        attach, WM_COPYDATA, 0x8001, 0x8002, DispatchEvent,
+//   main_dlg_skype.cpp        attach, WM_COPYDATA, 0x8001 to 0x8003, DispatchEvent,
 //                             SetSkypeConnected
 //   main_dlg_presence.cpp     connection, contact and presence events (1001 .. 1402)
 //   main_dlg_call_events.cpp  calls found at attach, outgoing, incoming, video, vanished calls
@@ -184,9 +184,9 @@ class CMainDlg : public Dialog {
    private:
     CMainDlg& dlg_;
   };
-  // Held around a box the handlers on the stack hold nothing across (the box saying Skype is
-  // gone, which may stay open for hours): a handler run under it that returns to this depth
-  // forgets finished calls as the outermost one does.
+  // Held around a box or a window the handlers on the stack hold nothing across (the box saying
+  // Skype is gone, the contact list, which may stay open for hours): a handler run under it that
+  // returns to this depth forgets finished calls as the outermost one does.
   class ParkedInBox {
    public:
     explicit ParkedInBox(CMainDlg& dlg)
@@ -202,6 +202,10 @@ class CMainDlg : public Dialog {
   void CloseSecondaryWindows();
   // Drops the table entries of calls that are over (main_dlg_finished_calls.cpp).
   void ForgetFinishedCalls();
+  // Runs a window the user may keep open for hours, one that reads no call table, modally.
+  int RunWindowKeptOpen(Dialog& window);
+  // Parked here when this is the outermost handler (main_dlg_finished_calls.cpp).
+  std::optional<ParkedInBox> ParkIfOutermost();
 
   // Start-up.
   bool RefuseStart();
@@ -226,6 +230,7 @@ class CMainDlg : public Dialog {
   // Skype's texts.
   void DispatchEvent(const SkypeEvent& event);
   void OnLoggedOut();
+  void ShowLoggedOutBox();
   void OnSentEcho(std::intptr_t copyData);
 
   // Connection, contacts and presence (main_dlg_presence.cpp).
@@ -404,6 +409,9 @@ class CMainDlg : public Dialog {
   int handlerDepth_ = 0;
   int parkedDepth_ = 0;  // the depth of the innermost ParkedInBox, 0 when none is held
   bool shutdownDeferred_ = false;
+  // The box saying Skype is gone: one at a time, posted by the logout and shown after it.
+  enum class LoggedOutBox { kNone, kPosted, kOpen };
+  LoggedOutBox loggedOutBox_ = LoggedOutBox::kNone;
   std::vector<int> registeredHotKeys_;  // the keys that work from any program, held now
 
   // Whether each contact was online when its presence came last, for the presence

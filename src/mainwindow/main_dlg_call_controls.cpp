@@ -3,6 +3,7 @@
 // They only send commands; the state changes arrive later as Skype's events.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,9 @@ bool CMainDlg::OnCallControlCommand(int commandId) {
   }
 }
 
+// Every caller returns once the box is answered, holding nothing across it.
 void CMainDlg::ShowCallError(const char* text) {
+  const std::optional<ParkedInBox> parked = ParkIfOutermost();
   surface_->MessageBox(text, call_errors::kCaption, mb::kIconError);
 }
 
@@ -127,7 +130,7 @@ void CMainDlg::ChoosePartner() {
   }
   CCallDlg* picker = dialogs_.partnerPicker.get();
   picker->SetMode(CCallDlg::kCallPartner);
-  if (platform_.dialogs.RunModal(*picker, surface_->Handle()) != mb::kIdOk || !StillRunning())
+  if (RunWindowKeptOpen(*picker) != mb::kIdOk || !StillRunning())
     return;
   const std::string chosen = picker->ChosenName();
   if (ActiveCallKey(callTable) != kNoPartner) {

@@ -1,5 +1,6 @@
 // What the main window forgets of calls that are over, so that its tables hold what is live or
 // shown and do not grow with every call of a long run.
+#include <optional>
 #include <set>
 
 #include "calltable/call_probes.h"
@@ -60,6 +61,21 @@ void CMainDlg::ForgetFinishedCalls() {
   });
   std::erase_if(refreshSnapshots_,
                 [&](const auto& item) { return !groupTable.contains(item.first); });
+}
+
+// Calls go on under a window or a box the user leaves open. Opened by the outermost handler,
+// which holds nothing across it, the window is where the handlers run under it return to: they
+// forget what is over as the outermost one does. Opened from deeper, an outer handler may hold
+// an entry across it, and what is over waits for it to return.
+std::optional<CMainDlg::ParkedInBox> CMainDlg::ParkIfOutermost() {
+  if (handlerDepth_ != 1)
+    return std::nullopt;
+  return std::optional<ParkedInBox>(std::in_place, *this);
+}
+
+int CMainDlg::RunWindowKeptOpen(Dialog& window) {
+  const std::optional<ParkedInBox> parked = ParkIfOutermost();
+  return platform_.dialogs.RunModal(window, surface_->Handle());
 }
 
 }  // namespace parlino

@@ -33,7 +33,7 @@ void CMainDlg::ShowHomePage(const std::string& address) {
 
 void CMainDlg::ShowAbout() {
   CAboutDlg about;
-  platform_.dialogs.RunModal(about, surface_->Handle());
+  RunWindowKeptOpen(about);
 }
 
 }  // namespace parlino

@@ -63,8 +63,6 @@ bool CMainDlg::OnMenuCommand(int commandId) {
     SwitchOption(commandId);
     return true;
   }
-  const WindowHandle owner = surface_->Handle();
-  DialogHost& windows = platform_.dialogs;
   switch (commandId) {
     case ID_OPTION_STARTUP_SHORTCUT:
       SwitchStartupShortcut();
@@ -73,13 +71,13 @@ bool CMainDlg::OnMenuCommand(int commandId) {
       StartSkype();
       return true;
     case ID_FILE_PROFILE_SETTINGS:
-      windows.RunModal(*dialogs_.profile, owner);
+      RunWindowKeptOpen(*dialogs_.profile);
       return true;
     case ID_CONTACT_ADD:
-      windows.RunModal(*dialogs_.addContact, owner);
+      RunWindowKeptOpen(*dialogs_.addContact);
       return true;
     case ID_CONTACT_LIST:
-      windows.RunModal(*dialogs_.contactList, owner);
+      RunWindowKeptOpen(*dialogs_.contactList);
       return true;
     case ID_FILE_TRANSFER_OPEN:
       OpenFileTransfer();
@@ -114,15 +112,14 @@ bool CMainDlg::OnMenuCommand(int commandId) {
 // rest in force.
 void CMainDlg::OpenSpeechSettings() {
   CSpeechSettingsDlg* window = dialogs_.speechSettings.get();
-  if (window == nullptr || platform_.dialogs.RunModal(*window, surface_->Handle()) != mb::kIdOk ||
-      !StillRunning())
+  if (window == nullptr || RunWindowKeptOpen(*window) != mb::kIdOk || !StillRunning())
     return;
   ApplySpeechSettings(window->Chosen());
 }
 
 void CMainDlg::OpenSpeechHistory() {
   if (dialogs_.speechHistory)
-    platform_.dialogs.RunModal(*dialogs_.speechHistory, surface_->Handle());
+    RunWindowKeptOpen(*dialogs_.speechHistory);
 }
 
 // The menu's check mark is the option's value; the file keeps it only at shutdown.
@@ -176,7 +173,7 @@ std::optional<std::string> CMainDlg::PickContact(int mode) {
   if (picker == nullptr || surface_ == nullptr)
     return std::nullopt;
   picker->SetMode(mode);
-  if (platform_.dialogs.RunModal(*picker, surface_->Handle()) != mb::kIdOk || !StillRunning())
+  if (RunWindowKeptOpen(*picker) != mb::kIdOk || !StillRunning())
     return std::nullopt;
   return picker->ChosenName();
 }

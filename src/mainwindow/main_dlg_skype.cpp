@@ -53,6 +53,11 @@ bool CMainDlg::OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr
     OnLoggedOut();
     return false;  // then the default processing
   }
+  if (message == kLoggedOutBoxMessage) {
+    ShowLoggedOutBox();
+    result = 0;
+    return true;
+  }
   if (message == SkypeLink::kSentEchoMessage) {
     OnSentEcho(lParam);
     return false;
@@ -80,9 +85,10 @@ bool CMainDlg::OnCopyData(WindowHandle sender, std::string_view bytes) {
 }
 
 // Skype ended, the user logged out or Skype stopped answering (the link has detached already):
-// switch off everything that needs Skype, look for Skype again, and say so. The state changes
-// come before the message box, so that what Skype sends while the box is open (a new attach)
-// is handled after them, in order.
+// switch off everything that needs Skype, look for Skype again, and say so. This runs inside
+// the handler of Skype's logout notice or inside a send that got no answer: the box is only
+// posted, so that the handler returns first and what Skype sends while the box is open is
+// handled after the logout, in order, and not nested inside it.
 void CMainDlg::OnLoggedOut() {
   SetSkypeConnected(0, 0);
   // The link has detached: the properties asked for a message in flight never come back, and
@@ -92,9 +98,29 @@ void CMainDlg::OnLoggedOut() {
   link_->userStatus.clear();
   UpdateLoginDisplay();
   Speak(AnnouncementKind::LoginState, kLoggedOutText);
-  // Nobody may answer the box for hours while Skype comes back and calls go on under it.
-  const ParkedInBox parked(*this);
-  surface_->MessageBox(kLoggedOutText, kLoggedOutCaption, mb::kIconInformation);
+  // One box at a time: a logout while one is open or on its way is told by that one.
+  if (loggedOutBox_ == LoggedOutBox::kNone) {
+    loggedOutBox_ = LoggedOutBox::kPosted;
+    surface_->PostToSelf(kLoggedOutBoxMessage);
+  }
+}
+
+void CMainDlg::ShowLoggedOutBox() {
+  if (loggedOutBox_ != LoggedOutBox::kPosted)
+    return;  // not ours: nothing was posted
+  // Skype attached anew before the box came up: telling the user it is gone would be wrong now
+  // (the logout was spoken when it happened). Nor is a box opened for a program that is ending.
+  if (link_->skypeWindow != 0 || shutdownDeferred_) {
+    loggedOutBox_ = LoggedOutBox::kNone;
+    return;
+  }
+  loggedOutBox_ = LoggedOutBox::kOpen;
+  {
+    // Nobody may answer the box for hours while Skype comes back and calls go on under it.
+    const ParkedInBox parked(*this);
+    surface_->MessageBox(kLoggedOutText, kLoggedOutCaption, mb::kIconInformation);
+  }
+  loggedOutBox_ = LoggedOutBox::kNone;
 }
 
 // The echo's lParam points into the sender's memory: only the link's own echo, sent from this

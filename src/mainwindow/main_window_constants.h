@@ -19,6 +19,9 @@ inline constexpr const char* kExitCaption = "Parlino終了";
 inline constexpr const char* kAboutMenuText = "バージョン情報 Parlino(&A)...";
 inline constexpr const char* kLoggedOutText = "Skypeが終了したかユーザがログアウトしました。";
 inline constexpr const char* kLoggedOutCaption = "Skype終了";
+// Posted by the logout's handling to itself: the box saying Skype is gone is shown once the
+// handler that learned of the logout (inside Skype's text, or inside a send) has returned.
+inline constexpr unsigned kLoggedOutBoxMessage = 0x8003;
 inline constexpr const char* kManualFileName = "Manual.txt";
 inline constexpr const char* kManualFailedText = "オンラインマニュアルを表示できません。";
 inline constexpr const char* kSkypeStartFailedText = "Skypeを起動できません。";

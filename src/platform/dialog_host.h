@@ -10,7 +10,9 @@ class DialogHost {
  public:
   virtual ~DialogHost() = default;
 
-  // Shows the dialog modally (a nested message loop) and returns the result it closed with.
+  // Shows the dialog modally (a nested message loop) and returns the result it closed with;
+  // -1 when its window could not be created, or when the dialog has a window already (that
+  // window is brought forward: a dialog object never shows two).
   virtual int RunModal(Dialog& dialog, WindowHandle owner) = 0;
 
   // Creates the dialog's window modelessly; false when it could not be created.

@@ -55,6 +55,7 @@ RuleResult PartnerHandle(SkypeLink& link, std::string_view text) {
       record.callId = id;
       record.isConferenceLeg = 0;
       record.status = call_status::kFoundAtStart;
+      record.endedOrder = 0;  // live again: counted as ended when Skype went away before
       code = skype_event::kStartCallPartner;
       break;
     }

@@ -133,7 +133,10 @@ void SkypeLink::ForgetOldEndedCalls(std::string_view text) {
   if (call->second.endedOrder != 0)
     return;
   call->second.endedOrder = ++callsEnded_;
+  KeepEndedCallsWithinBound();
+}
 
+void SkypeLink::KeepEndedCallsWithinBound() {
   std::vector<std::uint64_t> endedOrders;
   for (const auto& [id, record] : calls) {
     if (record.endedOrder != 0)
@@ -154,6 +157,18 @@ void SkypeLink::ForgetOldEndedCalls(std::string_view text) {
 void SkypeLink::SkypeGone() {
   skypeWindow = 0;
   alivePingsAwaited = 0;  // a Skype that is gone answers none of them
+  // Nothing more will be told about the calls that were live, not even their end: as far as the
+  // program can know they are over, and they are kept and forgotten as ended calls are. A call
+  // that Skype still lists after the next attach is learned again as a running one.
+  bool anyEnded = false;
+  for (auto& [id, record] : calls) {
+    if (record.endedOrder == 0) {
+      record.endedOrder = ++callsEnded_;
+      anyEnded = true;
+    }
+  }
+  if (anyEnded)
+    KeepEndedCallsWithinBound();
   transport_.NotifyOwner(ownerWindow, kLoggedOutMessage, {});
 }
 

@@ -161,7 +161,7 @@ class SkypeLink {
   // older ones are forgotten together with their incoming-call marks. A CALLS reply names at
   // most a hundred calls, and the main window asks about no more at once, so no more than that
   // can have ended while an answer about them is still on its way. Live calls are never
-  // forgotten.
+  // forgotten; when Skype is gone (SkypeGone), every call still live counts as ended.
   static constexpr std::size_t kEndedCallsKept = 100;
   std::size_t endedCallsKept = kEndedCallsKept;
   // Chat messages sent and not yet answered, oldest first (Skype answers in the order sent): a
@@ -205,6 +205,8 @@ class SkypeLink {
   // Notes a status notice's final word in its call's endedOrder and keeps the ended calls within
   // endedCallsKept (see calls).
   void ForgetOldEndedCalls(std::string_view text);
+  // Forgets the calls that ended first, with their incoming-call marks, beyond endedCallsKept.
+  void KeepEndedCallsWithinBound();
 
   SkypeTransport& transport_;
   SystemServices& system_;

@@ -32,8 +32,8 @@ struct CallRecord {
   int participantCount = 0;  // from a CONF_PARTICIPANTS_COUNT reply asked with purpose 1503
   int purpose = 0;           // purpose of the last GET CALL other than PARTNER_HANDLE, or a marker
   int handlePurpose = 0;     // purpose of the last GET CALL ... PARTNER_HANDLE
-  // When Skype's last status for the call was a final one (IsFinalStatusWord), in the order the
-  // link saw such statuses; 0 while Skype has not reported the call over.
+  // When Skype's last status for the call was a final one (IsFinalStatusWord), or Skype went away
+  // while the call was live, in the order the link saw such ends; 0 while the call is live.
   std::uint64_t endedOrder = 0;
 };
 

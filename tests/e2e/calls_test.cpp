@@ -1,6 +1,7 @@
 // Calls as the user makes them, against the Skype simulator: choosing the partner in the
 // picker, calling, hold and resume, hanging up (also before Skype has given the call an id),
-// switching between two calls in the call status list, and the picker while presence is unknown.
+// switching between two calls in the call status list, the picker while presence is unknown, and
+// the picker asked for again while it runs.
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -244,6 +245,36 @@ TEST_F(CallsTest, PickerWhilePresenceIsUnknown) {
   const std::optional<std::string> ini = ReadFileBytes(InFolder(L"Parlino.ini"));
   ASSERT_TRUE(ini.has_value());
   EXPECT_NE(ini->find("ViewMode=0\r\n"), std::string::npos) << *ini;
+}
+
+// A click that reaches the main window's button while the picker runs above it (posted, as a
+// screen reader's default action on the disabled window's button can) opens no second picker:
+// the one open keeps working.
+TEST_F(CallsTest, ThePickerAskedForAgainWhileItRunsStaysOne) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  HWND picker = OpenPicker(main);
+  ASSERT_NE(picker, nullptr);
+  ASSERT_FALSE(IsWindowEnabled(main));
+
+  PressButton(main, kChoosePartner);
+  PressButton(main, kChoosePartner);
+  WindowQuery pickers;
+  pickers.processId = parlino_.id;
+  pickers.captionPrefix = "通話先の選択";
+  // Both requests have been handled once a message sent after them is answered.
+  DWORD_PTR answer = 0;
+  ASSERT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer), 0);
+  EXPECT_EQ(FindTopLevelWindows(pickers).size(), 1u);
+
+  ASSERT_TRUE(SelectListViewRow(Control(picker, kList), 0));
+  PressButton(picker, kSelect);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(picker); })) << "the picker stayed open";
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kPartnerName) == "佐藤 花子"; }));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; }));
+  EXPECT_TRUE(FindTopLevelWindows(pickers).empty());
 }
 
 }  // namespace

@@ -384,7 +384,13 @@ TEST_F(DayUseSoakTest, PlaysADayOfTrafficWhileTheSamplerWatches) {
   // and 2,000 contacts to ask about.
   StartCompanion();
   ASSERT_TRUE(WriteFileBytes(InFolder(L"world.txt"), traffic.world));
-  StartSimulator({L"--scenario", InFolder(L"world.txt")});
+  std::vector<std::wstring> simulatorOptions{L"--scenario", InFolder(L"world.txt")};
+  // PARLINO_SOAK_TRACE=1: the simulator writes both directions of the conversation.
+  if (EnvironmentText("PARLINO_SOAK_TRACE", "0") == "1") {
+    simulatorOptions.push_back(L"--trace");
+    simulatorOptions.push_back(InFolder(L"skype-sim-trace.txt"));
+  }
+  StartSimulator(simulatorOptions);
   parlino_ = StartParlino();
   WaitUntil(
       [&] {
@@ -423,9 +429,18 @@ TEST_F(DayUseSoakTest, PlaysADayOfTrafficWhileTheSamplerWatches) {
   WindowQuery ofParlino;
   ofParlino.processId = parlino_.id;
   for (HWND window : FindTopLevelWindows(ofParlino)) {
+    std::string text;  // a message box's
+    for (HWND child : ChildWindows(window)) {
+      if (ClassName(child) == "Static" && WindowText(child).size() > text.size())
+        text = WindowText(child);
+    }
+    const HWND owner = GetWindow(window, GW_OWNER);
     openAtTheEnd += "open at the end: " + ClassName(window) + " \"" + WindowText(window) + "\" " +
-                    (IsWindowVisible(window) ? "shown" : "hidden") + ", " +
-                    std::to_string(ChildWindows(window).size()) + " child windows\n";
+                    (IsWindowVisible(window) ? "shown" : "hidden") +
+                    (IsWindowEnabled(window) ? "" : " disabled") + ", owner \"" +
+                    (owner != nullptr ? WindowText(owner) : std::string()) + "\", " +
+                    std::to_string(ChildWindows(window).size()) + " child windows \"" + text +
+                    "\"\n";
   }
   SetEvent(stop);
   EXPECT_EQ(ProcessGroup::WaitForExit(sampler, 30000), 0);

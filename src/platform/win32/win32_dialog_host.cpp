@@ -306,6 +306,15 @@ void Win32DialogHost::ReleaseClosed() {
 }
 
 int Win32DialogHost::RunModal(Dialog& dialog, WindowHandle owner) {
+  // One window per dialog object: a second showing would take the object from the window that
+  // runs it. A command can ask for it again while it runs (a message posted to the window
+  // disabled under it, or a screen reader's default action on one of that window's buttons);
+  // the open window is brought forward instead, and the request ends as if cancelled.
+  if (WindowExists(dialog)) {
+    if (DialogSurface* open = SurfaceOf(dialog))
+      ::SetForegroundWindow(reinterpret_cast<HWND>(open->Handle()));
+    return -1;
+  }
   const ModalDepth depth;
   const bool outermost = modalDepth == 1 && ::GetCurrentThreadId() == thread_;
   std::shared_ptr<Win32DialogSurface> surface = Open(dialog, true);

@@ -16,12 +16,16 @@ namespace parlino::testing {
 class FakeDialogHost : public DialogHost {
  public:
   int RunModal(Dialog& dialog, WindowHandle owner) override {
+    if (open_.count(&dialog) != 0)
+      return -1;  // as the real host: one window per dialog
     modalRuns.push_back({&dialog, owner});
     auto& surface = Open(dialog);
     surface.owner = OwnerSurface(owner);
     int result = mb::kIdCancel;
-    if (dialog.OnInit(surface) && !surface.closed && onModal) result = onModal(dialog, surface);
-    if (surface.closed) result = surface.closeResult;
+    if (dialog.OnInit(surface) && !surface.closed && onModal)
+      result = onModal(dialog, surface);
+    if (surface.closed)
+      result = surface.closeResult;
     dialog.OnDestroy();
     open_.erase(&dialog);
     return result;
@@ -45,7 +49,8 @@ class FakeDialogHost : public DialogHost {
   }
   // Ends a modeless dialog's window as the user closing it would.
   void Destroy(Dialog& dialog) {
-    if (open_.count(&dialog) == 0) return;
+    if (open_.count(&dialog) == 0)
+      return;
     dialog.OnDestroy();
     open_.erase(&dialog);
   }
@@ -62,9 +67,11 @@ class FakeDialogHost : public DialogHost {
  private:
   DialogSurface* OwnerSurface(WindowHandle owner) {
     auto it = ownerSurfaces.find(owner);
-    if (it != ownerSurfaces.end()) return it->second;
+    if (it != ownerSurfaces.end())
+      return it->second;
     for (auto& [dialog, surface] : open_) {
-      if (surface->Handle() == owner) return surface.get();
+      if (surface->Handle() == owner)
+        return surface.get();
     }
     return nullptr;
   }

@@ -24,15 +24,6 @@ class AnnouncementsTest : public MainDlgTest {
     link.friends["alice"] = Contact("Alice Liddell", "");
   }
 
-  void AliceRingsIn(const std::string& call = "201") {
-    Skype("CALL " + call + " STATUS RINGING");
-    Skype("CALL " + call + " TYPE INCOMING_P2P");
-    Skype("CALL " + call + " PARTNER_HANDLE alice");
-    dlg.OnTimer(20);  // the moment Skype needs before it knows the participant count
-    Skype("CALL " + call + " CONF_PARTICIPANTS_COUNT 1");
-    Skype("CALL " + call + " PARTNER_DISPNAME Alice Liddell");
-  }
-
   void PresenceOn() {
     SpeechChoices choices = SpeechChoices::Defaults();
     choices.spoken[static_cast<std::size_t>(AnnouncementKind::PresenceOnline)] = true;

@@ -8,10 +8,6 @@
 namespace parlino::testing {
 namespace {
 
-constexpr const char* kHistoryOut = "C:\\Parlino\\HistoryOut.log";
-constexpr const char* kHistoryIn = "C:\\Parlino\\HistoryIn.log";
-constexpr const char* kNow = "2026/12/15 12:34:56";
-
 using Items = std::vector<int>;
 
 class CallFlowTest : public MainDlgTest {
@@ -30,16 +26,6 @@ class CallFlowTest : public MainDlgTest {
     dlg.Link()->PlaceCall("hanako");
     Skype({"CALL 101 STATUS ROUTING", "CALL 101 STATUS RINGING"});
     Clear();
-  }
-
-  // An incoming call from alice, asked about up to her display name.
-  void AliceRingsIn() {
-    Skype("CALL 201 STATUS RINGING");
-    Skype("CALL 201 TYPE INCOMING_P2P");
-    Skype("CALL 201 PARTNER_HANDLE alice");
-    dlg.OnTimer(20);  // the moment Skype needs before it knows the participant count
-    Skype("CALL 201 CONF_PARTICIPANTS_COUNT 1");
-    Skype("CALL 201 PARTNER_DISPNAME Alice Liddell");
   }
 };
 

@@ -10,7 +10,6 @@
 namespace parlino::testing {
 namespace {
 
-constexpr const char* kHistoryOut = "C:\\Parlino\\HistoryOut.log";
 constexpr const char* kUnrecognised = "ERROR 92 CALL: Unrecognised identity";
 constexpr int kCallButton = 1053;
 constexpr int kCallStatus = 1137;

@@ -8,10 +8,6 @@
 namespace parlino::testing {
 namespace {
 
-constexpr const char* kHistoryOut = "C:\\Parlino\\HistoryOut.log";
-constexpr const char* kHistoryIn = "C:\\Parlino\\HistoryIn.log";
-constexpr const char* kNow = "2026/12/15 12:34:56";
-
 using Items = std::vector<int>;
 using Names = std::vector<std::string>;
 

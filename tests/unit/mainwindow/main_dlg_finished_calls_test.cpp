@@ -106,6 +106,36 @@ TEST_F(FinishedCallsTest, ADayOfCallsLeavesTheTablesBoundedAndWhatIsLiveInThem) 
   EXPECT_FALSE(dlg.callTable.contains("bob"));
 }
 
+// Skype logs out a dozen times a day, with a call ringing here and one under way each time; it
+// never tells their end. At each logout they are over: nothing of them stays behind.
+TEST_F(FinishedCallsTest, CallsLiveAtEachLogoutLeaveNothingBehind) {
+  for (int logout = 0; logout < 60; ++logout) {
+    const std::string n = std::to_string(logout);
+    const std::string ringing = std::to_string(5000 + logout * 10);
+    Skype({"CALL " + ringing + " STATUS RINGING", "CALL " + ringing + " TYPE INCOMING_P2P",
+           "CALL " + ringing + " PARTNER_HANDLE ringer" + n});
+    dlg.OnTimer(20);
+    Skype({"CALL " + ringing + " CONF_PARTICIPANTS_COUNT 1",
+           "CALL " + ringing + " PARTNER_DISPNAME Guest"});
+    ASSERT_EQ(dlg.callTable["ringer" + n].state, call_state::kIncoming);
+    const std::string placed = std::to_string(5001 + logout * 10);
+    dlg.Link()->PlaceCall("talker" + n);
+    Skype({"CALL " + placed + " STATUS ROUTING", "CALL " + placed + " STATUS INPROGRESS"});
+
+    Skype("CONNSTATUS LOGGEDOUT");
+    DeliverPosted();
+    EXPECT_EQ(dlg.callTable["talker" + n].state, call_state::kIdle);
+    Attach();
+    Skype("USERSTATUS ONLINE");
+  }
+  EXPECT_LE(dlg.callTable.size(), 3u);  // "no partner", the partner shown, the last talker
+  EXPECT_LE(dlg.groupTable.size(), 2u);
+  EXPECT_TRUE(dlg.incomingCaller.empty());
+  EXPECT_TRUE(dlg.incomingCallerName.empty());
+  EXPECT_EQ(dlg.Link()->calls.size(), SkypeLink::kEndedCallsKept);
+  EXPECT_EQ(BoxTexts().size(), 60u);
+}
+
 // A call that rings here keeps its caller while it rings, also past many ended calls; a partner
 // chosen for the next call keeps the entry and its group while it is idle.
 TEST_F(FinishedCallsTest, ARingingCallAndAPreparedCallSurviveOthersEnding) {
@@ -197,11 +227,70 @@ TEST_F(FinishedCallsTest, CallsUnderTheLoggedOutBoxAreForgottenWhileItIsOpen) {
     callers = dlg.incomingCaller.size() + dlg.incomingCallerName.size();
   };
   Skype("CONNSTATUS LOGGEDOUT");
+  DeliverPosted();
   ASSERT_EQ(BoxTexts().size(), 1u);
   EXPECT_LE(calls, 3u);   // the partner shown, "no partner" and one left by the last handler
   EXPECT_LE(groups, 2u);  // the next key's and one left by the last handler
   EXPECT_LE(callers, 2u);
   EXPECT_EQ(dlg.currentPartner, "callee99");
+}
+
+// The windows a user may keep open for hours, each run modally by a command of the main window:
+// a day of calls goes on under each, and what is over is forgotten while it is open.
+TEST_F(FinishedCallsTest, CallsUnderAWindowKeptOpenAreForgottenWhileItIsOpen) {
+  const struct {
+    int command;
+    bool fromMenu;
+    const char* window;
+  } kWindows[] = {{ID_CONTACT_LIST, true, "contact list"},
+                  {ID_CONTACT_ADD, true, "add contact"},
+                  {ID_FILE_PROFILE_SETTINGS, true, "profile"},
+                  {ID_CHAT_OPEN, true, "chat"},
+                  {ID_SPEECH_HISTORY, true, "speech history"},
+                  {ID_HELP_ABOUT, true, "about"},
+                  {IDC_CHOOSE_PARTNER_BUTTON, false, "partner picker"}};
+  int round = 0;
+  for (const auto& window : kWindows) {
+    std::size_t calls = 0, groups = 0, callers = 0, runs = 0;
+    fake.dialogs.onModal = [&](Dialog&, FakeDialogSurface&) {
+      ++runs;
+      for (int call = 0; call < 100; ++call) {
+        const std::string n = std::to_string(round) + "." + std::to_string(call);
+        const int id = 10000 + round * 1000 + call * 3;
+        CallRingsIn(std::to_string(id), "missed" + n, false);
+        CallRingsIn(std::to_string(id + 1), "caller" + n, true);
+        CallPlaced(std::to_string(id + 2), "callee" + n);
+      }
+      calls = dlg.callTable.size();
+      groups = dlg.groupTable.size();
+      callers = dlg.incomingCaller.size() + dlg.incomingCallerName.size();
+      return mb::kIdCancel;
+    };
+    dlg.OnCommand(window.command, window.fromMenu);
+    ASSERT_EQ(runs, 1u) << window.window;
+    EXPECT_LE(calls, 3u) << window.window;  // the partner shown, "no partner", one left last
+    EXPECT_LE(groups, 2u) << window.window;
+    EXPECT_LE(callers, 2u) << window.window;
+    ++round;
+  }
+}
+
+// An error box the user leaves unanswered (a call started with no partner chosen): the day goes
+// on under it, and what is over is forgotten while it waits.
+TEST_F(FinishedCallsTest, CallsUnderAnUnansweredErrorBoxAreForgottenWhileItIsOpen) {
+  std::size_t calls = 0, groups = 0, callers = 0;
+  surface.duringNextBox = [&] {
+    PlayDay(100);
+    calls = dlg.callTable.size();
+    groups = dlg.groupTable.size();
+    callers = dlg.incomingCaller.size() + dlg.incomingCallerName.size();
+  };
+  dlg.OnCommand(IDC_CALL_BUTTON, false);
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  ASSERT_NE(BoxTexts()[0].find("CA001"), std::string::npos);
+  EXPECT_LE(calls, 3u);  // the partner shown, "no partner", one left by the last handler
+  EXPECT_LE(groups, 2u);
+  EXPECT_LE(callers, 2u);
 }
 
 }  // namespace

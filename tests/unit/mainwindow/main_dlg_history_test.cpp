@@ -8,9 +8,6 @@
 namespace parlino::testing {
 namespace {
 
-constexpr const char* kHistoryOut = "C:\\Parlino\\HistoryOut.log";
-constexpr const char* kHistoryIn = "C:\\Parlino\\HistoryIn.log";
-
 class HistoryCommandTest : public MainDlgTest {
  protected:
   void SetUp() override {

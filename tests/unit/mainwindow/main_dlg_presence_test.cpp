@@ -223,6 +223,7 @@ TEST_F(MainDlgTest, LogoutIsToldDisablesEverythingAndANewAttachRestoresIt) {
   Clear();
 
   Skype("CONNSTATUS LOGGEDOUT");
+  ASSERT_EQ(DeliverPosted(), 1);  // the box comes after the notice's handler (main_dlg_skype_test)
   ASSERT_EQ(surface.messageBoxes.size(), 1u);
   EXPECT_EQ(surface.messageBoxes[0].text, "Skypeが終了したかユーザがログアウトしました。");
   EXPECT_EQ(surface.messageBoxes[0].caption, "Skype終了");

@@ -158,21 +158,25 @@ TEST_F(MainDlgTest, CompanionEndingInsideTheRefusalBoxEndsTheProgramAfterIt) {
   EXPECT_EQ(fake.system.files[kIniPath], kDefaultIni);
 }
 
-// Skype logs out from inside the first full-name request of a friend list; the companion ends
-// while the logout box is open. The friend list handler finishes on a living link.
-TEST_F(MainDlgTest, CompanionEndingInsideALogoutNestedInASendEndsTheProgramAfterIt) {
+// Skype logs out from inside the first full-name request of a friend list; the friend list
+// handler finishes on a living link, and the companion ends while the logout box (shown after
+// that handler returned) is open: the program ends once the box is closed.
+TEST_F(MainDlgTest, CompanionEndingUnderALogoutBoxEndsTheProgramAfterIt) {
   StartAttached();
   Answer("GET USER hanako FULLNAME", {"CONNSTATUS LOGGEDOUT"});
-  surface.duringNextBox = [&] {  // inside the logout box, inside the send
+  surface.duringNextBox = [&] {  // inside the logout box
     fake.system.existingMutexes.erase("Mutex:Lumivox");
     dlg.OnTimer(6);
   };
   dlg.Link()->SearchFriends();
   Skype("USERS hanako, alice");
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(Sent().back(), "GET USER alice FULLNAME");  // the handler went on after the send
+  DeliverPosted();
 
   // The fake records a box once what ran inside it has run: the inner one first.
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kGe002,
-                                                   "Skypeが終了したかユーザがログアウトしました。"}));
+  EXPECT_EQ(BoxTexts(),
+            (std::vector<std::string>{kGe002, "Skypeが終了したかユーザがログアウトしました。"}));
   EXPECT_EQ(dlg.Link(), nullptr);
   EXPECT_TRUE(surface.closed);
 }

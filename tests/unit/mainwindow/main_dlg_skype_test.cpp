@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "mainwindow/main_dlg_test_fixture.h"
+#include "mainwindow/main_window_constants.h"
 #include "mainwindow/table_size_query.h"
 
 namespace parlino::testing {
@@ -107,6 +108,108 @@ TEST_F(MainDlgTest, SystemMenuIdsSixteenToThirtyOneOpenTheAboutBox) {
   EXPECT_EQ(templates, (std::vector<int>{100, 100}));
   ASSERT_EQ(fake.dialogs.modalRuns.size(), 2u);
   EXPECT_EQ(fake.dialogs.modalRuns[0].owner, kMainWindow);
+}
+
+constexpr const char* kLoggedOut = "Skypeが終了したかユーザがログアウトしました。";
+
+// Skype is gone, told by its notice (handled while Skype's send waits on it) or found by a
+// command it did not answer: the handler switches everything off and says so at once, and the
+// box comes with the message it posted, once that handler has returned.
+TEST_F(MainDlgTest, LogoutBoxComesAfterTheHandlerThatLearnedOfTheLogout) {
+  ASSERT_TRUE(Start());
+  for (const bool byNotice : {true, false}) {
+    SCOPED_TRACE(byNotice ? "notice" : "unanswered command");
+    Attach();
+    Skype("USERSTATUS ONLINE");
+    Clear();
+    if (byNotice) {
+      EXPECT_TRUE(Receive(kSkypeWindow, "CONNSTATUS LOGGEDOUT"));
+    } else {
+      fake.transport.acceptResult = std::nullopt;
+      dlg.OnCommand(ID_STATUS_DND, true);
+      fake.transport.acceptResult = 1;
+    }
+    EXPECT_TRUE(surface.messageBoxes.empty());
+    EXPECT_EQ(surface.posted, std::vector<unsigned>{main_window::kLoggedOutBoxMessage});
+    // Meanwhile: detached, switched off, looking for Skype, and said.
+    EXPECT_EQ(dlg.Link()->skypeWindow, 0u);
+    EXPECT_EQ(dlg.connected, 0);
+    EXPECT_TRUE(dlg.Link()->userStatus.empty());
+    EXPECT_FALSE(surface.IsEnabled(IDC_CHOOSE_PARTNER_BUTTON));
+    EXPECT_EQ(surface.timers[2], 3000u);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{kLoggedOut});
+
+    EXPECT_EQ(DeliverPosted(), 1);
+    ASSERT_EQ(surface.messageBoxes.size(), 1u);
+    EXPECT_EQ(surface.messageBoxes[0].text, kLoggedOut);
+    EXPECT_EQ(surface.messageBoxes[0].caption, "Skype終了");
+    EXPECT_EQ(surface.messageBoxes[0].flags, mb::kIconInformation);
+  }
+}
+
+// Logouts while a box is on its way or open are spoken, and told by that one box; a logout
+// after it was closed has a box of its own.
+TEST_F(MainDlgTest, LogoutsGiveOneBoxAtATime) {
+  StartAttached();
+  Skype("CONNSTATUS LOGGEDOUT");
+  Attach();  // Skype back and gone again before the box came up
+  Skype("CONNSTATUS LOGGEDOUT");
+  EXPECT_EQ(surface.posted.size(), 1u);
+  std::size_t postedUnderTheBox = 0;
+  surface.duringNextBox = [&] {
+    Attach();
+    Skype({"USERSTATUS ONLINE", "CONNSTATUS LOGGEDOUT"});
+    postedUnderTheBox = surface.posted.size();
+  };
+  EXPECT_EQ(DeliverPosted(), 1);
+  EXPECT_EQ(postedUnderTheBox, 0u);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{kLoggedOut});
+  EXPECT_EQ(Spoken(), (std::vector<std::string>{kLoggedOut, kLoggedOut, kLoggedOut}));
+
+  Attach();
+  Skype({"USERSTATUS ONLINE", "CONNSTATUS LOGGEDOUT"});
+  EXPECT_EQ(DeliverPosted(), 1);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kLoggedOut, kLoggedOut}));
+}
+
+// Skype attached anew before the posted box came up: the box would tell of a Skype that is back,
+// so it is not shown. Nor is it shown once the program has ended, or for a message nobody posted.
+TEST_F(MainDlgTest, LogoutBoxIsNotShownWhenSkypeIsBackOrTheProgramEnded) {
+  StartAttached();
+  Skype("CONNSTATUS LOGGEDOUT");
+  Attach();
+  EXPECT_EQ(DeliverPosted(), 1);
+  EXPECT_TRUE(surface.messageBoxes.empty());
+  EXPECT_EQ(dlg.connected, 1);
+
+  Skype("CONNSTATUS LOGGEDOUT");  // the next logout is told again
+  EXPECT_EQ(DeliverPosted(), 1);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{kLoggedOut});
+  std::intptr_t result = 0;  // the same message again, detached, from anywhere
+  EXPECT_TRUE(dlg.OnAppMessage(main_window::kLoggedOutBoxMessage, 0, 0, result));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{kLoggedOut});
+
+  Attach();
+  Skype("CONNSTATUS LOGGEDOUT");
+  dlg.Shutdown();
+  EXPECT_EQ(DeliverPosted(), 1);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{kLoggedOut});
+}
+
+// The program is ending (the companion went away under the exit question) when the posted box's
+// turn comes: no box is opened that would keep it from ending.
+TEST_F(MainDlgTest, LogoutBoxIsNotOpenedWhileTheProgramEnds) {
+  StartAttached();
+  surface.duringNextBox = [&] {  // inside the exit question
+    Skype("CONNSTATUS LOGGEDOUT");
+    fake.system.existingMutexes.erase("Mutex:Lumivox");
+    dlg.OnTimer(6);
+    DeliverPosted();
+  };
+  dlg.OnCommand(ID_FILE_EXIT, true);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kGe002, kExitQuestion}));
+  EXPECT_EQ(dlg.Link(), nullptr);
+  EXPECT_TRUE(surface.closed);
 }
 
 // The table size query answers only when the test hooks were on at start-up: a program in

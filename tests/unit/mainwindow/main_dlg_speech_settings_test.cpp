@@ -179,22 +179,13 @@ class GlobalKeyTest : public SpeechSettingsInForceTest {
     Clear();
   }
 
-  void AliceRingsIn() {
-    Skype("CALL 201 STATUS RINGING");
-    Skype("CALL 201 TYPE INCOMING_P2P");
-    Skype("CALL 201 PARTNER_HANDLE alice");
-    dlg.OnTimer(20);  // the moment Skype needs before it knows the participant count
-    Skype("CALL 201 CONF_PARTICIPANTS_COUNT 1");
-    Skype("CALL 201 PARTNER_DISPNAME Alice Liddell");
-    Clear();
-  }
-
   void Press(int id) { dlg.OnHotKey(id); }
   static constexpr int kAnswer = 1, kEnd = 2, kHold = 3, kRepeat = 4, kFront = 5;
 };
 
 TEST_F(GlobalKeyTest, AnswerTakesTheCallThatRings) {
   AliceRingsIn();
+  Clear();
   Press(kAnswer);
   EXPECT_EQ(Sent(), std::vector<std::string>{"SET CALL 201 STATUS INPROGRESS"});
   EXPECT_TRUE(surface.messageBoxes.empty());
@@ -216,6 +207,7 @@ TEST_F(GlobalKeyTest, AnswerWithNothingRingingSaysSoAndSendsNothing) {
 TEST_F(GlobalKeyTest, AnswerDuringACallAsksInFrontAndHoldsItFirst) {
   HanakoInProgress();
   AliceRingsIn();
+  Clear();
   surface.messageBoxAnswers = {mb::kIdNo};
   Press(kAnswer);
   ASSERT_EQ(BoxTexts(), std::vector<std::string>{"現在の通話を保留にして着信しますか？"});
@@ -231,6 +223,7 @@ TEST_F(GlobalKeyTest, AnswerDuringACallAsksInFrontAndHoldsItFirst) {
 TEST_F(GlobalKeyTest, TheAnswerChecksAgainAfterTheQuestion) {
   HanakoInProgress();
   AliceRingsIn();
+  Clear();
   surface.messageBoxAnswers = {mb::kIdYes};
   surface.duringNextBox = [&] { Skype("CALL 201 STATUS MISSED"); };
   Press(kAnswer);

@@ -37,6 +37,10 @@ class MainDlgTest : public ::testing::Test {
   static constexpr WindowHandle kMainWindow = 0x4000;
   static constexpr WindowHandle kSkypeWindow = 0x7777;
   static constexpr const char* kIniPath = "C:\\Parlino\\Parlino.ini";
+  static constexpr const char* kHistoryOut = "C:\\Parlino\\HistoryOut.log";
+  static constexpr const char* kHistoryIn = "C:\\Parlino\\HistoryIn.log";
+  // The fake clock's time as the call histories write it.
+  static constexpr const char* kNow = "2026/12/15 12:34:56";
 
   MainDlgTest() {
     fake.system.existingMutexes.insert("Mutex:Lumivox");
@@ -84,6 +88,9 @@ class MainDlgTest : public ::testing::Test {
     for (const std::string& text : texts)
       Receive(kSkypeWindow, text);
   }
+  // The messages the main window posted to itself, handed to it as its message loop would once
+  // the handlers on the stack have returned; returns how many.
+  int DeliverPosted() { return surface.DeliverPosted(dlg); }
   // From now on, Skype answers command with replies, from inside the send.
   void Answer(const std::string& command, std::vector<std::string> replies) {
     answers[command] = std::move(replies);
@@ -138,6 +145,16 @@ class MainDlgTest : public ::testing::Test {
   // The call-related menu items whose enabling follows the call's state.
   static constexpr std::initializer_list<int> kCallMenu = {
       32903, 32817, 32822, 32823, 32818, 32819, 32889, 32890, 32848, 32878, 32874, 32841, 32865};
+
+  // A two-party call from alice rings here and is asked about up to her display name.
+  void AliceRingsIn(const std::string& call = "201") {
+    Skype("CALL " + call + " STATUS RINGING");
+    Skype("CALL " + call + " TYPE INCOMING_P2P");
+    Skype("CALL " + call + " PARTNER_HANDLE alice");
+    dlg.OnTimer(20);  // the moment Skype needs before it knows the participant count
+    Skype("CALL " + call + " CONF_PARTICIPANTS_COUNT 1");
+    Skype("CALL " + call + " PARTNER_DISPNAME Alice Liddell");
+  }
 
   // Makes name the partner shown, as choosing a partner for a call does.
   void ChoosePartner(const std::string& name) {

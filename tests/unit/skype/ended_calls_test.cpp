@@ -83,6 +83,57 @@ TEST_F(EndedCallsTest, ALateAnswerAboutARecentlyEndedCallIsStillDropped) {
   EXPECT_EQ(link.calls["700"].status, call_status::kFinished);
 }
 
+// Skype goes away (its logout notice, or a command it does not answer) with calls under way; it
+// never tells their end. A dozen logouts a day, each with a few calls, stay within the bound,
+// and the calls of the last logout are still known as ended.
+TEST_F(EndedCallsTest, CallsLiveWhenSkypeGoesAwayAreEndedThereAndStayWithinTheBound) {
+  for (int logout = 0; logout < 60; ++logout) {
+    const std::string placed = std::to_string(1000 + logout * 10);
+    link.PlaceCall("alice");
+    Receive("CALL " + placed + " STATUS ROUTING");
+    Receive("CALL " + placed + " STATUS INPROGRESS");
+    const std::string ringing = std::to_string(1001 + logout * 10);
+    Receive("CALL " + ringing + " STATUS RINGING");
+    link.RequestCallType(ringing, purpose::kIncomingType);
+    ASSERT_EQ(Receive("CALL " + ringing + " TYPE INCOMING_P2P").code, kIncomingCallType);
+    Receive("CALL " + std::to_string(1002 + logout * 10) + " STATUS RINGING");  // never asked
+
+    if (logout % 2 == 0) {
+      Receive("CONNSTATUS LOGGEDOUT");
+    } else {
+      transport.acceptResult = std::nullopt;  // hung: the command gets no answer in time
+      link.RequestUserStatus();
+      transport.acceptResult = 1;
+    }
+    ASSERT_EQ(link.skypeWindow, 0u);
+    Attach();
+  }
+  EXPECT_EQ(transport.notices.size(), 60u);
+  EXPECT_EQ(link.calls.size(), SkypeLink::kEndedCallsKept);
+  EXPECT_LE(link.incomingCalls.size(), SkypeLink::kEndedCallsKept);
+  EXPECT_FALSE(link.calls.contains("1000"));
+  EXPECT_FALSE(link.incomingCalls.contains("1001"));
+  // The last logout's calls: a late status about one is not taken for a call that went on.
+  EXPECT_NE(link.calls["1590"].endedOrder, 0u);
+  EXPECT_EQ(link.incomingCalls["1591"].active, 1);
+}
+
+// A call that was live when Skype went away and that Skype lists again after the next attach is
+// running: it is not forgotten as the calls ending after it are.
+TEST_F(EndedCallsTest, ACallFoundAgainAfterALogoutIsLiveAgain) {
+  link.PlaceCall("alice");
+  Receive("CALL 5 STATUS ROUTING");
+  Receive("CALL 5 STATUS INPROGRESS");
+  Receive("CONNSTATUS LOGGEDOUT");
+  Attach();
+  link.RequestPartnerHandle("5", purpose::kStartPartner);
+  EXPECT_EQ(Receive("CALL 5 PARTNER_HANDLE alice").code, kStartCallPartner);
+  PlayCalls(100, 300);
+  ASSERT_TRUE(link.calls.contains("5"));
+  EXPECT_EQ(link.calls["5"].endedOrder, 0u);
+  EXPECT_EQ(link.calls["5"].partner, "alice");
+}
+
 TEST_F(EndedCallsTest, ACallThatEndsAgainAfterResumingCountsFromItsNewEnd) {
   link.endedCallsKept = 3;
   Receive("CALL 1 STATUS FINISHED");
