@@ -408,6 +408,9 @@ class Day {
         break;
     }
     std::erase_if(fake_.threads.threads, [](const auto& thread) { return thread->finished; });
+    // The call history's lines, which the program's own writer thread writes as they come.
+    if (parlino::HistoryWriter* history = dlg_.CallHistoryWriter())
+      history->WaitUntilWritten();
     fake_.transport.sent.clear();
     fake_.transport.notices.clear();
     fake_.speech.spoken.clear();

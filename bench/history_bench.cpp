@@ -7,6 +7,7 @@
 #include "app/app_settings.h"
 #include "calls/call_history_log.h"
 #include "calls/history_dlg.h"
+#include "calls/history_writer.h"
 #include "fakes/fake_platform.h"
 #include "skype/skype_link.h"
 
@@ -30,7 +31,8 @@ void BM_OpenHistoryOfAMillionLines(benchmark::State& state) {
   parlino::SkypeLink link(
       fake.transport, fake.system, [](std::string_view, std::string_view, unsigned) {}, 0x4000, 0);
   parlino::AppSettings settings;
-  parlino::CHistoryDlg history(fake.platform, link, settings);
+  parlino::HistoryWriter writer(fake.system, parlino::HistoryWriter::Running::kWhenWaited);
+  parlino::CHistoryDlg history(fake.platform, link, settings, writer);
   history.SetDirection(0);
   for (auto _ : state) {
     fake.dialogs.RunModal(history, 0x4000);
@@ -46,7 +48,7 @@ void BM_AppendToAMillionLineFile(benchmark::State& state) {
     state.PauseTiming();
     fake.system.files[kPath] = bytes;
     state.ResumeTiming();
-    parlino::AppendHistoryLine(fake.system, true, "newest");
+    parlino::AppendHistoryLine(fake.system, true, "newest", fake.system.now);
   }
 }
 BENCHMARK(BM_AppendToAMillionLineFile)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include "app/app_settings.h"
 #include "calls/call_history_log.h"
 #include "calls/history_dlg.h"
+#include "calls/history_writer.h"
 #include "chat/chat_dlg.h"
 #include "platform/platform.h"
 #include "platform/win32/unique_handle.h"
@@ -97,7 +98,8 @@ void MeasureHistory(parlino::Platform& platform, parlino::SkypeLink& link, int l
     return;
   }
   parlino::AppSettings settings;
-  TimedHistoryDlg dlg(platform, link, settings);
+  parlino::HistoryWriter writer(platform.system);
+  TimedHistoryDlg dlg(platform, link, settings, writer);
   dlg.SetDirection(0);
   const LARGE_INTEGER beforeOpen = Now();
   const bool created = platform.dialogs.CreateModeless(dlg, 0, true);

@@ -15,6 +15,7 @@
 
 #include "app/app_settings.h"
 #include "app/speech_settings.h"
+#include "calls/history_writer.h"
 #include "calltable/call_table.h"
 #include "contacts/marked_contacts.h"
 #include "mainwindow/secondary_dialogs.h"
@@ -57,8 +58,10 @@ int main(int argc, char** argv) {
   parlino::Announcer announcer(platform.speech, platform.system);
   parlino::SpeechSettings speechSettings;
   parlino::MarkedContacts marks;
-  const parlino::SecondaryDialogFactory::Inputs in{platform,   link,      settings,       callTable,
-                                                   groupTable, announcer, speechSettings, marks};
+  parlino::HistoryWriter historyWriter(platform.system);
+  const parlino::SecondaryDialogFactory::Inputs in{platform,       link,       settings,
+                                                   callTable,      groupTable, announcer,
+                                                   speechSettings, marks,      historyWriter};
   parlino::SecondaryDialogFactory& factory = parlino::SecondaryDialogFactory::Default();
 
   const struct {

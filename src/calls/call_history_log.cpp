@@ -88,8 +88,9 @@ std::string_view HistoryName(std::string_view line) {
   return comma == std::string_view::npos ? line : line.substr(comma + 1);
 }
 
-bool AppendHistoryLine(SystemServices& system, bool incoming, std::string_view partner) {
-  const std::string line = Timestamp(system.Now()) + "," + text::Utf8ToCp932(partner);
+bool AppendHistoryLine(SystemServices& system, bool incoming, std::string_view partner,
+                       const SystemServices::LocalTime& time) {
+  const std::string line = Timestamp(time) + "," + text::Utf8ToCp932(partner);
   const std::string path = HistoryFilePath(system, incoming);
 
   std::optional<std::string> old = system.ReadFileTail(path, kAppendReadBytes);

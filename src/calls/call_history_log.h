@@ -17,10 +17,12 @@ inline constexpr std::size_t kHistoryMaxLines = 100;
 
 std::string HistoryFilePath(SystemServices& system, bool incoming);
 
-// Appends one line for partner (UTF-8) with the local time of now, dropping the oldest lines so
-// that the file keeps at most 100. False when the file could not be read back or written; the
-// file is then left as it was.
-bool AppendHistoryLine(SystemServices& system, bool incoming, std::string_view partner);
+// Appends one line for partner (UTF-8) with the local time the call began, dropping the oldest
+// lines so that the file keeps at most 100. False when the file could not be read back or
+// written; the file is then left as it was. Waits for the disk: the program calls it through
+// HistoryWriter, off the user-interface thread.
+bool AppendHistoryLine(SystemServices& system, bool incoming, std::string_view partner,
+                       const SystemServices::LocalTime& time);
 
 // The lines of a history file's bytes, without their line ends (CR LF or a bare LF); a last line
 // without a line end counts. At most the last maxLines lines when maxLines is not 0.

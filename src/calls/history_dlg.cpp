@@ -5,6 +5,7 @@
 
 #include "app/app_settings.h"
 #include "calls/call_history_log.h"
+#include "calls/history_writer.h"
 #include "calltable/call_probes.h"
 #include "contacts/contact_names.h"
 #include "contacts/view_options.h"
@@ -50,8 +51,9 @@ std::string ShownTime(std::string_view line) {
 
 }  // namespace
 
-CHistoryDlg::CHistoryDlg(Platform& platform, SkypeLink& link, AppSettings& settings)
-    : platform_(platform), link_(link), settings_(settings) {}
+CHistoryDlg::CHistoryDlg(Platform& platform, SkypeLink& link, AppSettings& settings,
+                         HistoryWriter& writer)
+    : platform_(platform), link_(link), settings_(settings), writer_(writer) {}
 
 bool CHistoryDlg::OnInit(DialogSurface& surface) {
   surface_ = &surface;
@@ -127,6 +129,7 @@ void CHistoryDlg::EnableSkypeFunctions(bool connected) {
 }
 
 void CHistoryDlg::Load() {
+  writer_.WaitUntilWritten();
   list_.Clear();
   if (const std::optional<std::string> bytes =
           platform_.system.ReadFileTail(path_, HistoryList::kReadBytes))
@@ -166,6 +169,8 @@ void CHistoryDlg::DeleteAll() {
     return;
   if (surface_ == nullptr)
     return;  // the window went while the question was open
+  // A call may have begun while the question was open: its line goes first, then the file.
+  writer_.WaitUntilWritten();
   SystemServices& system = platform_.system;
   if (!system.DeleteFile(path_)) {
     if (system.FileExists(path_))
@@ -190,6 +195,7 @@ void CHistoryDlg::DeleteSelected() {
     return;
   if (surface_ == nullptr)
     return;
+  writer_.WaitUntilWritten();
   switch (RemoveHistoryLine(platform_.system, path_, line)) {
     case HistoryRemoval::kRemoved:
       Load();

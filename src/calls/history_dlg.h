@@ -9,16 +9,19 @@
 namespace parlino {
 
 struct AppSettings;
+class HistoryWriter;
 class SkypeLink;
 struct Platform;
 
 // The call history (dialog 169): outgoing or incoming calls, newest first, to call back.
-// User-interface thread only.
+// User-interface thread only. The file is read and rewritten only once writer has written the
+// lines queued before, so a call just begun is listed and a deletion never meets a line being
+// added.
 class CHistoryDlg : public Dialog {
  public:
   static constexpr int kTemplateId = 169;
 
-  CHistoryDlg(Platform& platform, SkypeLink& link, AppSettings& settings);
+  CHistoryDlg(Platform& platform, SkypeLink& link, AppSettings& settings, HistoryWriter& writer);
   CHistoryDlg(const CHistoryDlg&) = delete;
   CHistoryDlg& operator=(const CHistoryDlg&) = delete;
 
@@ -44,6 +47,7 @@ class CHistoryDlg : public Dialog {
   Platform& platform_;
   SkypeLink& link_;
   AppSettings& settings_;
+  HistoryWriter& writer_;
 
  private:
   void Load();

@@ -14,6 +14,7 @@
 
 #include "app/app_settings.h"
 #include "app/speech_settings.h"
+#include "calls/history_writer.h"
 #include "calltable/call_table.h"
 #include "contacts/marked_contacts.h"
 #include "mainwindow/secondary_dialogs.h"
@@ -121,6 +122,8 @@ class CMainDlg : public Dialog {
 
   // The call history (32893 outgoing, 32894 incoming); a partner chosen there becomes current.
   void OpenCallHistory(bool outgoing);
+  // Queues a line for partner in the incoming or outgoing call history, as a call begins.
+  void AppendCallHistory(bool incoming, const std::string& partner);
   // Makes partner the one shown and controlled: its own call when it has one (ringing, under
   // way or held), else a new entry ready to be called.
   void MakePartnerCurrent(const std::string& partner);
@@ -144,6 +147,7 @@ class CMainDlg : public Dialog {
   SkypeLink* Link() const { return link_.get(); }
   AppSettings* Settings() const { return settings_.get(); }
   const SecondaryDialogs& Dialogs() const { return dialogs_; }
+  HistoryWriter* CallHistoryWriter() const { return historyWriter_.get(); }
   // The one place every window's announcements go through; lives as long as this window.
   Announcer& Announcements() { return announcer_; }
   // What the user chose in "読み上げ設定" and the contacts marked in the contact list (both
@@ -394,6 +398,9 @@ class CMainDlg : public Dialog {
   SpeechSettings speechSettings_;  // read before the companion check
   MarkedContacts markedContacts_;
   std::unique_ptr<SkypeLink> link_;
+  // Queues the call history lines; made with the secondary dialogs, before them, and ended after
+  // them at shutdown, when it writes what is still queued.
+  std::unique_ptr<HistoryWriter> historyWriter_;
   SecondaryDialogs dialogs_;
   bool instanceMutexHeld_ = false;
   bool answersTableSizes_ = false;  // the test hooks were on at start-up

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "calls/call_history_log.h"
 #include "calltable/call_probes.h"
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
@@ -194,7 +193,7 @@ void CMainDlg::OnOutgoingRouting(const SkypeEvent& event) {
   SetCallState(event.subject, call_state::kConnecting);
   currentPartner = event.subject;
   ShowCallStatus(event.subject);
-  AppendHistoryLine(platform_.system, false, event.subject);
+  AppendCallHistory(false, event.subject);
   SendPendingHangUp(event.subject, event.callId);
 }
 
@@ -478,9 +477,8 @@ void CMainDlg::OnDisplayName1302(const SkypeEvent& event) {
   SetCallState(event.subject, call_state::kIncoming);
   // The entry follows its group, also when another call took a group since it rang in.
   GiveIncomingCallItsGroup(event.subject, event.callId);
-  // Shown first: the list's window is made on its own thread while the history line is written.
   PresentIncomingCall();
-  AppendHistoryLine(platform_.system, true, event.subject);
+  AppendCallHistory(true, event.subject);
 }
 
 void CMainDlg::GiveIncomingCallItsGroup(const std::string& caller, const std::string& callId) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "calls/call_history_log.h"
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
 #include "skype/reply_text.h"
@@ -146,7 +145,7 @@ void CMainDlg::OnStartCallConfParticipant(const SkypeEvent& event) {
 
 // 1250: the first leg of the conference call.
 void CMainDlg::OnConfFirstLegRouting(const SkypeEvent& event) {
-  AppendHistoryLine(platform_.system, false, event.subject);
+  AppendCallHistory(false, event.subject);
   link_->RequestPartnerHandle(event.callId, purpose::kConfLegPartner);
 }
 
@@ -343,7 +342,7 @@ void CMainDlg::OnConfParticipant1602(const SkypeEvent& event) {
   }
   if (*slot + 1 == ParticipantRequests(ownerCount)) {
     SetCallState(owner, call_state::kIncoming);
-    AppendHistoryLine(platform_.system, true, owner);
+    AppendCallHistory(true, owner);
     PresentIncomingCall();
   }
 }
@@ -356,7 +355,7 @@ void CMainDlg::OnIncomingConfRinging(const SkypeEvent& event) {
   const std::string owner = groupTable[callTable[*found].groupKey].ownerKey;
   SetCallState(owner, call_state::kIncoming);
   nextGroupKey = NextGroupKey(nextGroupKey);
-  AppendHistoryLine(platform_.system, true, owner);
+  AppendCallHistory(true, owner);
   PresentIncomingCall();
 }
 

@@ -8,8 +8,13 @@ namespace parlino {
 // list, own profile, partner picker, call history, conference participants, call status list,
 // incoming calls, conference status, chat; then the two speech windows.
 void CMainDlg::CreateSecondaryDialogs() {
-  const SecondaryDialogFactory::Inputs in{platform_,  *link_,     *settings_,      callTable,
-                                          groupTable, announcer_, speechSettings_, markedContacts_};
+  historyWriter_ =
+      std::make_unique<HistoryWriter>(platform_.system, platform_.threads.BackgroundThreadsAllowed()
+                                                            ? HistoryWriter::Running::kOnItsThread
+                                                            : HistoryWriter::Running::kWhenWaited);
+  const SecondaryDialogFactory::Inputs in{platform_,       *link_,          *settings_,
+                                          callTable,       groupTable,      announcer_,
+                                          speechSettings_, markedContacts_, *historyWriter_};
   SecondaryDialogFactory& make = dialogFactory_;
   dialogs_.debug = make.MakeDebug(in);
   platform_.dialogs.CreateModeless(*dialogs_.debug, surface_->Handle(), debugMode != 0);

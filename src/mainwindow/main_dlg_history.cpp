@@ -26,6 +26,11 @@ void CMainDlg::OpenCallHistory(bool outgoing) {
   MakePartnerCurrent(chosen);
 }
 
+void CMainDlg::AppendCallHistory(bool incoming, const std::string& partner) {
+  if (historyWriter_)
+    historyWriter_->Append(incoming, partner);
+}
+
 void CMainDlg::MakePartnerCurrent(const std::string& partner) {
   currentPartner = partner;
   if (IsLiveCall(callTable, partner)) {

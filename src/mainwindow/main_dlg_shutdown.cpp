@@ -72,6 +72,7 @@ void CMainDlg::Shutdown() {
   link_.reset();
   settings_.reset();
   DestroySecondaryDialogs();
+  historyWriter_.reset();  // the lines still queued are written (a hanging disk: kClosingWait)
   for (int id :
        {timer::kCallTime, timer::kActiveCallPoll, timer::kCompanionCheck, timer::kSkypeWindow}) {
     surface_->StopTimer(id);

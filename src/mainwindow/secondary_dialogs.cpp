@@ -27,7 +27,7 @@ std::unique_ptr<CCallDlg> SecondaryDialogFactory::MakePartnerPicker(const Inputs
 }
 
 std::unique_ptr<CHistoryDlg> SecondaryDialogFactory::MakeHistory(const Inputs& in) {
-  return std::make_unique<CHistoryDlg>(in.platform, in.link, in.settings);
+  return std::make_unique<CHistoryDlg>(in.platform, in.link, in.settings, in.historyWriter);
 }
 
 std::unique_ptr<CConferenceDlg> SecondaryDialogFactory::MakeConference(const Inputs& in) {

@@ -21,6 +21,7 @@ namespace parlino {
 
 struct AppSettings;
 class Announcer;
+class HistoryWriter;
 class MarkedContacts;
 struct Platform;
 class SkypeLink;
@@ -58,6 +59,7 @@ class SecondaryDialogFactory {
     Announcer& announcer;
     const SpeechSettings& speechSettings;  // the main window's, in force
     MarkedContacts& markedContacts;
+    HistoryWriter& historyWriter;  // the main window's, which queues the call history lines
   };
 
   virtual ~SecondaryDialogFactory() = default;

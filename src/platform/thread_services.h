@@ -18,8 +18,9 @@ class WorkerThread {
   virtual void Join() = 0;
 };
 
-// The incoming call list's worker thread and the way back from it. (The only other thread is the
-// speech thread, SpeechThread, which touches nothing but the companion's library.)
+// The incoming call list's worker thread and the way back from it. (The only other threads are
+// the speech thread, SpeechThread, which touches nothing but the companion's library, and the
+// call history's writer, HistoryWriter, which touches nothing but the history files.)
 class ThreadServices {
  public:
   virtual ~ThreadServices() = default;
@@ -31,6 +32,11 @@ class ThreadServices {
   // to that thread); called on the user-interface thread, runs it at once. Whatever the call
   // touches is then only ever touched by the user-interface thread.
   virtual void RunOnUiThread(const std::function<void()>& call) = 0;
+
+  // Whether the program's own plain threads (the call history's writer) may run beside the
+  // user-interface thread. False where the services behind the platform serve one thread only
+  // (the unit tests' fakes): their work is then done on the thread that waits for it.
+  virtual bool BackgroundThreadsAllowed() const { return true; }
 };
 
 }  // namespace parlino

@@ -151,7 +151,9 @@ TEST_F(IncomingCallsTest, AnswerDuringAnotherCallHoldsItFirst) {
   EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kPartnerName) == "Bob Builder"; }));
   EXPECT_TRUE(WaitUntil([&] { return Windows(kIncomingList).empty(); }));
 
-  // Both calls are in the incoming history; one line deleted leaves the other's bytes.
+  // Both calls are in the incoming history (written by the history's own thread, soon after);
+  // one line deleted leaves the other's bytes.
+  EXPECT_TRUE(WaitUntil([&] { return ReadLines(InFolder(L"HistoryIn.log")).size() == 2; }));
   const std::optional<std::string> history = ReadFileBytes(InFolder(L"HistoryIn.log"));
   ASSERT_TRUE(history.has_value());
   const std::vector<std::string> lines = ReadLines(InFolder(L"HistoryIn.log"));
@@ -308,6 +310,10 @@ TEST_F(IncomingCallsTest, AHandEditedHistoryOfAMillionLinesOpensAndIsCutByTheNex
     ASSERT_TRUE(WaitUntil([&] { return Windows(kIncomingList).empty(); }));
   }
 
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::vector<std::string> written = ReadLines(InFolder(L"HistoryIn.log"));
+    return !written.empty() && written.back().ends_with(",bob");
+  }));
   const std::vector<std::string> lines = ReadLines(InFolder(L"HistoryIn.log"));
   ASSERT_EQ(lines.size(), 100u);
   EXPECT_EQ(lines[93], "2009/01/31 08:05:09,user999999");

@@ -23,10 +23,10 @@ std::string Lines(int first, int count) {
 TEST(CallHistoryLogTest, FirstLineCreatesTheFileInTheChosenDirection) {
   FakeSystemServices system;
   system.now = {2009, 1, 31, 8, 5, 9, 6};
-  AppendHistoryLine(system, false, "hanako");
+  AppendHistoryLine(system, false, "hanako", system.now);
   EXPECT_EQ(system.files[kOut], "2009/01/31 08:05:09,hanako\r\n");
   EXPECT_EQ(system.files.count(kIn), 0u);
-  AppendHistoryLine(system, true, "佐藤");
+  AppendHistoryLine(system, true, "佐藤", system.now);
   EXPECT_EQ(system.files[kIn], "2009/01/31 08:05:09," + text::Utf8ToCp932("佐藤") + "\r\n");
 }
 
@@ -39,7 +39,7 @@ TEST(CallHistoryLogTest, KeepsTheNewestHundredLines) {
     FakeSystemServices system;
     system.now = {2026, 12, 15, 12, 34, 56, 2};
     system.files[kOut] = Lines(0, c.linesBefore);
-    AppendHistoryLine(system, false, "newest");
+    AppendHistoryLine(system, false, "newest", system.now);
     const int kept = c.linesBefore - c.firstKept;
     EXPECT_EQ(system.files[kOut], Lines(c.firstKept, kept) + "2026/12/15 12:34:56,newest\r\n")
         << c.linesBefore;
@@ -50,18 +50,18 @@ TEST(CallHistoryLogTest, BareLineFeedsAndAMissingLastLineEndAreReadAsLines) {
   FakeSystemServices system;
   system.now = {2026, 1, 2, 3, 4, 5, 5};
   system.files[kOut] = "a,x\nb,y\r\nno comma";
-  AppendHistoryLine(system, false, "z");
+  AppendHistoryLine(system, false, "z", system.now);
   EXPECT_EQ(system.files[kOut], "a,x\r\nb,y\r\nno comma\r\n2026/01/02 03:04:05,z\r\n");
 }
 
 TEST(CallHistoryLogTest, ADirectoryWithoutItsSeparatorAndAnUnwritableFile) {
   FakeSystemServices system;
   system.exeDirectory = "D:\\Parlino";
-  AppendHistoryLine(system, true, "a");
+  AppendHistoryLine(system, true, "a", system.now);
   EXPECT_EQ(system.files.count("D:\\Parlino\\HistoryIn.log"), 1u);
 
   system.unwritable.insert("D:\\Parlino\\HistoryOut.log");
-  AppendHistoryLine(system, false, "a");  // nothing is reported, nothing written
+  AppendHistoryLine(system, false, "a", system.now);  // nothing is reported, nothing written
   EXPECT_EQ(system.files.count("D:\\Parlino\\HistoryOut.log"), 0u);
 }
 
@@ -69,7 +69,7 @@ TEST(CallHistoryLogTest, AFileThatExistsButCannotBeReadIsLeftAlone) {
   FakeSystemServices system;
   system.files[kOut] = "2009/01/01 00:00:00,kept\r\n";
   system.unreadable.insert(kOut);
-  EXPECT_FALSE(AppendHistoryLine(system, false, "new"));
+  EXPECT_FALSE(AppendHistoryLine(system, false, "new", system.now));
   EXPECT_EQ(system.files[kOut], "2009/01/01 00:00:00,kept\r\n");
 }
 
@@ -80,7 +80,7 @@ TEST(CallHistoryLogTest, AHandEditedFileIsCutToTheNewestLinesOnTheNextAppend) {
   system.now = {2026, 12, 15, 12, 34, 56, 2};
   std::string tail = "\r\n,x\r\n" + std::string(5000, 'y') + "\r\n\x82\xff\x80\r\n";
   system.files[kOut] = Lines(0, 1000000) + Lines(0, 95) + tail;
-  EXPECT_TRUE(AppendHistoryLine(system, false, "z"));
+  EXPECT_TRUE(AppendHistoryLine(system, false, "z", system.now));
   EXPECT_EQ(system.files[kOut], Lines(0, 95) + tail + "2026/12/15 12:34:56,z\r\n");
 
   // Kept lines too long to be found near the file's end are all kept as well.
@@ -88,7 +88,7 @@ TEST(CallHistoryLogTest, AHandEditedFileIsCutToTheNewestLinesOnTheNextAppend) {
   for (int n = 0; n < 99; ++n)
     longLines += std::to_string(n) + "," + std::string(4000, 'w') + "\r\n";
   system.files[kOut] = Lines(0, 1000) + longLines;
-  EXPECT_TRUE(AppendHistoryLine(system, false, "z"));
+  EXPECT_TRUE(AppendHistoryLine(system, false, "z", system.now));
   EXPECT_EQ(system.files[kOut], longLines + "2026/12/15 12:34:56,z\r\n");
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/app_settings.h"
 #include "calls/history_dlg.h"
+#include "calls/history_writer.h"
 #include "fakes/fake_platform.h"
 #include "skype/skype_link.h"
 #include "text/encoding.h"
@@ -58,7 +59,9 @@ class HistoryDlgTest : public ::testing::Test {
   SkypeLink link{fake.transport, fake.system, [](std::string_view, std::string_view, unsigned) {},
                  kMain, 0};
   AppSettings settings;
-  CHistoryDlg dlg{fake.platform, link, settings};
+  // Writes what is queued only when waited for: a window that did not wait would miss it.
+  HistoryWriter writer{fake.system, HistoryWriter::Running::kWhenWaited};
+  CHistoryDlg dlg{fake.platform, link, settings, writer};
   std::function<void(FakeDialogSurface&)> user;
 };
 
@@ -88,6 +91,32 @@ TEST_F(HistoryDlgTest, OpensTheChosenFileNewestFirst) {
         EXPECT_FALSE(surface.IsEnabled(1044));  // no call back while Skype is not connected
       },
       0);
+}
+
+// The lines of calls begun just before the window opens, or while one of its questions is open,
+// are in the file before it is read or rewritten.
+TEST_F(HistoryDlgTest, CallsQueuedBeforeTheWindowReadsOrRewritesTheFileAreInIt) {
+  fake.system.files[kOut] = "2009/01/01 00:00:00,a\r\n2009/01/02 00:00:00,b\r\n";
+  fake.system.now = {2026, 12, 16, 18, 30, 0, 3};
+  writer.Append(false, "carol");
+  writer.Append(true, "dave");  // the other file, not listed here
+  Show(1, [&](FakeDialogSurface& surface) {
+    EXPECT_EQ(Rows(surface),
+              (std::vector<std::string>{"carol|2026/12/16 18:30", "b|2009/01/02 00:00",
+                                        "a|2009/01/01 00:00"}));
+    surface.onMessageBox = [&](const FakeDialogSurface::MessageBoxCall&) {
+      writer.Append(false, "erin");
+    };
+    Run(surface, 2, 32898, {mb::kIdYes});  // a
+    EXPECT_EQ(Rows(surface),
+              (std::vector<std::string>{"erin|2026/12/16 18:30", "carol|2026/12/16 18:30",
+                                        "b|2009/01/02 00:00"}));
+    Run(surface, -1, 32896, {mb::kIdYes});  // erin's line again, then everything deleted
+    EXPECT_EQ(surface.ListRowCount(kList), 0);
+  });
+  writer.WaitUntilWritten();  // nothing was left to come after the deletion
+  EXPECT_EQ(fake.system.files.count(kOut), 0u);
+  EXPECT_EQ(fake.system.files[kIn], "2026/12/16 18:30:00,dave\r\n");
 }
 
 TEST_F(HistoryDlgTest, AMissingFileShowsAnEmptyList) {
@@ -276,8 +305,8 @@ TEST_F(HistoryDlgTest, AHandEditedFileOfAMillionLinesOpensWithItsNewestLines) {
 }
 
 TEST_F(HistoryDlgTest, OnlyTheEndOfAHugeFileIsReadAndALineCutThereIsLeftOut) {
-  fake.system.files[kOut] = "2009/01/01 00:00:00," + std::string(2 * 1024 * 1024, 'x') +
-                            "\r\n2009/01/02 00:00:00,a\r\n";
+  fake.system.files[kOut] =
+      "2009/01/01 00:00:00," + std::string(2 * 1024 * 1024, 'x') + "\r\n2009/01/02 00:00:00,a\r\n";
   Show(1, [&](FakeDialogSurface& surface) {
     EXPECT_EQ(Rows(surface), std::vector<std::string>{"a|2009/01/02 00:00"});
   });

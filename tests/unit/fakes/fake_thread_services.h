@@ -60,6 +60,9 @@ class FakeThreadServices : public ThreadServices {
     onUiThread = was;
   }
 
+  // The other fakes serve one thread: the history writer writes when it is waited for.
+  bool BackgroundThreadsAllowed() const override { return false; }
+
   // Runs every started thread that has not run yet, in the order they were started.
   void RunThreads() {
     for (std::size_t i = 0; i < threads.size(); ++i) {

@@ -43,6 +43,9 @@ TEST_F(CallFlowTest, OutgoingCallFromRoutingToFinished) {
   EXPECT_EQ(Fields(), "taro | オンライン | 佐藤 花子 | オンライン | 接続中 | 00:00:00");
   EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&F):on 1001:保留(&H):on 1002::off");
   EXPECT_EQ(EnabledItems(kCallMenu), (Items{32823, 32818, 32841}));
+  // The line carries the moment the call began, however late it is written.
+  fake.system.now.minute += 1;
+  dlg.CallHistoryWriter()->WaitUntilWritten();
   EXPECT_EQ(fake.system.files[kHistoryOut], std::string(kNow) + ",hanako\r\n");
 
   Skype("CALL 101 STATUS RINGING");
@@ -69,6 +72,7 @@ TEST_F(CallFlowTest, OutgoingCallFromRoutingToFinished) {
   EXPECT_EQ(entry.participants[0], "hanako");
   EXPECT_EQ(entry.displayName, "佐藤 花子");
   EXPECT_EQ(entry.elapsedSeconds, 2);
+  dlg.CallHistoryWriter()->WaitUntilWritten();
   EXPECT_EQ(fake.system.files[kHistoryOut], std::string(kNow) + ",hanako\r\n");
 }
 
@@ -206,6 +210,7 @@ TEST_F(CallFlowTest, IncomingCallIsAskedAboutStepByStepAndPresented) {
   EXPECT_EQ(dlg.groupTable["1"].memberCallIds[0], "201");
   EXPECT_EQ(dlg.groupTable["1"].memberCount, 1);
   EXPECT_EQ(dlg.nextGroupKey, "2");
+  dlg.CallHistoryWriter()->WaitUntilWritten();
   EXPECT_EQ(fake.system.files[kHistoryIn], std::string(kNow) + ",alice\r\n");
   EXPECT_EQ(factory.TakeCalls(), std::vector<std::string>{"incomingCalls.Present"});
   EXPECT_EQ(EnabledItems({32841, 32865}), Items{32865});

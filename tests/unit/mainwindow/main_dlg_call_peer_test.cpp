@@ -75,6 +75,7 @@ TEST_F(CallPeerTest, ARefusedCallEndsAtOnceAndNothingIsSentLaterOnItsBehalf) {
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(dlg.callTable["ghost"].callId, "0");
     EXPECT_EQ(dlg.currentPartner, "ghost");
+    dlg.CallHistoryWriter()->WaitUntilWritten();
     EXPECT_EQ(fake.system.files.count(kHistoryOut), 0u);
   }
 }

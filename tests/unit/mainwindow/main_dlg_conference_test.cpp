@@ -72,6 +72,7 @@ TEST_F(ConferenceTest, ThreePartyConferenceStartedHereWithOneLeavingAndTheEnd) {
                            "GET CALL 302 PARTNER_DISPNAME", "GET CALL 302 STATUS",
                            "GET CALL 303 PARTNER_HANDLE", "GET CALL 303 PARTNER_DISPNAME",
                            "GET CALL 303 STATUS"}));
+  dlg.CallHistoryWriter()->WaitUntilWritten();
   EXPECT_EQ(fake.system.files[kHistoryOut], std::string(kNow) + ",bob\r\n");  // once
   EXPECT_EQ(CallIds("1"), (Names{"301", "302", "303", "", "", "", "", "", "", ""}));
   EXPECT_EQ(dlg.groupTable["1"].active, 1);
@@ -137,6 +138,7 @@ TEST_F(ConferenceTest, IncomingConferenceIsGatheredPresentedAnsweredAndEnded) {
   EXPECT_EQ(dlg.groupTable["1"].ownerKey, "alice");
   EXPECT_EQ(dlg.groupTable["1"].memberCount, 3);
   EXPECT_EQ(dlg.nextGroupKey, "2");
+  dlg.CallHistoryWriter()->WaitUntilWritten();
   EXPECT_EQ(fake.system.files[kHistoryIn], std::string(kNow) + ",alice\r\n");
   EXPECT_EQ(factory.TakeCalls(), Names{"incomingCalls.Present"});
   EXPECT_TRUE(surface.IsMenuItemEnabled(32865));

@@ -91,6 +91,31 @@ TEST_F(HistoryCommandTest, CallingBackAPartnerWithACallShowsThatCall) {
   }
 }
 
+// A call's line is only queued as the call begins: the history opened next lists it all the same,
+// and shutdown writes what is still queued.
+TEST_F(HistoryCommandTest, ACallJustBegunIsListedAndShutdownWritesItsLine) {
+  ChoosePartner("bob");
+  dlg.Link()->PlaceCall("bob");
+  Skype("CALL 101 STATUS ROUTING");
+  std::vector<std::string> names;
+  fake.dialogs.onModal = [&](Dialog&, FakeDialogSurface& window) {
+    for (int row = 0; row < window.ListRowCount(1003); ++row)
+      names.push_back(window.ListCell(1003, row, 0));
+    return mb::kIdCancel;
+  };
+  dlg.OnCommand(ID_HISTORY_OUTGOING, true);
+  EXPECT_EQ(names, (std::vector<std::string>{"bob", "佐藤 花子"}));
+
+  ChoosePartner("carol");
+  dlg.Link()->PlaceCall("carol");
+  Skype("CALL 102 STATUS ROUTING");
+  dlg.Shutdown();
+  EXPECT_EQ(dlg.CallHistoryWriter(), nullptr);
+  EXPECT_EQ(fake.system.files[kHistoryOut],
+            "2009/01/31 08:05:09,hanako\r\n2026/12/15 12:34:56,bob\r\n"
+            "2026/12/15 12:34:56,carol\r\n");
+}
+
 TEST_F(HistoryCommandTest, ClosingTheHistoryChangesNothing) {
   fake.dialogs.onModal = [](Dialog&, FakeDialogSurface&) { return mb::kIdCancel; };
   dlg.OnCommand(ID_HISTORY_OUTGOING, true);

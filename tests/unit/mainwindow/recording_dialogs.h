@@ -174,8 +174,8 @@ class RecordingDialogFactory : public SecondaryDialogFactory {
                 std::make_unique<RecordingPartnerPicker>(log, in.platform, in.settings, in.link));
   }
   std::unique_ptr<CHistoryDlg> MakeHistory(const Inputs& in) override {
-    return Keep(history,
-                std::make_unique<RecordingHistory>(log, in.platform, in.link, in.settings));
+    return Keep(history, std::make_unique<RecordingHistory>(log, in.platform, in.link, in.settings,
+                                                            in.historyWriter));
   }
   std::unique_ptr<CConferenceDlg> MakeConference(const Inputs& in) override {
     return Keep(conference, std::make_unique<RecordingConference>(log, in.platform, in.settings,
