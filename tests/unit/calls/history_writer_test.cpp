@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fakes/fake_system_services.h"
+#include "fakes/worker_gate.h"
 
 namespace parlino::testing {
 namespace {
@@ -24,31 +25,9 @@ constexpr const char* kIn = "C:\\Parlino\\HistoryIn.log";
 
 // The disk as the writer's thread meets it, seen from the test's thread: while the gate is shut,
 // every rewrite blocks before it is carried out, as a disk slow to flush does.
-struct DiskProbe {
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool gateOpen = true;
+struct DiskProbe : WorkerGate {
   int writesEntered = 0;
   int writesDone = 0;
-
-  void Shut() {
-    std::lock_guard lock(mutex);
-    gateOpen = false;
-  }
-  void Open() {
-    {
-      std::lock_guard lock(mutex);
-      gateOpen = true;
-    }
-    changed.notify_all();
-  }
-  // False when the condition did not come about within a generous time: the test then fails
-  // instead of hanging.
-  template <typename Predicate>
-  bool WaitFor(Predicate predicate) {
-    std::unique_lock lock(mutex);
-    return changed.wait_for(lock, 10s, predicate);
-  }
 };
 
 // The fake files behind the gate. A rewrite of a path in `throwing` throws, as a failed

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "fakes/worker_gate.h"
+
 namespace parlino::testing {
 namespace {
 
@@ -17,32 +19,11 @@ using namespace std::chrono_literals;
 
 // What a library on the speech thread did, seen from the test's thread. The library blocks in
 // every call while the gate is shut, as a companion that answers late (or never) does.
-struct LibraryProbe {
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool gateOpen = true;
+struct LibraryProbe : WorkerGate {
   int callsEntered = 0;
   bool destroyed = false;
   std::vector<std::string> calls;  // the texts, and "<stop>" for a stop
 
-  void Shut() {
-    std::lock_guard lock(mutex);
-    gateOpen = false;
-  }
-  void Open() {
-    {
-      std::lock_guard lock(mutex);
-      gateOpen = true;
-    }
-    changed.notify_all();
-  }
-  // False when the condition did not come about within a generous time: the test then fails
-  // instead of hanging.
-  template <typename Predicate>
-  bool WaitFor(Predicate predicate) {
-    std::unique_lock lock(mutex);
-    return changed.wait_for(lock, 10s, predicate);
-  }
   void Record(std::string call) {
     std::unique_lock lock(mutex);
     ++callsEntered;
