@@ -108,8 +108,15 @@ TEST_F(GlobalKeysTest, TheAnswerKeyAnswersARingingCallWhileAnotherProgramHasTheF
   ASSERT_TRUE(WaitUntil([&] { return Heard("Alice Liddellさんから着信です"); }))
       << "the call did not ring in";
   ASSERT_FALSE(SimReceived("SET CALL ", " STATUS INPROGRESS"));
-  // The incoming call list may have come up meanwhile: the driver takes the foreground now.
-  ASSERT_TRUE(other.TakeForeground()) << "the driver's window could not take the foreground";
+  // The incoming call list comes up with the ring and takes the foreground; only once it is
+  // there can the driver take the foreground for good.
+  HWND list = WaitForWindow(parlino, "Parlino - 着信一覧");
+  ASSERT_NE(list, nullptr) << "the incoming call list did not come up";
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == list; }))
+      << "the foreground is " << WindowText(GetForegroundWindow());
+  ASSERT_TRUE(WaitUntil([&] { return other.TakeForeground(); }))
+      << "the driver's window could not take the foreground from "
+      << WindowText(GetForegroundWindow());
 
   ASSERT_EQ(PressGlobalKey('A'), 8u);
   EXPECT_TRUE(WaitUntil([&] { return SimReceived("SET CALL ", " STATUS INPROGRESS"); }))
