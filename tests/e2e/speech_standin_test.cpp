@@ -109,6 +109,48 @@ TEST_F(SpeechDllTest, LinesOfConcurrentSpeakersNeverInterleave) {
   EXPECT_EQ(linesOfA, kCalls);
 }
 
+// Bytes in use in every heap of this process.
+std::size_t HeapBytesInUse() {
+  std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+  heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+  std::size_t inUse = 0;
+  for (HANDLE heap : heaps) {
+    if (!HeapLock(heap))
+      continue;
+    PROCESS_HEAP_ENTRY entry{};
+    while (HeapWalk(heap, &entry)) {
+      if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0)
+        inUse += entry.cbData;
+    }
+    HeapUnlock(heap);
+  }
+  return inUse;
+}
+
+TEST_F(SpeechDllTest, ADaysLoadsAndFreesLeaveNothingBehind) {
+  // Parlino loads and frees the library around every call, thousands of times a day. More
+  // loads than the process has thread-local slots (1,088), each with its heap measured.
+  constexpr int kWarmUp = 10;
+  constexpr int kCalls = 1200;
+  for (int i = 0; i < kWarmUp; ++i)
+    Speak("a");
+  const std::size_t before = HeapBytesInUse();
+  for (int i = kWarmUp; i < kCalls; ++i) {
+    Speak("a");
+    if (HasFatalFailure())
+      return;
+  }
+  const std::size_t after = HeapBytesInUse();
+
+  EXPECT_EQ(ReadTranscript(TranscriptPath()).size(), static_cast<std::size_t>(kCalls));
+  const DWORD slot = TlsAlloc();
+  EXPECT_NE(slot, TLS_OUT_OF_INDEXES) << "the loads used up the thread-local slots";
+  if (slot != TLS_OUT_OF_INDEXES)
+    TlsFree(slot);
+  // A few bytes per load at most: a library that left its runtime behind would be megabytes.
+  EXPECT_LT(after, before + 64 * 1024) << "heap in use grew from " << before << " to " << after;
+}
+
 TEST_F(E2eTest, CompanionHoldsItsMutexUntilAskedToClose) {
   StartedProcess companion = StartCompanion();
   ASSERT_TRUE(ProcessGroup::IsRunning(companion));

@@ -37,6 +37,15 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) {
   if (reason == DLL_PROCESS_ATTACH) {
     thisModule = instance;
     DisableThreadLibraryCalls(instance);
+    // Parlino loads and frees this library around every call. The C++ runtime linked into it
+    // cannot be unloaded cleanly: each unload would leave a thread-local slot (the process has
+    // 1,088) and its exception pool (about 73 KB) behind. So the first load keeps it loaded until
+    // the process ends, as a library with a worker thread of its own must be (the voice's
+    // worker in sapi_speaker.cpp runs this library's code); the later loads and frees only count.
+    HMODULE self = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                            reinterpret_cast<LPCWSTR>(&DllMain), &self))
+      return FALSE;
   }
   return TRUE;
 }

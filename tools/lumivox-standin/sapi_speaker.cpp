@@ -19,14 +19,6 @@ bool SilencedByEnvironment() {
   return length == 1 && value[0] == L'1';
 }
 
-// Keeps this library loaded until the process ends, so that the worker thread's code stays
-// mapped after the host's FreeLibrary.
-bool PinThisLibrary() {
-  HMODULE self = nullptr;
-  return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-                            reinterpret_cast<LPCWSTR>(&PinThisLibrary), &self) != 0;
-}
-
 struct Request {
   bool stop = false;
   std::wstring text;
@@ -39,7 +31,7 @@ class Speaker {
     std::lock_guard lock(mutex_);
     if (state_ == State::kNotStarted) {
       state_ = State::kUnavailable;
-      if (!SilencedByEnvironment() && PinThisLibrary()) {
+      if (!SilencedByEnvironment()) {
         wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
         if (wake_ != nullptr) {
           state_ = State::kRunning;
