@@ -37,6 +37,27 @@ void Simulator::NoteReturned(std::string_view text, std::int64_t nowMs) {
   }
 }
 
+void Simulator::NoteLost(std::string_view what, std::string_view text, std::int64_t nowMs) {
+  if (log_ != nullptr) {
+    *log_ << nowMs << '\t' << what << ' ' << EscapeForLog(text) << std::endl;
+  }
+  if (trace_ != nullptr) {
+    *trace_ << nowMs << '\t' << what << ' ' << EscapeForLog(text) << std::endl;
+  }
+}
+
+void Simulator::NoteNotDelivered(std::string_view text, std::int64_t nowMs) {
+  NoteLost("NOT DELIVERED", text, nowMs);
+}
+
+void Simulator::NoteNotHeard(std::string_view text, std::int64_t nowMs) {
+  NoteLost("NOT HEARD", text, nowMs);
+}
+
+void Simulator::NoteNotTaken(std::string_view text, std::int64_t nowMs) {
+  NoteLost("NOT TAKEN", text, nowMs);
+}
+
 void Simulator::NoteFlood(std::size_t count, std::int64_t micros, std::int64_t nowMs) {
   if (log_ != nullptr) {
     *log_ << nowMs << "\tFLOOD " << count << ' ' << micros << std::endl;

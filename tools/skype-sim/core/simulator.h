@@ -67,6 +67,14 @@ class Simulator {
                  std::string& error);
   // The client returned from a text sent with reportReturn: "<ms>\tRETURNED <text>" in the log.
   void NoteReturned(std::string_view text, std::int64_t nowMs);
+  // A text that never reached the other side, because no client was attached when it was due:
+  // "<ms>\tNOT DELIVERED <text>" (to the client) or "<ms>\tNOT HEARD <text>" (a command from a
+  // window not attached) in the log and the trace.
+  void NoteNotDelivered(std::string_view text, std::int64_t nowMs);
+  void NoteNotHeard(std::string_view text, std::int64_t nowMs);
+  // The client's window procedure returned 0 for a text (a client answers PONG so, and a text it
+  // did not take): "<ms>\tNOT TAKEN <text>" in the log and the trace.
+  void NoteNotTaken(std::string_view text, std::int64_t nowMs);
   // A flood of count texts took micros: "<ms>\tFLOOD <count> <micros>" in the log.
   void NoteFlood(std::size_t count, std::int64_t micros, std::int64_t nowMs);
   // Runs every scheduled step that is due.
@@ -81,6 +89,7 @@ class Simulator {
   const World& world() const { return scenario_.world; }
 
  private:
+  void NoteLost(std::string_view what, std::string_view text, std::int64_t nowMs);
   struct Scheduled {
     std::int64_t dueMs;
     std::uint64_t sequence;

@@ -165,6 +165,7 @@ LRESULT SimWindow::OnCopyData(HWND sender, const COPYDATASTRUCT* data) {
     return accepted ? TRUE : FALSE;
   }
   if (client_ == nullptr || sender != client_) {
+    simulator_.NoteNotHeard(text, NowMs());
     return FALSE;  // only the attached client talks to Skype
   }
   if (DWORD hang = std::exchange(hangNextMs_, 0); hang != 0) {
@@ -207,6 +208,7 @@ void SimWindow::Execute(const SimAction& action) {
     case SimAction::Kind::SendText: {
       HWND client = client_;
       if (client == nullptr || !IsWindow(client)) {
+        simulator_.NoteNotDelivered(action.text, NowMs());
         return;
       }
       std::string text = action.text;  // lives until the client's window procedure returned
@@ -214,8 +216,10 @@ void SimWindow::Execute(const SimAction& action) {
       data.dwData = 0;
       data.cbData = static_cast<DWORD>(text.size() + 1);
       data.lpData = text.data();
-      SendMessageW(client, WM_COPYDATA, reinterpret_cast<WPARAM>(window_),
-                   reinterpret_cast<LPARAM>(&data));
+      if (SendMessageW(client, WM_COPYDATA, reinterpret_cast<WPARAM>(window_),
+                       reinterpret_cast<LPARAM>(&data)) == 0) {
+        simulator_.NoteNotTaken(action.text, NowMs());
+      }
       if (action.reportReturn) {
         simulator_.NoteReturned(action.text, NowMs());
       }
