@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -231,6 +232,9 @@ class CMainDlg : public Dialog {
   void DispatchEvent(const SkypeEvent& event);
   void OnLoggedOut();
   void ShowLoggedOutBox();
+  // One text of Skype's, decoded and dispatched; false for PONG, which the window answers with 0.
+  bool HandleText(std::string_view bytes);
+  void HandleWaitingTexts();
   void OnSentEcho(std::intptr_t copyData);
 
   // Connection, contacts and presence (main_dlg_presence.cpp).
@@ -412,6 +416,17 @@ class CMainDlg : public Dialog {
   // The box saying Skype is gone: one at a time, posted by the logout and shown after it.
   enum class LoggedOutBox { kNone, kPosted, kOpen };
   LoggedOutBox loggedOutBox_ = LoggedOutBox::kNone;
+  // Skype sends its next text while a handler waits in a send, so texts nest inside one another,
+  // one level for each text a handler answered with a command. Past kMaxTextNesting levels they
+  // wait here, in order with every later one, and are handled from a posted message (the window
+  // system refuses window procedures nested too deep, and drops the text unread).
+  static constexpr int kMaxTextNesting = 16;
+  static constexpr int kWaitingTextsPerTurn = 32;
+  struct WaitingText {
+    WindowHandle sender;
+    std::string bytes;
+  };
+  std::deque<WaitingText> textsWaiting_;
   std::vector<int> registeredHotKeys_;  // the keys that work from any program, held now
 
   // Whether each contact was online when its presence came last, for the presence

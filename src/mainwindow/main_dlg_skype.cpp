@@ -58,6 +58,11 @@ bool CMainDlg::OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr
     result = 0;
     return true;
   }
+  if (message == kTextsWaitingMessage) {
+    HandleWaitingTexts();
+    result = 0;
+    return true;
+  }
   if (message == SkypeLink::kSentEchoMessage) {
     OnSentEcho(lParam);
     return false;
@@ -75,6 +80,17 @@ bool CMainDlg::OnCopyData(WindowHandle sender, std::string_view bytes) {
   const HandlerScope scope(*this);
   if (!AcceptsCopyDataFrom(sender))
     return false;
+  // Nested too deep, or behind texts already waiting: handled later, in the order they came.
+  if (!textsWaiting_.empty() || handlerDepth_ > kMaxTextNesting) {
+    textsWaiting_.push_back({sender, std::string(bytes)});
+    if (textsWaiting_.size() == 1)
+      surface_->PostToSelf(kTextsWaitingMessage);
+    return true;
+  }
+  return HandleText(bytes);
+}
+
+bool CMainDlg::HandleText(std::string_view bytes) {
   if (debugMode != 0 && WindowExists(dialogs_.debug.get()))
     dialogs_.debug->LogReceivedText(SkypeLink::ToDisplayText(bytes));
   const SkypeEvent event = link_->Decode(bytes);
@@ -82,6 +98,24 @@ bool CMainDlg::OnCopyData(WindowHandle sender, std::string_view bytes) {
     dialogs_.debug->LogOtherText(SkypeLink::ToDisplayText(bytes));
   DispatchEvent(event);
   return event.code != skype_event::kPong;
+}
+
+// kTextsWaitingMessage. A text that arrives meanwhile joins the end of the queue, so the order
+// holds; a text from a Skype that has gone away since (a logout further up the queue, or a send
+// that got no answer) is dropped, as it would have been had it come now. A few at a time, so
+// that the user's keys and the system's messages are not kept waiting behind a long queue.
+void CMainDlg::HandleWaitingTexts() {
+  int turn = kWaitingTextsPerTurn;
+  while (!textsWaiting_.empty() && surface_ != nullptr && link_) {
+    if (turn-- == 0) {
+      surface_->PostToSelf(kTextsWaitingMessage);
+      return;
+    }
+    const WaitingText text = std::move(textsWaiting_.front());
+    textsWaiting_.pop_front();
+    if (AcceptsCopyDataFrom(text.sender))
+      (void)HandleText(text.bytes);
+  }
 }
 
 // Skype ended, the user logged out or Skype stopped answering (the link has detached already):

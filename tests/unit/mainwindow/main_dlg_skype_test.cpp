@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -214,6 +218,80 @@ TEST_F(MainDlgTest, LogoutBoxIsNotOpenedWhileTheProgramEnds) {
 
 // The table size query answers only when the test hooks were on at start-up: a program in
 // normal use leaves the message to the default handling.
+// A busy Skype has a backlog of texts, and sends the next one whenever the program waits in a
+// send; each text the program answers with a command nests the next inside that send. Past a
+// depth the window system would refuse to run the window procedure (and drop the text unread),
+// texts wait and are handled in order from a posted message. None is lost, also not the texts
+// behind a logout that wait with them.
+TEST_F(MainDlgTest, TextsNestedTooDeepWaitAndAreHandledInOrder) {
+  StartAttached();
+  std::deque<std::string> backlog;
+  int nesting = 0;
+  int deepest = 0;
+  fake.transport.onSend = [&](const FakeSkypeTransport::Sent& sent) {
+    const std::string command = sent.bytes.substr(0, sent.bytes.find('\0'));
+    const std::string prefix = "GET CHATMESSAGE ";
+    if (command.starts_with(prefix)) {
+      const std::string rest = command.substr(prefix.size());
+      const std::string id = rest.substr(0, rest.find(' '));
+      const std::string property = rest.substr(rest.find(' ') + 1);
+      const std::map<std::string, std::string> values = {{"CHATNAME", "#bob/$taro;1"},
+                                                         {"FROM_HANDLE", "bob"},
+                                                         {"TIMESTAMP", "1700000000"},
+                                                         {"BODY", "text " + id}};
+      backlog.push_back("MESSAGE " + id + " " + property + " " + values.at(property));
+    }
+    if (backlog.empty())
+      return;
+    const std::string next = std::move(backlog.front());
+    backlog.pop_front();
+    deepest = std::max(deepest, ++nesting);
+    Skype(next);
+    --nesting;
+  };
+  // Skype's side at the top level: the next text of the backlog, and the program's posted
+  // messages, until both are done.
+  const auto playBacklog = [&] {
+    while (!backlog.empty() || DeliverPosted() > 0) {
+      if (backlog.empty())
+        continue;
+      const std::string next = std::move(backlog.front());
+      backlog.pop_front();
+      Skype(next);
+    }
+  };
+  constexpr int kMessages = 200;
+  for (int id = 1; id <= kMessages; ++id)
+    backlog.push_back("MESSAGE " + std::to_string(id) + " STATUS RECEIVED");
+  playBacklog();
+
+  std::set<std::string> arrived;
+  for (const std::string& call : factory.TakeCalls()) {
+    if (call.starts_with("chat.ChatMessageArrived("))
+      arrived.insert(call);
+  }
+  EXPECT_EQ(arrived.size(), static_cast<std::size_t>(kMessages));
+  EXPECT_TRUE(dlg.chatMessages.empty());
+  EXPECT_LE(deepest, 20) << "texts nested " << deepest << " deep";
+
+  // A logout among the waiting texts: the texts behind it came from a Skype that has gone, and
+  // no chain is left waiting for an answer that will never come.
+  Attach();
+  for (int id = 1001; id <= 1030; ++id)
+    backlog.push_back("MESSAGE " + std::to_string(id) + " STATUS RECEIVED");
+  backlog.push_back("CONNSTATUS LOGGEDOUT");
+  for (int id = 1031; id <= 1040; ++id)
+    backlog.push_back("MESSAGE " + std::to_string(id) + " STATUS RECEIVED");
+  fake.transport.sent.clear();
+  playBacklog();
+  EXPECT_TRUE(dlg.chatMessages.empty());
+  for (const std::string& command : fake.transport.Commands()) {
+    for (int id = 1031; id <= 1040; ++id)
+      EXPECT_FALSE(command.starts_with("GET CHATMESSAGE " + std::to_string(id))) << command;
+  }
+  EXPECT_EQ(dlg.connected, 0);
+}
+
 TEST_F(MainDlgTest, TableSizesAreAnsweredOnlyWithTheTestHooksOn) {
   for (bool hooks : {true, false}) {
     SCOPED_TRACE(hooks ? "hooks on" : "hooks off");
