@@ -185,7 +185,10 @@ TEST_F(SkypeSimTransportTest, TheAttachStatusIsConfigurableAndOnlyTheAttachedCli
   client.Send("GET CURRENTUSERHANDLE");
   EXPECT_TRUE(client.WaitFor("CURRENTUSERHANDLE hanako"));
   std::vector<std::string> log = ReadSimLog(SimLogPath());
-  EXPECT_EQ(log, (std::vector<std::string>{"CONTROL attach-status 0", "GET CURRENTUSERHANDLE"}));
+  // The texts of a window not attached are logged as not heard, and nothing comes of them.
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"NOT HEARD PING", "CONTROL attach-status 0",
+                                      "NOT HEARD GET CURRENTUSERHANDLE", "GET CURRENTUSERHANDLE"}));
 }
 
 TEST_F(SkypeSimTransportTest, LongRepliesArriveWholeAndLongCommandsAreCut) {
