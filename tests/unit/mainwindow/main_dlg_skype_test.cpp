@@ -216,13 +216,11 @@ TEST_F(MainDlgTest, LogoutBoxIsNotOpenedWhileTheProgramEnds) {
   EXPECT_TRUE(surface.closed);
 }
 
-// The table size query answers only when the test hooks were on at start-up: a program in
-// normal use leaves the message to the default handling.
 // A busy Skype has a backlog of texts, and sends the next one whenever the program waits in a
 // send; each text the program answers with a command nests the next inside that send. Past a
 // depth the window system would refuse to run the window procedure (and drop the text unread),
-// texts wait and are handled in order from a posted message. None is lost, also not the texts
-// behind a logout that wait with them.
+// texts wait and are handled in order from a posted message. None is lost; texts waiting
+// behind a logout came from a Skype that has gone and are dropped, leaving no chain behind.
 TEST_F(MainDlgTest, TextsNestedTooDeepWaitAndAreHandledInOrder) {
   StartAttached();
   std::deque<std::string> backlog;
@@ -292,6 +290,8 @@ TEST_F(MainDlgTest, TextsNestedTooDeepWaitAndAreHandledInOrder) {
   EXPECT_EQ(dlg.connected, 0);
 }
 
+// The table size query answers only when the test hooks were on at start-up: a program in
+// normal use leaves the message to the default handling.
 TEST_F(MainDlgTest, TableSizesAreAnsweredOnlyWithTheTestHooksOn) {
   for (bool hooks : {true, false}) {
     SCOPED_TRACE(hooks ? "hooks on" : "hooks off");
