@@ -234,7 +234,7 @@ class CMainDlg : public Dialog {
   void ShowLoggedOutBox();
   // One text of Skype's, decoded and dispatched; false for PONG, which the window answers with 0.
   bool HandleText(std::string_view bytes);
-  void HandleWaitingTexts();
+  void HandleWaitingTexts(int count);
   void OnSentEcho(std::intptr_t copyData);
 
   // Connection, contacts and presence (main_dlg_presence.cpp).
@@ -418,10 +418,12 @@ class CMainDlg : public Dialog {
   LoggedOutBox loggedOutBox_ = LoggedOutBox::kNone;
   // Skype sends its next text while a handler waits in a send, so texts nest inside one another,
   // one level for each text a handler answered with a command. Past kMaxTextNesting levels they
-  // wait here, in order with every later one, and are handled from a posted message (the window
-  // system refuses window procedures nested too deep, and drops the text unread).
+  // wait here, in order with every later one, and are handled by the next text that comes less
+  // deep, or else from a posted message (the window system refuses window procedures nested too
+  // deep, and drops the text unread).
   static constexpr int kMaxTextNesting = 16;
   static constexpr int kWaitingTextsPerTurn = 32;
+  static constexpr int kAllWaitingTexts = -1;
   struct WaitingText {
     WindowHandle sender;
     std::string bytes;

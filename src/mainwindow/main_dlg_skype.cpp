@@ -58,8 +58,10 @@ bool CMainDlg::OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr
     result = 0;
     return true;
   }
+  // A few at a time, so that the user's keys and the system's messages are not kept waiting
+  // behind a long queue.
   if (message == kTextsWaitingMessage) {
-    HandleWaitingTexts();
+    HandleWaitingTexts(kWaitingTextsPerTurn);
     result = 0;
     return true;
   }
@@ -80,14 +82,21 @@ bool CMainDlg::OnCopyData(WindowHandle sender, std::string_view bytes) {
   const HandlerScope scope(*this);
   if (!AcceptsCopyDataFrom(sender))
     return false;
-  // Nested too deep, or behind texts already waiting: handled later, in the order they came.
-  if (!textsWaiting_.empty() || handlerDepth_ > kMaxTextNesting) {
-    textsWaiting_.push_back({sender, std::string(bytes)});
+  if (textsWaiting_.empty() && handlerDepth_ <= kMaxTextNesting)
+    return HandleText(bytes);
+  textsWaiting_.push_back({sender, std::string(bytes)});
+  // Nested too deep: handled later, from a posted message or by the next text that comes
+  // less deep, in the order they came.
+  if (handlerDepth_ > kMaxTextNesting) {
     if (textsWaiting_.size() == 1)
       surface_->PostToSelf(kTextsWaitingMessage);
     return true;
   }
-  return HandleText(bytes);
+  // Behind texts that wait: they are handled first, and this one after them, before Skype
+  // gets its answer. Skype sends nothing new meanwhile but what answers the commands of these
+  // texts, so it cannot send faster than they are handled.
+  HandleWaitingTexts(kAllWaitingTexts);
+  return true;
 }
 
 bool CMainDlg::HandleText(std::string_view bytes) {
@@ -100,14 +109,13 @@ bool CMainDlg::HandleText(std::string_view bytes) {
   return event.code != skype_event::kPong;
 }
 
-// kTextsWaitingMessage. A text that arrives meanwhile joins the end of the queue, so the order
-// holds; a text from a Skype that has gone away since (a logout further up the queue, or a send
-// that got no answer) is dropped, as it would have been had it come now. A few at a time, so
-// that the user's keys and the system's messages are not kept waiting behind a long queue.
-void CMainDlg::HandleWaitingTexts() {
-  int turn = kWaitingTextsPerTurn;
+// The waiting texts, oldest first, at most `count` of them; the rest from a posted message. A
+// text that arrives meanwhile joins the end of the queue, so the order in which texts are taken
+// up is the order they came; a text from a Skype that has gone away since (a logout further up
+// the queue, or a send that got no answer) is dropped, as it would have been had it come now.
+void CMainDlg::HandleWaitingTexts(int count) {
   while (!textsWaiting_.empty() && surface_ != nullptr && link_) {
-    if (turn-- == 0) {
+    if (count-- == 0) {
       surface_->PostToSelf(kTextsWaitingMessage);
       return;
     }

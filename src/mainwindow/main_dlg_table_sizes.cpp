@@ -41,6 +41,8 @@ std::intptr_t CMainDlg::TableSize(std::size_t index) const {
       return static_cast<std::intptr_t>(incomingCallerName.size());
     case 14:
       return static_cast<std::intptr_t>(chatMessages.size());
+    case 15:
+      return static_cast<std::intptr_t>(textsWaiting_.size());
     default:
       return -1;
   }

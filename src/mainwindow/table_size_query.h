@@ -13,7 +13,7 @@ namespace parlino {
 // left to the default handling like any unknown one.
 inline constexpr unsigned kTableSizeQuery = 0x8330;
 
-inline constexpr std::array<std::string_view, 15> kTableSizeNames = {
+inline constexpr std::array<std::string_view, 16> kTableSizeNames = {
     "link_friends",
     "link_friend_list",
     "link_calls",
@@ -28,6 +28,7 @@ inline constexpr std::array<std::string_view, 15> kTableSizeNames = {
     "group_table",
     "incoming_callers",
     "incoming_caller_names",
-    "chat_messages_collected"};
+    "chat_messages_collected",
+    "texts_waiting"};
 
 }  // namespace parlino

@@ -222,8 +222,10 @@ TEST_F(MainDlgTest, LogoutBoxIsNotOpenedWhileTheProgramEnds) {
 // texts wait and are handled in order from a posted message. None is lost; texts waiting
 // behind a logout came from a Skype that has gone and are dropped, leaving no chain behind.
 TEST_F(MainDlgTest, TextsNestedTooDeepWaitAndAreHandledInOrder) {
-  StartAttached();
+  fake.system.files[kIniPath] = "[General]\r\ndebugMode=1\r\n";  // the debug window shows
+  StartAttached();                                               // the order texts are read
   std::deque<std::string> backlog;
+  std::vector<std::string> given;  // every text Skype sent, in the order it sent them
   int nesting = 0;
   int deepest = 0;
   fake.transport.onSend = [&](const FakeSkypeTransport::Sent& sent) {
@@ -244,18 +246,30 @@ TEST_F(MainDlgTest, TextsNestedTooDeepWaitAndAreHandledInOrder) {
     const std::string next = std::move(backlog.front());
     backlog.pop_front();
     deepest = std::max(deepest, ++nesting);
+    given.push_back(next);
     Skype(next);
     --nesting;
   };
+  const auto kTextsWaiting = static_cast<std::size_t>(
+      std::ranges::find(kTableSizeNames, "texts_waiting") - kTableSizeNames.begin());
   // Skype's side at the top level: the next text of the backlog, and the program's posted
-  // messages, until both are done.
+  // messages, until both are done. A text that comes while others wait is answered only once
+  // they are all handled: Skype cannot send faster than the program reads.
+  int sentBehindWaitingTexts = 0;
+  int answeredBeforeTheyWereHandled = 0;
   const auto playBacklog = [&] {
     while (!backlog.empty() || DeliverPosted() > 0) {
       if (backlog.empty())
         continue;
       const std::string next = std::move(backlog.front());
       backlog.pop_front();
+      const bool behindWaitingTexts = dlg.TableSize(kTextsWaiting) > 0;
+      given.push_back(next);
       Skype(next);
+      if (behindWaitingTexts) {
+        ++sentBehindWaitingTexts;
+        answeredBeforeTheyWereHandled += dlg.TableSize(kTextsWaiting) > 0 ? 1 : 0;
+      }
     }
   };
   constexpr int kMessages = 200;
@@ -264,13 +278,20 @@ TEST_F(MainDlgTest, TextsNestedTooDeepWaitAndAreHandledInOrder) {
   playBacklog();
 
   std::set<std::string> arrived;
+  std::vector<std::string> read;
   for (const std::string& call : factory.TakeCalls()) {
     if (call.starts_with("chat.ChatMessageArrived("))
       arrived.insert(call);
+    const std::string logged = "debug.LogReceivedText(";
+    if (call.starts_with(logged))
+      read.push_back(call.substr(logged.size(), call.size() - logged.size() - 1));
   }
   EXPECT_EQ(arrived.size(), static_cast<std::size_t>(kMessages));
   EXPECT_TRUE(dlg.chatMessages.empty());
   EXPECT_LE(deepest, 20) << "texts nested " << deepest << " deep";
+  EXPECT_GT(sentBehindWaitingTexts, 0) << "no text had to wait";
+  EXPECT_EQ(answeredBeforeTheyWereHandled, 0);
+  EXPECT_EQ(read, given) << "texts were taken up out of the order Skype sent them";
 
   // A logout among the waiting texts: the texts behind it came from a Skype that has gone, and
   // no chain is left waiting for an answer that will never come.
