@@ -203,7 +203,8 @@ class CMainDlg : public Dialog {
   void CloseSecondaryWindows();
   // Drops the table entries of calls that are over (main_dlg_finished_calls.cpp).
   void ForgetFinishedCalls();
-  // Runs a window the user may keep open for hours, one that reads no call table, modally.
+  // Runs a window the user may keep open for hours modally: one that holds nothing of the call
+  // tables across the handlers run under it (it reads them afresh, or not at all).
   int RunWindowKeptOpen(Dialog& window);
   // Parked here when this is the outermost handler (main_dlg_finished_calls.cpp).
   std::optional<ParkedInBox> ParkIfOutermost();

@@ -283,7 +283,7 @@ void CMainDlg::SetUpConference() {
     return;
   }
   CConferenceDlg* dialog = dialogs_.conference.get();
-  if (platform_.dialogs.RunModal(*dialog, surface_->Handle()) != mb::kIdOk || !StillRunning())
+  if (RunWindowKeptOpen(*dialog) != mb::kIdOk || !StillRunning())
     return;
   const std::array<std::string, kCallSlots> names = dialog->ChosenNames();
   if (names[0].empty())
@@ -360,12 +360,12 @@ void CMainDlg::OpenConferenceStatus() {
   inputs.confSeconds = entry.elapsedSeconds;
   CConferenceStatusDlg* window = dialogs_.conferenceStatus.get();
   window->SetInputs(inputs);
-  platform_.dialogs.RunModal(*window, surface_->Handle());
+  RunWindowKeptOpen(*window);
 }
 
 void CMainDlg::OpenCallStatusList() {
   CConnectingDlg* list = dialogs_.callStatusList.get();
-  if (platform_.dialogs.RunModal(*list, surface_->Handle()) != mb::kIdOk || !StillRunning())
+  if (RunWindowKeptOpen(*list) != mb::kIdOk || !StillRunning())
     return;
   // Copied before the status speaks: nothing held refers into the table across it.
   currentPartner = list->ChosenName();

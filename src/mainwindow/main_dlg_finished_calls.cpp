@@ -4,6 +4,7 @@
 #include <set>
 
 #include "calltable/call_probes.h"
+#include "conference/conference_status_dlg.h"
 #include "mainwindow/main_dlg.h"
 #include "skype/skype_link.h"
 
@@ -16,7 +17,8 @@ namespace parlino {
 //   hung up waits on it; an entry in a group goes only with every other member of that group.
 //   The next call with that person makes the entry afresh.
 // - A group goes once no entry belongs to it any more (every member's call ended), unless it is
-//   the key the next prepared call takes.
+//   the key the next prepared call takes; the group the conference status window shows stays
+//   with its members while the window is open.
 // - The caller of a call that rang here is kept until Skype reports the call over.
 void CMainDlg::ForgetFinishedCalls() {
   if (!link_ || shutDown_)
@@ -42,6 +44,9 @@ void CMainDlg::ForgetFinishedCalls() {
   // refused, or Skype refused the call): it goes with its members once none of them is shown.
   // While a conference is being placed its members rest until Skype gives them their calls.
   std::set<std::string> groupsLive;
+  // The conference status window shows its conference's members until it closes.
+  if (WindowExists(dialogs_.conferenceStatus.get()))
+    groupsLive.insert(dialogs_.conferenceStatus->Inputs().confGroupKey);
   for (const auto& [key, entry] : callTable) {
     if (HasGroupKey(entry) && (link_->pendingConference.active == 1 || !atRest(key, entry)))
       groupsLive.insert(entry.groupKey);

@@ -248,7 +248,9 @@ TEST_F(FinishedCallsTest, CallsUnderAWindowKeptOpenAreForgottenWhileItIsOpen) {
                   {ID_CHAT_OPEN, true, "chat"},
                   {ID_SPEECH_HISTORY, true, "speech history"},
                   {ID_HELP_ABOUT, true, "about"},
-                  {IDC_CHOOSE_PARTNER_BUTTON, false, "partner picker"}};
+                  {IDC_CHOOSE_PARTNER_BUTTON, false, "partner picker"},
+                  {ID_CONFERENCE_CHOOSE_PARTICIPANTS, true, "conference participants"},
+                  {ID_CALL_STATUS_LIST, true, "call status list"}};
   int round = 0;
   for (const auto& window : kWindows) {
     std::size_t calls = 0, groups = 0, callers = 0, runs = 0;
@@ -273,6 +275,32 @@ TEST_F(FinishedCallsTest, CallsUnderAWindowKeptOpenAreForgottenWhileItIsOpen) {
     EXPECT_LE(callers, 2u) << window.window;
     ++round;
   }
+}
+
+// The conference status window stays open for as long as the conference lasts, and calls ring
+// in under it: what is over is forgotten, and the members it shows are kept until it closes.
+TEST_F(FinishedCallsTest, CallsUnderTheConferenceStatusWindowAreForgottenAndItsMembersKept) {
+  SetUpConference({"alice", "bob", "carol"});
+  const std::string groupKey = dlg.callTable.at("alice").groupKey;
+  std::size_t calls = 0, groups = 0, callers = 0, runs = 0;
+  bool membersKept = false;
+  fake.dialogs.onModal = [&](Dialog&, FakeDialogSurface&) {
+    ++runs;
+    dlg.currentPartner = "keeper";  // a call answered under the window shows its caller
+    PlayDay(100);
+    calls = dlg.callTable.size();
+    groups = dlg.groupTable.size();
+    callers = dlg.incomingCaller.size() + dlg.incomingCallerName.size();
+    membersKept = dlg.groupTable.contains(groupKey) && dlg.callTable.contains("bob") &&
+                  dlg.callTable.contains("carol") && dlg.callTable.at("carol").groupKey == groupKey;
+    return mb::kIdCancel;
+  };
+  dlg.OnCommand(ID_CONFERENCE_STATUS, true);
+  ASSERT_EQ(runs, 1u);
+  EXPECT_TRUE(membersKept);
+  EXPECT_LE(calls, 6u);   // the three members, the partner shown, "no partner", one left last
+  EXPECT_LE(groups, 3u);  // the conference's, the next key's and one left by the last handler
+  EXPECT_LE(callers, 2u);
 }
 
 // An error box the user leaves unanswered (a call started with no partner chosen): the day goes
