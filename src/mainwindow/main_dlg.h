@@ -413,6 +413,7 @@ class CMainDlg : public Dialog {
   bool shutDown_ = false;
   int handlerDepth_ = 0;
   int parkedDepth_ = 0;  // the depth of the innermost ParkedInBox, 0 when none is held
+  std::uint64_t finishedCallSweeps_ = 0;  // ForgetFinishedCalls runs (the table size query)
   bool shutdownDeferred_ = false;
   // The box saying Skype is gone: one at a time, posted by the logout and shown after it.
   enum class LoggedOutBox { kNone, kPosted, kOpen };

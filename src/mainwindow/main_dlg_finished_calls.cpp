@@ -23,6 +23,7 @@ namespace parlino {
 void CMainDlg::ForgetFinishedCalls() {
   if (!link_ || shutDown_)
     return;
+  ++finishedCallSweeps_;
   auto ringingOver = [this](const auto& item) {
     const auto call = link_->calls.find(item.first);
     return call == link_->calls.end() || call->second.endedOrder != 0;

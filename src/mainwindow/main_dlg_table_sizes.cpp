@@ -43,6 +43,10 @@ std::intptr_t CMainDlg::TableSize(std::size_t index) const {
       return static_cast<std::intptr_t>(chatMessages.size());
     case 15:
       return static_cast<std::intptr_t>(textsWaiting_.size());
+    case 16:
+      return handlerDepth_ - 1;  // the query's own handler not counted
+    case 17:
+      return static_cast<std::intptr_t>(finishedCallSweeps_);
     default:
       return -1;
   }

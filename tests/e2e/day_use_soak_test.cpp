@@ -421,12 +421,12 @@ TEST_F(DayUseSoakTest, PlaysADayOfTrafficWhileTheSamplerWatches) {
   const std::wstring stopEvent = L"ParlinoSoakSamplerStop";
   HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, stopEvent.c_str());
   ASSERT_NE(stop, nullptr);
-  const StartedProcess sampler =
-      processes_.Start(WindowsPath(kSamplerExe),
-                       {L"--pid", std::to_wstring(parlino_.id), L"--exe", ParlinoExe(), L"--out",
-                        InFolder(L"soak.csv"), L"--stop-event", stopEvent, L"--stacks",
-                        InFolder(L"busy-stacks.txt")},
-                       Folder());
+  const StartedProcess sampler = processes_.Start(
+      WindowsPath(kSamplerExe),
+      {L"--pid", std::to_wstring(parlino_.id), L"--exe", ParlinoExe(), L"--out",
+       InFolder(L"soak.csv"), L"--stop-event", stopEvent, L"--stacks", InFolder(L"busy-stacks.txt"),
+       L"--stacks-after-ms", Wide(EnvironmentText("PARLINO_SOAK_STACKS_AFTER_MS", "150"))},
+      Folder());
   ASSERT_NE(sampler.id, 0u) << "soak-sampler.exe did not start";
 
   const Clock::time_point start = Clock::now();

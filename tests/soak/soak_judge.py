@@ -79,7 +79,10 @@ FIXED_RULE = Rule(max, 0, 0.0, "the contacts do not change during the run")
 # entry per property there is.
 PROPERTY_TABLES = ("link_profile_requests", "link_profile_updates", "link_user_property_requests")
 PROPERTY_RULE = Rule(max, 16, 0.0, "one entry per property, whatever the number of requests")
-NOT_FIGURES = ("seconds", "wm_null_worst_ms", "wm_null_probes")
+# Written for reading a run, not judged: the depth of the main window's handlers at each sample
+# and the running count of its sweeps of finished calls.
+NOT_FIGURES = ("seconds", "wm_null_worst_ms", "wm_null_probes", "handler_depth",
+               "finished_call_sweeps")
 
 
 def rule_for(name):
