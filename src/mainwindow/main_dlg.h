@@ -203,6 +203,9 @@ class CMainDlg : public Dialog {
   void CloseSecondaryWindows();
   // Drops the table entries of calls that are over (main_dlg_finished_calls.cpp).
   void ForgetFinishedCalls();
+  // Whether no handler outside the one running holds an entry of the tables: what is over may
+  // be forgotten now.
+  bool HoldsNothingOutside() const;
   // Runs a window the user may keep open for hours modally: one that holds nothing of the call
   // tables across the handlers run under it (it reads them afresh, or not at all).
   int RunWindowKeptOpen(Dialog& window);

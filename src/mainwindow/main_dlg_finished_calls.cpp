@@ -10,8 +10,8 @@
 
 namespace parlino {
 
-// Run by the outermost handler as it returns, never inside one: no handler holds a reference into
-// the tables across it.
+// Run where no handler holds a reference into the tables across it: as the outermost handler
+// returns, or between two waiting texts it handles (HoldsNothingOutside).
 // - A partner's entry goes once it is idle with no call (an ended call was reset), unless it is
 //   the partner shown, "no partner", the caller of a call not over yet, or a call being placed or
 //   hung up waits on it; an entry in a group goes only with every other member of that group.

@@ -15,11 +15,19 @@ void CMainDlg::ConfirmExit() {
 }
 
 CMainDlg::HandlerScope::~HandlerScope() {
+  const bool holdsNothingOutside = dlg_.HoldsNothingOutside();
   const int depth = --dlg_.handlerDepth_;
   if (depth == 0 && dlg_.shutdownDeferred_)
     dlg_.Shutdown();
-  else if ((depth == 0 || depth == dlg_.parkedDepth_) && !dlg_.shutdownDeferred_)
+  else if (holdsNothingOutside)
     dlg_.ForgetFinishedCalls();
+}
+
+// The innermost handler is the outermost one, or the outermost under a parked window, and no
+// shutdown waits for the stack to unwind.
+bool CMainDlg::HoldsNothingOutside() const {
+  const int outside = handlerDepth_ - 1;
+  return (outside == 0 || outside == parkedDepth_) && !shutdownDeferred_;
 }
 
 void CMainDlg::CloseSecondaryWindows() {

@@ -92,9 +92,9 @@ bool CMainDlg::OnCopyData(WindowHandle sender, std::string_view bytes) {
       surface_->PostToSelf(kTextsWaitingMessage);
     return true;
   }
-  // Behind texts that wait: they are handled first, and this one after them, before Skype
-  // gets its answer. Skype sends nothing new meanwhile but what answers the commands of these
-  // texts, so it cannot send faster than they are handled.
+  // Behind texts that wait: they are handled first, and this one after them. Skype's next text
+  // reaches this window only while it waits (in a send to Skype, or for its next message), so
+  // what comes meanwhile joins the queue and the reader is not outrun.
   HandleWaitingTexts(kAllWaitingTexts);
   return true;
 }
@@ -113,6 +113,9 @@ bool CMainDlg::HandleText(std::string_view bytes) {
 // text that arrives meanwhile joins the end of the queue, so the order in which texts are taken
 // up is the order they came; a text from a Skype that has gone away since (a logout further up
 // the queue, or a send that got no answer) is dropped, as it would have been had it come now.
+// Skype goes on sending while the texts are handled (each was answered on arrival), so a busy
+// Skype can keep this loop going for minutes: run by the outermost handler, it forgets the calls
+// that are over between two texts, as that handler would on returning.
 void CMainDlg::HandleWaitingTexts(int count) {
   while (!textsWaiting_.empty() && surface_ != nullptr && link_) {
     if (count-- == 0) {
@@ -123,6 +126,8 @@ void CMainDlg::HandleWaitingTexts(int count) {
     textsWaiting_.pop_front();
     if (AcceptsCopyDataFrom(text.sender))
       (void)HandleText(text.bytes);
+    if (HoldsNothingOutside())
+      ForgetFinishedCalls();
   }
 }
 

@@ -8,6 +8,7 @@ address as module+offset. EXE is Parlino.exe; its symbols are read from EXE.debu
 printed as it is, followed by one indented line per frame of the program: the function that holds
 the call.
 """
+import bisect
 import re
 import subprocess
 import sys
@@ -22,24 +23,30 @@ def image_base(exe):
 
 
 def function_names(exe, offsets):
-    """offset -> the function that holds the call at each return address."""
+    """offset -> the function that holds the call at each return address.
+
+    Looked up in the symbol table of EXE.debug: the build keeps no line tables for most of the
+    program, and addr2line then names a source file in place of the function.
+    """
     if not offsets:
         return {}
     base = image_base(exe)
-    # A return address follows its call; the byte before it belongs to the call.
-    addresses = [hex(base + offset - 1) for offset in offsets]
-    out = subprocess.run(['x86_64-w64-mingw32-addr2line', '-a', '-f', '-C', '-i', '-e',
-                          exe + '.debug'] + addresses,
-                         capture_output=True, text=True, check=True).stdout.splitlines()
-    names, chain, current = {}, [], None
-    for line in out + ['0x0']:
-        if line.startswith('0x'):
-            if current is not None and chain:
-                names[current] = chain[-1]  # the outermost: inlined functions come first
-            current = int(line, 16) - base + 1 if line != '0x0' else None
-            chain = []
-        elif not line.startswith(('/', '??:')):
-            chain.append(re.sub(r'\((?!\)).*$', '', line))  # without its parameters
+    table = subprocess.run(['x86_64-w64-mingw32-nm', '-C', '--defined-only', exe + '.debug'],
+                           capture_output=True, text=True, check=True).stdout.splitlines()
+    symbols = []
+    for line in table:
+        parts = line.split(' ', 2)
+        if len(parts) == 3 and parts[1] in ('T', 't', 'W', 'w'):
+            name = parts[2].replace('(anonymous namespace)', '{anonymous}')
+            symbols.append((int(parts[0], 16), re.sub(r'\((?!\)).*$', '', name)))
+    symbols.sort()
+    starts = [address for address, _ in symbols]
+    names = {}
+    for offset in offsets:
+        # A return address follows its call; the byte before it belongs to the call.
+        index = bisect.bisect_right(starts, base + offset - 1) - 1
+        if index >= 0:
+            names[offset] = symbols[index][1]
     return names
 
 

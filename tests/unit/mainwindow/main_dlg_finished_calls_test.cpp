@@ -1,8 +1,11 @@
 // A long run of calls through the main window: its tables and the link's keep what is live or
 // shown, and forget the calls that are over.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "mainwindow/main_dlg_test_fixture.h"
+#include "mainwindow/table_size_query.h"
 
 namespace parlino::testing {
 namespace {
@@ -319,6 +322,50 @@ TEST_F(FinishedCallsTest, CallsUnderAnUnansweredErrorBoxAreForgottenWhileItIsOpe
   EXPECT_LE(calls, 3u);  // the partner shown, "no partner", one left by the last handler
   EXPECT_LE(groups, 2u);
   EXPECT_LE(callers, 2u);
+}
+
+// Skype goes on sending while the window reads texts that had to wait, each answered as it came,
+// so the outermost handler can spend minutes on them: calls that end meanwhile are forgotten
+// between two texts, not only once it returns.
+TEST_F(FinishedCallsTest, CallsThatEndWhileTheOutermostHandlerReadsWaitingTextsAreForgotten) {
+  std::vector<std::string> day;
+  for (int n = 0; n < 100; ++n) {
+    const std::string id = std::to_string(3000 + n);
+    for (const std::string& text :
+         {"CALL " + id + " STATUS RINGING", "CALL " + id + " TYPE INCOMING_P2P",
+          "CALL " + id + " PARTNER_HANDLE caller" + std::to_string(n),
+          "CALL " + id + " STATUS INPROGRESS", "CALL " + id + " STATUS FINISHED",
+          "MESSAGE " + id + " STATUS RECEIVED"})
+      day.push_back(text);
+  }
+  const auto kTextsWaiting = static_cast<std::size_t>(
+      std::ranges::find(kTableSizeNames, "texts_waiting") - kTableSizeNames.begin());
+  // Skype nests a text in each of the window's sends, deeper and deeper, until one has to wait;
+  // then the whole day comes at that depth and waits behind it.
+  int nextMessage = 1;
+  bool dayWaiting = false;
+  std::size_t mostCallers = 0, mostCalls = 0;
+  fake.transport.onSend = [&](const FakeSkypeTransport::Sent&) {
+    mostCallers = std::max(mostCallers, dlg.incomingCaller.size());
+    mostCalls = std::max(mostCalls, dlg.callTable.size());
+    if (dayWaiting)
+      return;
+    Skype("MESSAGE " + std::to_string(nextMessage++) + " STATUS RECEIVED");
+    if (dayWaiting || dlg.TableSize(kTextsWaiting) == 0)
+      return;
+    dayWaiting = true;
+    for (const std::string& text : day)
+      Skype(text);
+  };
+  Skype("MESSAGE 0 STATUS RECEIVED");
+  ASSERT_TRUE(dayWaiting);
+  ASSERT_GT(dlg.TableSize(kTextsWaiting), day.size());
+
+  // A text at the top takes up every waiting one first.
+  Skype("USER alice MOOD_TEXT back soon");
+  EXPECT_EQ(dlg.TableSize(kTextsWaiting), 0);
+  EXPECT_LE(mostCallers, 2u);
+  EXPECT_LE(mostCalls, 4u);  // the partner shown, "no partner", one or two calls in flight
 }
 
 }  // namespace
