@@ -30,11 +30,21 @@ CDebugDlg::CDebugDlg(Platform& platform, SkypeLink& link) : platform_(platform),
 
 bool CDebugDlg::OnInit(DialogSurface& surface) {
   surface_ = &surface;
+  drawingHeld_ = false;
   return true;
 }
 
 void CDebugDlg::OnDestroy() {
   surface_ = nullptr;
+}
+
+void CDebugDlg::OnTimer(int timerId) {
+  if (timerId != kDrawTimer || surface_ == nullptr)
+    return;
+  surface_->StopTimer(kDrawTimer);
+  drawingHeld_ = false;
+  for (const ListFile& list : kListFiles)
+    surface_->HoldListBoxDrawing(list.listId, false);
 }
 
 void CDebugDlg::OnCommand(int commandId, bool /*fromMenu*/) {
@@ -70,9 +80,22 @@ void CDebugDlg::LogOtherText(std::string_view text) {
 void CDebugDlg::Log(int listId, std::string_view text) {
   if (surface_ == nullptr)
     return;
+  HoldDrawing();
   surface_->ListBoxInsert(listId, 0, text);
   for (int rows = surface_->ListBoxCount(listId); rows > kMaxRows; --rows)
     surface_->ListBoxDelete(listId, rows - 1);
+}
+
+// Skype sends a hundred texts a second at busy times. A list box drawn after each new row (its
+// scroll bar at once, the rest when the program next waits) slows every text down, and the
+// program with it: the lists take the rows of a burst undrawn, and are drawn once, a moment later.
+void CDebugDlg::HoldDrawing() {
+  if (drawingHeld_)
+    return;
+  drawingHeld_ = true;
+  for (const ListFile& list : kListFiles)
+    surface_->HoldListBoxDrawing(list.listId, true);
+  surface_->StartTimer(kDrawTimer, kDrawDelayMs);
 }
 
 // The typed text goes to Skype as it stands; the edit keeps it.

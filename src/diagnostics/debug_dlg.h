@@ -16,6 +16,9 @@ class CDebugDlg : public Dialog {
  public:
   static constexpr int kTemplateId = 167;
   static constexpr int kMaxRows = 5000;
+  // The lists are drawn this long after the first of a burst of new rows.
+  static constexpr int kDrawTimer = 1;
+  static constexpr unsigned kDrawDelayMs = 250;
 
   CDebugDlg(Platform& platform, SkypeLink& link);
   CDebugDlg(const CDebugDlg&) = delete;
@@ -25,6 +28,7 @@ class CDebugDlg : public Dialog {
   bool OnInit(DialogSurface& surface) override;
   void OnDestroy() override;
   void OnCommand(int commandId, bool fromMenu) override;
+  void OnTimer(int timerId) override;
 
   // Called by the main window.
   // A command the link delivered to Skype.
@@ -40,12 +44,14 @@ class CDebugDlg : public Dialog {
 
  private:
   void Log(int listId, std::string_view text);
+  void HoldDrawing();
   void Send();
   void Clear();
   void Save();
   std::string ListFileBytes(int listId) const;
 
   DialogSurface* surface_ = nullptr;  // while the window exists
+  bool drawingHeld_ = false;
 };
 
 }  // namespace parlino

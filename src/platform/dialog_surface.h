@@ -106,6 +106,9 @@ class DialogSurface {
   // Inserts a row at index (0 = the top) without sorting; removes one row.
   virtual void ListBoxInsert(int controlId, int index, std::string_view text) = 0;
   virtual void ListBoxDelete(int controlId, int row) = 0;
+  // Held, a list box takes rows without drawing anything, its scroll bar included; released, it
+  // is drawn once, as it is then.
+  virtual void HoldListBoxDrawing(int /*controlId*/, bool /*held*/) {}
   // Replaces every row at once (drawn once, at the end) and returns the width in pixels of the
   // widest row, as TextWidth measures it (0 for none): what ListBoxClear, one ListBoxAdd and one
   // TextWidth per row do, faster for long lists.

@@ -492,6 +492,17 @@ void Win32DialogSurface::ListBoxDelete(int controlId, int row) {
   });
 }
 
+void Win32DialogSurface::HoldListBoxDrawing(int controlId, bool held) {
+  OnWindowThread([&](HWND hwnd) {
+    HWND box = Item(hwnd, controlId);
+    if (box == nullptr)
+      return;
+    ::SendMessageW(box, WM_SETREDRAW, held ? FALSE : TRUE, 0);
+    if (!held)
+      ::InvalidateRect(box, nullptr, TRUE);
+  });
+}
+
 void Win32DialogSurface::ListBoxSetHorizontalExtent(int controlId, int pixels) {
   OnWindowThread([&](HWND hwnd) {
     ::SendDlgItemMessageW(hwnd, controlId, LB_SETHORIZONTALEXTENT,

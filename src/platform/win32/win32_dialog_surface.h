@@ -74,6 +74,7 @@ class Win32DialogSurface : public DialogSurface {
   void ListBoxSelect(int controlId, int row) override;
   void ListBoxInsert(int controlId, int index, std::string_view text) override;
   void ListBoxDelete(int controlId, int row) override;
+  void HoldListBoxDrawing(int controlId, bool held) override;
   void ListBoxSetHorizontalExtent(int controlId, int pixels) override;
   int ListBoxSetRows(int controlId, const std::vector<std::string>& rows) override;
   int TextWidth(int controlId, std::string_view text) const override;

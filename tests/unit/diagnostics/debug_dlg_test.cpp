@@ -1,6 +1,7 @@
 // The debug window through the fake surface: the three lists, Send, Clear and Save.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "diagnostics/debug_dlg.h"
@@ -81,6 +82,26 @@ TEST_F(DebugDlgTest, ListsAreCappedByDroppingTheOldestRows) {
   ASSERT_EQ(Window().ListBoxCount(kReceived), CDebugDlg::kMaxRows);
   EXPECT_EQ(Window().ListBoxText(kReceived, 0), "text " + std::to_string(CDebugDlg::kMaxRows + 1));
   EXPECT_EQ(Window().ListBoxText(kReceived, CDebugDlg::kMaxRows - 1), "text 2");
+}
+
+// A burst of texts goes into the lists at once and is drawn once, a moment after it began; the
+// next burst is held again.
+TEST_F(DebugDlgTest, ABurstOfTextsIsDrawnOnceAMomentLater) {
+  const std::set<int> all = {kSent, kReceived, kOther};
+  for (int burst = 0; burst < 2; ++burst) {
+    for (int i = 0; i < 50; ++i)
+      dlg.LogReceivedText("text " + std::to_string(i));
+    dlg.LogSentText("PING");
+    EXPECT_EQ(Rows(kReceived).size(), 50u * (burst + 1));
+    EXPECT_EQ(Rows(kSent).size(), static_cast<std::size_t>(burst + 1));
+    EXPECT_EQ(Window().listBoxesNotDrawn, all);
+    ASSERT_TRUE(Window().TimerRunning(CDebugDlg::kDrawTimer));
+    EXPECT_EQ(Window().timers[CDebugDlg::kDrawTimer], CDebugDlg::kDrawDelayMs);
+
+    dlg.OnTimer(CDebugDlg::kDrawTimer);
+    EXPECT_TRUE(Window().listBoxesNotDrawn.empty());
+    EXPECT_FALSE(Window().TimerRunning(CDebugDlg::kDrawTimer));
+  }
 }
 
 TEST_F(DebugDlgTest, SendHandsTheTypedCommandToSkypeUnchanged) {

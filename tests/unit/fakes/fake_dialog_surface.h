@@ -162,6 +162,12 @@ class FakeDialogSurface : public DialogSurface {
     if (row >= 0 && row < static_cast<int>(rows.size()))
       rows.erase(rows.begin() + row);
   }
+  void HoldListBoxDrawing(int id, bool held) override {
+    if (held)
+      listBoxesNotDrawn.insert(id);
+    else
+      listBoxesNotDrawn.erase(id);
+  }
   void ListBoxSetHorizontalExtent(int id, int pixels) override { horizontalExtents[id] = pixels; }
   // Every byte is 6 pixels wide.
   int TextWidth(int /*id*/, std::string_view text) const override {
@@ -245,6 +251,7 @@ class FakeDialogSurface : public DialogSurface {
   std::set<int> heldKeys;
   DialogSurface* owner = nullptr;
   std::map<int, unsigned> timers;
+  std::set<int> listBoxesNotDrawn;  // held by HoldListBoxDrawing
   std::map<int, unsigned> hotKeys;  // id -> (modifiers << 16) | key
   std::set<unsigned> takenHotKeys;
   std::vector<unsigned> posted;  // messages queued by PostToSelf, not yet delivered
