@@ -83,6 +83,11 @@ PROPERTY_RULE = Rule(max, 16, 0.0, "one entry per property, whatever the number 
 # and the running count of its sweeps of finished calls.
 NOT_FIGURES = ("seconds", "wm_null_worst_ms", "wm_null_probes", "handler_depth",
                "finished_call_sweeps")
+# The memory figures of a run shorter than this are printed and not judged: in its first minutes
+# the heap swings by 2 MB from one sample to the next as the windows a user opens come and go,
+# more than the calls and notices of a few minutes could leak.
+MEMORY_FIGURES = ("working_set_kb", "private_kb", "linux_rss_anon_kb")
+MEMORY_RUN_MIN_S = 600
 
 
 def rule_for(name):
@@ -119,6 +124,7 @@ def judge(samples):
     lines = []
     passed = True
     first, last = quarters(samples)
+    span = samples[-1]["seconds"] - samples[0]["seconds"]
     names = [name for name in samples[0] if name not in NOT_FIGURES]
     for name in names:
         before = [s[name] for s in first if s[name] >= 0]
@@ -128,6 +134,10 @@ def judge(samples):
             continue
         rule = rule_for(name)
         a, b = rule.statistic(before), rule.statistic(after)
+        if name in MEMORY_FIGURES and span < MEMORY_RUN_MIN_S:
+            lines.append(f"{name}: first quarter {a:g}, last quarter {b:g}, growth {b - a:+g}:"
+                         f" not judged in a run under {MEMORY_RUN_MIN_S} s")
+            continue
         if rule.ceiling is not None:
             ok = b <= rule.ceiling
             limit = f"at most {rule.ceiling:g}"

@@ -35,11 +35,12 @@ def run_file(rows, png=None):
         return code, out.getvalue(), picture
 
 
-def steady(count=40, **changes):
-    """count samples two seconds apart; changes maps a figure to a function of the index."""
+def steady(count=40, spacing=20.0, **changes):
+    """count samples spacing seconds apart (a run long enough for its memory to be judged);
+    changes maps a figure to a function of the index."""
     rows = []
     for i in range(count):
-        row = {"seconds": 2.0 * (i + 1), "working_set_kb": 60000 + (i % 3) * 500,
+        row = {"seconds": spacing * (i + 1), "working_set_kb": 60000 + (i % 3) * 500,
                "private_kb": 30000 + (i % 2) * 300, "handles": 200 + i % 5,
                "gdi_objects": 0, "user_objects": 0, "threads": 6 + i % 2, "windows": 300,
                "wm_null_worst_ms": 3.5, "wm_null_probes": 20, "link_friends": 2000,
@@ -79,10 +80,19 @@ class JudgeTest(unittest.TestCase):
                                        link_calls=lambda i: min(3 * i, 110)))  # ended calls kept
         self.assertEqual(code, 0, out)
 
+    def test_a_short_run_prints_its_memory_without_judging_it(self):
+        leak = {"private_kb": lambda i: 30000 + 100 * i}
+        code, out, _ = run_file(steady(spacing=2.0, **leak))  # 80 s
+        self.assertEqual(code, 0, out)
+        self.assertRegex(out, r"private_kb: .*growth \+3\d\d\d: not judged in a run under 600 s")
+        code, out, _ = run_file(steady(spacing=2.0, handles=lambda i: 200 + i))
+        self.assertEqual(code, 1, out)
+        self.assertRegex(out, r"handles: .*GREW")
+
     def test_one_slow_wm_null_answer_fails_the_run(self):
         code, out, _ = run_file(steady(wm_null_worst_ms=lambda i: 251.0 if i == 17 else 4.0))
         self.assertEqual(code, 1, out)
-        self.assertIn("TOO SLOW at 36 s (251 ms)", out)
+        self.assertIn("TOO SLOW at 360 s (251 ms)", out)
         code, out, _ = run_file(steady(wm_null_worst_ms=lambda i: 250.0 if i == 17 else 4.0))
         self.assertEqual(code, 0, out)
 
