@@ -8,6 +8,7 @@
 
 #include "box_catalogue.h"
 #include "key_list.h"
+#include "test_paths.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> problems;
   const std::string body = parlino::a11y::BoxChapterBody(
-      parlino::a11y::ReadProgramSources(PARLINO_SOURCE_DIR), problems);
+      parlino::a11y::ReadProgramSources(parlino::test_paths::SourceDir()), problems);
   for (const std::string& problem : problems)
     std::cerr << problem << "\n";
   std::ostringstream manual;

@@ -9,6 +9,7 @@
 #include "key_list.h"
 #include "resource_script.h"
 #include "script_key_chapter.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: manual-key-list MANUAL\n";
     return 2;
   }
-  const std::string resources = std::string(PARLINO_SOURCE_DIR) + "/resources/";
+  const std::string resources = std::string(parlino::test_paths::SourceDir()) + "/resources/";
   const parlino::a11y::ResourceScript script = parlino::a11y::ReadResourceScript(
       ReadFile(resources + "parlino.rc"), ReadFile(resources + "resource.h"));
   for (const std::string& problem : script.problems)

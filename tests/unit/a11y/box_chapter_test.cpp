@@ -12,17 +12,19 @@
 
 #include "box_catalogue.h"
 #include "key_list.h"
+#include "test_paths.h"
 
 namespace parlino::a11y {
 namespace {
 
 const std::map<std::string, std::string>& Sources() {
-  static const std::map<std::string, std::string> sources = ReadProgramSources(PARLINO_SOURCE_DIR);
+  static const std::map<std::string, std::string> sources =
+      ReadProgramSources(test_paths::SourceDir());
   return sources;
 }
 
 std::string ReadManual() {
-  std::ifstream in(std::string(PARLINO_SOURCE_DIR) + "/docs/Manual.txt", std::ios::binary);
+  std::ifstream in(std::string(test_paths::SourceDir()) + "/docs/Manual.txt", std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -43,7 +45,7 @@ TEST(BoxChapter, EveryBoxTheProgramShowsIsInTheCatalogueAndEveryPlaceListedShows
     for (const std::string& argument : BoxCallArguments(text))
       found.emplace(file, argument);
   }
-  ASSERT_FALSE(found.empty()) << "no box found in " << PARLINO_SOURCE_DIR << "/src";
+  ASSERT_FALSE(found.empty()) << "no box found in " << test_paths::SourceDir() << "/src";
   for (const auto& [file, argument] : found)
     EXPECT_TRUE(listed.count({file, argument}))
         << file << " shows a box with \"" << argument

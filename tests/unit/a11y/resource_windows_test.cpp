@@ -13,6 +13,7 @@
 #include "key_list.h"
 #include "resource_script.h"
 #include "script_key_chapter.h"
+#include "test_paths.h"
 #include "window_catalogue.h"
 #include "window_rules.h"
 
@@ -20,7 +21,7 @@ namespace parlino::a11y {
 namespace {
 
 std::string ReadSource(const char* path) {
-  std::ifstream in(std::filesystem::path(PARLINO_SOURCE_DIR) / path, std::ios::binary);
+  std::ifstream in(std::filesystem::path(test_paths::SourceDir()) / path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

@@ -11,11 +11,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "test_paths.h"
 
 namespace {
 
 std::string ReadResourceFile(const char* name) {
-  auto path = std::filesystem::path(PARLINO_SOURCE_DIR) / "resources" / name;
+  auto path = std::filesystem::path(parlino::test_paths::SourceDir()) / "resources" / name;
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();

@@ -9,6 +9,7 @@
 
 #include "skype-sim/core/options.h"
 #include "skype-sim/core/scenario.h"
+#include "test_paths.h"
 
 namespace parlino::skypesim {
 namespace {
@@ -163,7 +164,7 @@ TEST(SkypeSimScenario, CommandLineOverridesTheScenario) {
 
 TEST(SkypeSimScenario, TheShippedDemoLoads) {
   std::filesystem::path demo =
-      std::filesystem::path(PARLINO_SOURCE_DIR) / "tools/skype-sim/scenarios/demo.txt";
+      std::filesystem::path(test_paths::SourceDir()) / "tools/skype-sim/scenarios/demo.txt";
   std::ifstream file(demo, std::ios::binary);
   ASSERT_TRUE(file) << demo;
   std::stringstream text;

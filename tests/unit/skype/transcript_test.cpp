@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "skype_link_fixture.h"
+#include "test_paths.h"
 
 namespace parlino::testing {
 namespace {
@@ -321,7 +322,7 @@ class TranscriptReplay : public SkypeLinkTest {
 std::vector<std::string> TranscriptFiles() {
   std::vector<std::string> files;
   for (const auto& entry :
-       std::filesystem::directory_iterator(std::string(PARLINO_TEST_DATA_DIR) + "/skype")) {
+       std::filesystem::directory_iterator(test_paths::TestDataDir() / "skype")) {
     if (entry.path().extension() == ".txt")
       files.push_back(entry.path().filename().string());
   }
@@ -333,7 +334,7 @@ class SkypeTranscript : public TranscriptReplay,
                         public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(SkypeTranscript, ProducesTheEventsItExpects) {
-  Replay(std::filesystem::path(PARLINO_TEST_DATA_DIR) / "skype" / GetParam());
+  Replay(test_paths::TestDataDir() / "skype" / GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, SkypeTranscript, ::testing::ValuesIn(TranscriptFiles()),

@@ -15,6 +15,7 @@
 #include "fakes/fake_platform.h"
 #include "resource.h"
 #include "resource_script.h"
+#include "test_paths.h"
 
 namespace parlino::testing {
 namespace {
@@ -153,7 +154,7 @@ TEST_F(SpeechSettingsDlgTest, ListenSpeaksTheExampleOfTheKindTheUserIsOn) {
 }
 
 std::string ReadSource(const char* path) {
-  std::ifstream in(std::filesystem::path(PARLINO_SOURCE_DIR) / path, std::ios::binary);
+  std::ifstream in(std::filesystem::path(test_paths::SourceDir()) / path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
