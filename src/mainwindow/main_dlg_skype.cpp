@@ -93,8 +93,8 @@ bool CMainDlg::OnCopyData(WindowHandle sender, std::string_view bytes) {
     return true;
   }
   // Behind texts that wait: they are handled first, and this one after them. Skype's next text
-  // reaches this window only while it waits (in a send to Skype, or for its next message), so
-  // what comes meanwhile joins the queue and the reader is not outrun.
+  // reaches this window only while it waits (in a send to Skype, or for its next message): what
+  // comes meanwhile joins the queue behind them and is taken up by this same loop.
   HandleWaitingTexts(kAllWaitingTexts);
   return true;
 }

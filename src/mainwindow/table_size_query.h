@@ -13,14 +13,29 @@ namespace parlino {
 // left to the default handling like any unknown one.
 inline constexpr unsigned kTableSizeQuery = 0x8330;
 
+// clang-format off
 inline constexpr std::array<std::string_view, 18> kTableSizeNames = {
-    "link_friends", "link_friend_list", "link_calls", "link_incoming_calls", "link_search_results",
-    "link_search_details", "link_profile_requests", "link_profile_updates",
-    "link_user_property_requests", "link_chat_messages_awaiting_reply", "call_table", "group_table",
-    "incoming_callers", "incoming_caller_names", "chat_messages_collected", "texts_waiting",
+    "link_friends",
+    "link_friend_list",
+    "link_calls",
+    "link_incoming_calls",
+    "link_search_results",
+    "link_search_details",
+    "link_profile_requests",
+    "link_profile_updates",
+    "link_user_property_requests",
+    "link_chat_messages_awaiting_reply",
+    "call_table",
+    "group_table",
+    "incoming_callers",
+    "incoming_caller_names",
+    "chat_messages_collected",
+    "texts_waiting",
     // Not tables: how many handlers the query found on the stack under its own, and how many
     // times the tables of the main window were cleared of finished calls so far (it stays flat
     // while a handler never returns).
-    "handler_depth", "finished_call_sweeps"};
+    "handler_depth",
+    "finished_call_sweeps"};
+// clang-format on
 
 }  // namespace parlino
