@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/call_site.h"
+
 namespace parlino::soak {
 
 namespace {
@@ -62,23 +64,25 @@ std::string Named(const std::vector<Module>& modules, std::uintptr_t address) {
   return module->name + text;
 }
 
-// Whether the bytes before address end with a call instruction: E8 rel32, or FF /2 with any
-// operand form (register, [reg], disp8, disp32, with or without SIB).
 bool FollowsCall(HANDLE process, std::uintptr_t address) {
   std::array<unsigned char, 8> before{};
   SIZE_T read = 0;
-  if (!ReadProcessMemory(process, reinterpret_cast<const void*>(address - before.size()),
-                         before.data(), before.size(), &read) ||
-      read != before.size())
-    return false;
-  const auto at = [&](int back) { return before[before.size() - back]; };
-  if (at(5) == 0xE8)
-    return true;
-  for (int length : {2, 3, 4, 6, 7}) {
-    if (at(length) == 0xFF && (at(length - 1) & 0x38) == 0x10)
-      return true;
-  }
-  return false;
+  return ReadProcessMemory(process, reinterpret_cast<const void*>(address - before.size()),
+                           before.data(), before.size(), &read) &&
+         read == before.size() && parlino::win32::EndsWithCall(before);
+}
+
+// The stack and instruction pointers of a thread's context, in either build.
+struct Pointers {
+  std::uintptr_t stack = 0;
+  std::uintptr_t instruction = 0;
+};
+Pointers PointersOf(const CONTEXT& context) {
+#ifdef _WIN64
+  return {context.Rsp, context.Rip};
+#else
+  return {context.Esp, context.Eip};
+#endif
 }
 
 }  // namespace
@@ -139,32 +143,32 @@ void BusyStacks::WriteStack(DWORD threadId, double waitedMs) {
   std::size_t wordsRead = 0;
   CONTEXT context{};
   context.ContextFlags = CONTEXT_CONTROL;
+  Pointers pointers;
   bool suspended = SuspendThread(thread) != static_cast<DWORD>(-1);
   if (suspended && GetThreadContext(thread, &context)) {
+    pointers = PointersOf(context);
     // Page by page: the stack ends somewhere above the stack pointer, and a read across its end
     // fails whole.
     auto* bytes = reinterpret_cast<char*>(words.data());
     for (std::size_t offset = 0; offset < kStackBytes; offset += kPageBytes) {
       SIZE_T read = 0;
-      if (!ReadProcessMemory(process_, reinterpret_cast<const void*>(context.Rsp + offset),
+      if (!ReadProcessMemory(process_, reinterpret_cast<const void*>(pointers.stack + offset),
                              bytes + offset, kPageBytes, &read) ||
           read != kPageBytes)
         break;
       wordsRead = (offset + kPageBytes) / sizeof(std::uintptr_t);
     }
-  } else {
-    context.Rip = 0;
   }
   if (suspended)
     ResumeThread(thread);
   CloseHandle(thread);
-  if (context.Rip == 0)
+  if (pointers.instruction == 0)
     return;
 
   const std::vector<Module> modules = ModulesOf(process_);
   std::string line = std::to_string((NowMs() - zeroMs_) / 1000.0) + " waited " +
                      std::to_string(static_cast<int>(waitedMs)) +
-                     " ms: " + Named(modules, context.Rip);
+                     " ms: " + Named(modules, pointers.instruction);
   int frames = 0;
   for (std::size_t i = 0; i < wordsRead && frames < kMaxFrames; ++i) {
     const std::uintptr_t word = words[i];

@@ -10,14 +10,25 @@ the call.
 """
 import bisect
 import re
+import struct
 import subprocess
 import sys
 
 FRAME = re.compile(r'Parlino\.exe\+0x([0-9a-f]+)')
 
 
+def tools_prefix(exe):
+    """The binutils of the program's architecture: the i686 one's symbols carry an underscore
+    that only its own nm takes off before demangling."""
+    with open(exe, 'rb') as f:
+        header = f.read(4096)
+    pe = struct.unpack_from('<I', header, 0x3c)[0]
+    machine = struct.unpack_from('<H', header, pe + 4)[0]
+    return 'i686-w64-mingw32-' if machine == 0x14c else 'x86_64-w64-mingw32-'
+
+
 def image_base(exe):
-    dump = subprocess.run(['x86_64-w64-mingw32-objdump', '-p', exe],
+    dump = subprocess.run([tools_prefix(exe) + 'objdump', '-p', exe],
                           capture_output=True, text=True, check=True).stdout
     return int(re.search(r'^ImageBase\s+([0-9a-fA-F]+)', dump, re.M).group(1), 16)
 
@@ -31,7 +42,7 @@ def function_names(exe, offsets):
     if not offsets:
         return {}
     base = image_base(exe)
-    table = subprocess.run(['x86_64-w64-mingw32-nm', '-C', '--defined-only', exe + '.debug'],
+    table = subprocess.run([tools_prefix(exe) + 'nm', '-C', '--defined-only', exe + '.debug'],
                            capture_output=True, text=True, check=True).stdout.splitlines()
     symbols = []
     for line in table:

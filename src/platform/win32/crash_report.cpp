@@ -2,11 +2,15 @@
 
 #include "platform/win32/windows_api.h"
 
+#include "platform/win32/call_site.h"
+
 #include <cxxabi.h>
 
+#include <array>
 #include <atomic>
 #include <csignal>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +44,26 @@ HMODULE HoldingModule(const void* address) {
     return nullptr;
   return module;
 }
+
+#ifndef _WIN64
+// Whether address lies in a module's code just after a call instruction: a return address.
+bool FollowsCall(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  std::array<unsigned char, 8> before{};
+  MEMORY_BASIC_INFORMATION region{};
+  if (at < before.size() || HoldingModule(address) == nullptr ||
+      ::VirtualQuery(reinterpret_cast<const void*>(at - before.size()), &region, sizeof region) ==
+          0)
+    return false;
+  const DWORD code =
+      PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+  const auto regionEnd = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
+  if (region.State != MEM_COMMIT || (region.Protect & code) == 0 || regionEnd < at)
+    return false;
+  std::memcpy(before.data(), reinterpret_cast<const void*>(at - before.size()), before.size());
+  return EndsWithCall(before);
+}
+#endif
 
 class ReportFile {
  public:
@@ -100,13 +124,28 @@ class ReportFile {
 
   // The stack of the calling thread, without the report's own frames.
   void Stack() {
+    Line("stack:");
+#ifdef _WIN64
     void* frames[kMaxFrames] = {};
     const USHORT count = ::RtlCaptureStackBackTrace(1, kMaxFrames, frames, nullptr);
-    Line("stack:");
     // The walk ends at the first address no module holds: beyond the thread's first frame.
     for (USHORT i = 0; i < count && frames[i] != nullptr && HoldingModule(frames[i]) != nullptr;
          ++i)
       Frame("  ", frames[i]);
+#else
+    // The i686 build keeps no frame pointers, which the system's walk follows (it finds no frame
+    // at all): the return addresses are read off the stack instead, as the words that point just
+    // after a call instruction of a module, newest first (a stale one may be among them).
+    const auto* word = static_cast<void* const*>(__builtin_frame_address(0));
+    const auto* end =
+        static_cast<void* const*>(reinterpret_cast<NT_TIB*>(::NtCurrentTeb())->StackBase);
+    for (USHORT found = 0; word < end && found < kMaxFrames; ++word) {
+      if (FollowsCall(*word)) {
+        Frame("  ", *word);
+        ++found;
+      }
+    }
+#endif
   }
 
  private:
