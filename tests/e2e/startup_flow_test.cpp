@@ -10,6 +10,7 @@
 #include "driver/files.h"
 #include "driver/process_group.h"
 #include "driver/wait.h"
+#include "driver/wide_text.h"
 #include "driver/windows.h"
 
 namespace parlino::e2e {
@@ -88,6 +89,22 @@ TEST_F(StartupFlowTest, ExitConfirmationNoKeepsRunningAndYesWritesTheOptions) {
 
   AnswerExitConfirmation(parlino, main, IDYES);
   EXPECT_EQ(ProcessGroup::WaitForExit(parlino, 10000), 0) << "Parlino kept running";
+  EXPECT_EQ(Ini(), kDefaultIni);
+}
+
+// scripts/run's Ctrl+C: close-parlino.exe answers the exit confirmation, and the options are
+// written as when the user closes Parlino.
+TEST_F(StartupFlowTest, CloseParlinoEndsItAsTheCloseButtonDoes) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  StartCompanion();
+  StartedProcess parlino;
+  ASSERT_NE(StartRunningParlino(parlino), nullptr);
+
+  StartedProcess closer =
+      processes_.Start(WindowsPath(PARLINO_E2E_CLOSE_PARLINO_EXE), {}, Folder());
+  ASSERT_NE(closer.id, 0u) << "close-parlino.exe did not start";
+  EXPECT_EQ(ProcessGroup::WaitForExit(closer, 30000), 0);
+  EXPECT_EQ(ProcessGroup::WaitForExit(parlino, 1000), 0) << "Parlino kept running";
   EXPECT_EQ(Ini(), kDefaultIni);
 }
 
