@@ -4,33 +4,15 @@
 // 2 when one did not end (it may be waiting for an answer to another box).
 #include <windows.h>
 
-#include <tlhelp32.h>  // after <windows.h>
-
-#include <cwchar>
 #include <vector>
 
+#include "driver/process_group.h"
 #include "driver/wait.h"
 #include "driver/windows.h"
 
 namespace {
 
 using namespace parlino::e2e;
-
-std::vector<DWORD> ParlinoProcesses() {
-  std::vector<DWORD> found;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE)
-    return found;
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32FirstW(snapshot, &entry); more;
-       more = Process32NextW(snapshot, &entry)) {
-    if (_wcsicmp(entry.szExeFile, L"Parlino.exe") == 0)
-      found.push_back(entry.th32ProcessID);
-  }
-  CloseHandle(snapshot);
-  return found;
-}
 
 // Whether the process ended within timeoutMs.
 bool Ends(HANDLE process, DWORD timeoutMs) {
@@ -61,7 +43,7 @@ bool Close(DWORD processId) {
 }  // namespace
 
 int main() {
-  const std::vector<DWORD> running = ParlinoProcesses();
+  const std::vector<DWORD> running = RunningProcesses(L"Parlino.exe");
   if (running.empty())
     return 1;
   bool all = true;

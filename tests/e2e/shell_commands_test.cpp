@@ -1,5 +1,6 @@
 // The main window's contacts with the shell under Wine: the start-up shortcut, closing Skype's
-// own main window, the about box and starting Skype from a path that points nowhere.
+// own main window, the about box, the manual (F1) and starting Skype from a path that points
+// nowhere.
 #include <objbase.h>
 #include <shlobj.h>
 #include <windows.h>
@@ -25,6 +26,11 @@ constexpr int kNoSkypeWindowCommand = 32876;
 constexpr int kAboutCommand = 32773;
 constexpr int kStartSkypeCommand = 32861;
 constexpr char kSkypeMainClass[] = "tSkMainForm.UnicodeClass";
+constexpr char kManual[] = PARLINO_E2E_MANUAL;  // as the build puts it beside the program
+
+bool NotepadRuns() {
+  return !RunningProcesses(L"notepad.exe").empty();
+}
 
 std::wstring StartupShortcut() {
   wchar_t folder[MAX_PATH] = {};
@@ -151,6 +157,29 @@ TEST_F(ShellCommandsTest, AboutBoxShowsTheVersionAndClosesWithOk) {
   EXPECT_NE(texts.find("Parlino Version 2.1|"), std::string::npos) << texts;
   PressButton(about, IDOK);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(about); }));
+}
+
+// F1 opens Manual.txt beside the program (Wine's notepad shows it); without the file it says so.
+TEST_F(ShellCommandsTest, F1OpensTheManualBesideTheProgramOrSaysItCannot) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  ASSERT_NE(kManual[0], '\0') << "no manual in this build folder";
+  StartedProcess parlino;
+  HWND main = StartAttached(parlino);
+  ASSERT_NE(main, nullptr);
+
+  PressKey(main, VK_F1);
+  std::optional<MessageBoxInfo> box;
+  ASSERT_TRUE(WaitUntil([&] { return (box = FindMessageBox(parlino.id, "エラー")).has_value(); }));
+  EXPECT_EQ(box->text, "オンラインマニュアルを表示できません。");
+  PressMessageBoxButton(box->window, IDOK);
+  ASSERT_TRUE(WaitUntil([&] { return FindMessageBoxes(parlino.id).empty(); }));
+
+  ASSERT_TRUE(CopyFileW(WindowsPath(kManual).c_str(), InFolder(L"Manual.txt").c_str(), FALSE));
+  ASSERT_FALSE(NotepadRuns());
+  PressKey(main, VK_F1);
+  EXPECT_TRUE(WaitUntil(NotepadRuns)) << "nothing opened the manual";
+  EXPECT_TRUE(FindMessageBoxes(parlino.id).empty());
 }
 
 TEST_F(ShellCommandsTest, StartingSkypeFromAPathThatPointsNowhereSaysSo) {

@@ -1,5 +1,7 @@
 #include "driver/process_group.h"
 
+#include <tlhelp32.h>  // after <windows.h>, which driver/process_group.h includes
+
 #include <cstdio>
 
 namespace parlino::e2e {
@@ -106,6 +108,22 @@ void ProcessGroup::EndAll() {
   if (job_ != nullptr) {
     TerminateJobObject(job_, 1);  // whatever the processes started themselves
   }
+}
+
+std::vector<DWORD> RunningProcesses(const std::wstring& exeName) {
+  std::vector<DWORD> found;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE)
+    return found;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more;
+       more = Process32NextW(snapshot, &entry)) {
+    if (_wcsicmp(entry.szExeFile, exeName.c_str()) == 0)
+      found.push_back(entry.th32ProcessID);
+  }
+  CloseHandle(snapshot);
+  return found;
 }
 
 }  // namespace parlino::e2e

@@ -40,6 +40,9 @@ class ProcessGroup {
   std::vector<HANDLE> processes_;
 };
 
+// The ids of the running processes whose program file is named exeName (say L"notepad.exe").
+std::vector<DWORD> RunningProcesses(const std::wstring& exeName);
+
 // One command-line argument quoted the way CommandLineToArgvW reads it back.
 std::wstring QuoteArgument(const std::wstring& argument);
 
