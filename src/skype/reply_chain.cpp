@@ -78,7 +78,7 @@ SkypeEvent RunReplyRules(SkypeLink& link, std::string_view text, int* takenBy) {
     return {};
   for (const ReplyRule& rule : kChain) {
     // Each rule tests its prefix itself; testing it here first spares most calls.
-    if (rule.prefix[0] != text[0] || !text.starts_with(rule.prefix))
+    if (reply_text::ObjectLength(text, rule.prefix) == 0)
       continue;
     RuleResult event = rule.apply(link, text);
     if (event && event->code != 0) {
@@ -90,12 +90,12 @@ SkypeEvent RunReplyRules(SkypeLink& link, std::string_view text, int* takenBy) {
   return {};
 }
 
-std::optional<CommandRefusal> ReadRefusal(std::string_view text, std::string_view commandInFlight) {
+std::optional<CommandRefusal> ReadRefusal(std::string_view text, std::string_view answered) {
   if (!text.starts_with("ERROR ") && !text.starts_with("Error "))
     return std::nullopt;
   const std::string_view rest = text.substr(6);
   CommandRefusal refusal;
-  refusal.command = commandInFlight;
+  refusal.command = answered;
   refusal.code = reply_text::FirstWord(rest);
   refusal.text = reply_text::RestAfter(rest, refusal.code.size() + 1);
   const std::size_t wordEnd = refusal.text.find_first_of(": ");

@@ -44,12 +44,12 @@ void SkypeLink::SearchActiveCalls(int mode) {
 }
 
 void SkypeLink::Ping() {
-  Send("PING");
+  SendTagged("PING", kShutdownPing);
 }
 
 void SkypeLink::CheckSkypeAlive() {
   ++alivePingsAwaited;
-  Send("PING");
+  SendTagged("PING", kAlivePing);
 }
 
 // --- Contacts and users ---

@@ -54,6 +54,12 @@ std::string WithCrLf(std::string_view text) {
   return out;
 }
 
+// The list answers of SEARCH: an empty one may lack the blank after its keyword.
+bool IsListWord(std::string_view text) {
+  return text == "USERS" || text == "CALLS" || text == "CHATS" || text == "CHATMESSAGES" ||
+         text == "MESSAGES" || text == "GROUPS";
+}
+
 }  // namespace
 
 SkypeLink::SkypeLink(SkypeTransport& transport, SystemServices& system, MessageBoxFn messageBox,
@@ -91,6 +97,10 @@ int SkypeLink::OnAttachStatus(std::intptr_t status, WindowHandle window) {
 }
 
 int SkypeLink::Send(std::string_view command) {
+  return SendTagged(command, 0);
+}
+
+int SkypeLink::SendTagged(std::string_view command, int tag) {
   command = UpToZero(command);
   if (command.empty() || command.size() > kMaxCommandBytes)
     return 0;
@@ -99,12 +109,11 @@ int SkypeLink::Send(std::string_view command) {
   wire += '\0';  // Skype reads a zero-terminated text; cbData counts the zero
   AppendDebugLog(std::string(command) + " \n");
   const WindowHandle target = skypeWindow;
-  // Skype answers from inside the send: a reply handled meanwhile answers this command.
-  const std::string_view outerCommand = commandInFlight_;
-  commandInFlight_ = command;
+  // Entered before the send: Skype may answer from inside it.
+  const std::uint64_t entry = ledger.Enter(command, tag, system_.TickCount());
   const std::optional<long> answer = transport_.SendCopyData(target, ownerWindow, wire);
-  commandInFlight_ = outerCommand;
   if (!answer) {
+    ledger.Withdraw(entry);
     // Skype's window is gone or hung. Unless a text handled inside the send detached or
     // attached anew already, Skype is treated as gone, as after its logout notice.
     if (target != 0 && skypeWindow == target)
@@ -156,6 +165,7 @@ void SkypeLink::KeepEndedCallsWithinBound() {
 
 void SkypeLink::SkypeGone() {
   skypeWindow = 0;
+  ledger.Clear();         // a Skype that is gone answers nothing more
   alivePingsAwaited = 0;  // a Skype that is gone answers none of them
   // Nothing more will be told about the calls that were live, not even their end: as far as the
   // program can know they are over, and they are kept and forgotten as ended calls are. A call
@@ -187,19 +197,39 @@ SkypeEvent SkypeLink::Decode(std::string_view bytes) {
     repaired = text::SanitizeUtf8(raw);
     text = repaired;
   }
-  SkypeEvent event = RunReplyRules(*this, text);
-  ForgetOldEndedCalls(text);
-  if (event.code != 0)
-    return event;
+  // Some Skype builds put blanks in front of a text; a command id ("#7 ") is the ledger's.
+  const std::size_t start = text.find_first_not_of(' ');
+  text = start == std::string_view::npos ? std::string_view() : text.substr(start);
+  const std::string_view withId = text;
+  const std::string_view id = CommandIdOf(text);
+  text = WithoutCommandId(text);
+  // An empty list may come without its blank ("USERS"); the rules read "USERS ".
+  std::string list;
+  if (IsListWord(text)) {
+    list = std::string(text) + ' ';
+    text = list;
+  }
+  const std::uint32_t now = system_.TickCount();
 
-  if (text.starts_with("CONNSTATUS LOGGEDOUT")) {
-    SkypeGone();
-  } else if (const std::optional<CommandRefusal> refusal = ReadRefusal(text, commandInFlight_)) {
+  if (std::optional<CommandRefusal> refusal = ReadRefusal(text, {})) {
+    const std::optional<CommandLedger::Entry> refused =
+        ledger.TakeRefused(refusal->commandWord, refusal->code, id, now);
+    if (refused)
+      refusal->command = WithoutCommandId(refused->command);
     AppendDebugLog("refused: " +
                    std::string(refusal->command.empty() ? refusal->commandWord : refusal->command) +
                    " -> " + std::string(text) + " \n");
     return RunRefusalRules(*this, *refusal);
   }
+
+  answering_ = ledger.TakeAnswer(withId, now);
+  SkypeEvent event = RunReplyRules(*this, text);
+  answering_.reset();
+  ForgetOldEndedCalls(text);
+  if (event.code != 0)
+    return event;
+  if (text.starts_with("CONNSTATUS LOGGEDOUT") || text.starts_with("USERSTATUS LOGGEDOUT"))
+    SkypeGone();
   return {};
 }
 

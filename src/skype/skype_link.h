@@ -15,6 +15,7 @@
 #include "platform/skype_transport.h"
 #include "platform/system_services.h"
 #include "platform/window_handle.h"
+#include "skype/command_ledger.h"
 #include "skype/skype_event.h"
 #include "skype/skype_records.h"
 #include "skype/skype_vocabulary.h"
@@ -39,6 +40,9 @@ class SkypeLink {
   static constexpr std::size_t kDisplayUnits = 1024;            // UTF-16 units of a display copy
   static constexpr std::size_t kConferenceLegSlots = 10;
   static constexpr std::size_t kParticipantSlots = 10;  // CONF_PARTICIPANT indexes 0 to 9
+  // What a PING's sender wants of its PONG (CommandLedger::Entry::tag).
+  static constexpr int kShutdownPing = 1;  // the link ends: the PONG detaches
+  static constexpr int kAlivePing = 2;     // CheckSkypeAlive: the PONG is event 1010
 
   SkypeLink(SkypeTransport& transport, SystemServices& system, MessageBoxFn messageBox,
             WindowHandle owner, int echoOutgoing);
@@ -58,8 +62,11 @@ class SkypeLink {
   // window does not answer (gone, or hung past the transport's time limit) the link detaches
   // and tells the owner as for a logout (kLoggedOutMessage).
   int Send(std::string_view command);
-  // Decodes the exactly cbData bytes of an inbound WM_COPYDATA and runs the reply rules.
+  // Decodes the exactly cbData bytes of an inbound WM_COPYDATA and runs the reply rules. Leading
+  // blanks and a command id ("#7 ") are not part of the text the rules read.
   SkypeEvent Decode(std::string_view bytes);
+  // While the rules read a text: the ledger's entry it answers; nullptr for a notice.
+  const CommandLedger::Entry* Answering() const { return answering_ ? &*answering_ : nullptr; }
   // 1 when Skype's install path was found (kept in skypePath); else 0 after the I001 message.
   int IsSkypeInstalled();
   // User-typed text in the form the wire carries: valid UTF-8 (invalid bytes become U+FFFD).
@@ -76,6 +83,7 @@ class SkypeLink {
   void RequestUserStatus();
   void SetUserStatus(std::string_view word);
   void SearchActiveCalls(int mode);
+  // The shutdown's PING: its PONG detaches the link (every other PONG leaves it attached).
   void Ping();
   // A PING whose PONG only tells that Skype still answers (event 1010); the link stays attached.
   void CheckSkypeAlive();
@@ -128,6 +136,8 @@ class SkypeLink {
   unsigned attachMessage = 0;    // the registered "SkypeControlAPIAttach"
   int echoOutgoing = 0;
   int refusalShown = 0;
+  // The commands that await Skype's answer, in the order sent.
+  CommandLedger ledger;
 
   // --- Flags and modes ---
   int friendSearchPending = 0;
@@ -210,9 +220,11 @@ class SkypeLink {
 
   SkypeTransport& transport_;
   SystemServices& system_;
-  std::uint64_t callsEnded_ = 0;              // the last CallRecord::endedOrder given
-  std::string_view commandInFlight_;          // the innermost command being sent, else empty
-  std::unique_ptr<AppendOnlyFile> debugLog_;  // "debug.log", opened at the first line
+  std::uint64_t callsEnded_ = 0;  // the last CallRecord::endedOrder given
+  // Send with what the sender wants of the answer (a ledger tag).
+  int SendTagged(std::string_view command, int tag);
+  std::optional<CommandLedger::Entry> answering_;  // see Answering()
+  std::unique_ptr<AppendOnlyFile> debugLog_;       // "debug.log", opened at the first line
   MessageBoxFn messageBox_;
 };
 
