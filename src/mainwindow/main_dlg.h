@@ -234,6 +234,7 @@ class CMainDlg : public Dialog {
 
   // Skype's texts.
   void DispatchEvent(const SkypeEvent& event);
+  void OnAttachMessage(std::intptr_t status, WindowHandle window);
   void OnLoggedOut();
   void ShowLoggedOutBox();
   // One text of Skype's, decoded and dispatched; false for PONG, which the window answers with 0.

@@ -76,21 +76,40 @@ void SkypeLink::Discover() {
 }
 
 int SkypeLink::OnAttachStatus(std::intptr_t status, WindowHandle window) {
+  // A second Skype answering the discover while the first is attached is not listened to: the
+  // first keeps the link until it detaches (its logout, its refusal, or no answer to a send).
+  const bool another = skypeWindow != 0 && window != skypeWindow;
   switch (status) {
     case 0:
+      if (another) {
+        AppendDebugLog("attach of a second Skype ignored \n");
+        return 0;
+      }
+      if (skypeWindow != window)
+        ledger.Clear();
       skypeWindow = window;
       return 4;
     case 1:
-      return 2;
+      return another ? 0 : 2;
     case 2:
+      if (another)
+        return 0;
       if (refusalShown == 0) {
         if (messageBox_)
           messageBox_(kRefusedText, kRefusedCaption, mb::kIconError);
         refusalShown = 1;
       }
+      if (skypeWindow != 0)
+        SkypeGone();  // the user took back the permission
       return 1;
     case 3:
+      if (another)
+        return 0;
+      if (skypeWindow != 0)
+        SkypeGone();
       return 3;
+    case kApiAvailable:
+      return 5;
     default:
       return 0;
   }

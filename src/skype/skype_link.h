@@ -55,7 +55,10 @@ class SkypeLink {
   void Discover();
   // Handles the attach message: status is its lParam, window its wParam. Returns 4 on success
   // (window becomes skypeWindow), 2 pending authorisation, 1 refused (A002 shown once), 3 not
-  // available, 0 anything else.
+  // available, 5 API available again (discover now), 0 anything else. Refused or not available
+  // from the attached Skype detaches as a logout does; a status from a second Skype while one is
+  // attached is ignored (0).
+  static constexpr std::intptr_t kApiAvailable = 0x8001;
   int OnAttachStatus(std::intptr_t status, WindowHandle window);
   // Sends one command (UTF-8, up to its first zero byte). 0 when it is empty or longer than
   // kMaxCommandBytes (nothing is sent or logged); otherwise 1, also when detached. When Skype's

@@ -115,6 +115,7 @@ TEST_F(MainDlgTest, SystemMenuIdsSixteenToThirtyOneOpenTheAboutBox) {
 }
 
 constexpr const char* kLoggedOut = "Skypeが終了したかユーザがログアウトしました。";
+constexpr const char* kAttached = "Skypeに接続しました";
 
 // Skype is gone, told by its notice (handled while Skype's send waits on it) or found by a
 // command it did not answer: the handler switches everything off and says so at once, and the
@@ -168,7 +169,8 @@ TEST_F(MainDlgTest, LogoutsGiveOneBoxAtATime) {
   EXPECT_EQ(DeliverPosted(), 1);
   EXPECT_EQ(postedUnderTheBox, 0u);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{kLoggedOut});
-  EXPECT_EQ(Spoken(), (std::vector<std::string>{kLoggedOut, kLoggedOut, kLoggedOut}));
+  EXPECT_EQ(Spoken(),
+            (std::vector<std::string>{kLoggedOut, kAttached, kLoggedOut, kAttached, kLoggedOut}));
 
   Attach();
   Skype({"USERSTATUS ONLINE", "CONNSTATUS LOGGEDOUT"});
