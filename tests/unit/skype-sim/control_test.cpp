@@ -20,6 +20,7 @@ std::vector<SimAction::Kind> Kinds(const SimActions& actions) {
 
 TEST(SkypeSimAttach, ADiscoverIsAnsweredWithTheConfiguredStatus) {
   Simulator sim(MustLoad(std::string(kWorld) + "attach-status 1\n"), kEpoch);
+  sim.SetHabits(PlainHabits());
   SimActions reply = sim.OnDiscover(0);
   ASSERT_EQ(reply.size(), 1u);
   EXPECT_EQ(reply[0].kind, SimAction::Kind::SignalAttach);
@@ -38,6 +39,7 @@ TEST(SkypeSimAttach, ADiscoverIsAnsweredWithTheConfiguredStatus) {
 
 TEST(SkypeSimAttach, NothingIsSentBeforeAClientAttached) {
   Simulator sim(MustLoad(kWorld), kEpoch);
+  sim.SetHabits(PlainHabits());
   SimActions actions;
   std::string error;
   ASSERT_TRUE(sim.OnControl("attach-status 2", 0, actions, error));
@@ -52,6 +54,7 @@ TEST(SkypeSimScript, TimesCountFromTheFirstAttach) {
   Simulator sim(
       MustLoad(std::string(kWorld) + "at 3 incoming-call alice\nat 3.5 chat-message bob やあ\n"),
       kEpoch);
+  sim.SetHabits(PlainHabits());
   EXPECT_TRUE(sim.Tick(60000).empty());
   EXPECT_FALSE(sim.NextDueMs());
   sim.OnDiscover(10000);
@@ -73,12 +76,17 @@ TEST_F(SkypeSimControl, LogoutDetachesAndRefusesToAttachUntilLogin) {
   Reply("SET CALL 101 STATUS INPROGRESS");
   EXPECT_EQ(Control("logout"), "");
   EXPECT_EQ(controlTexts_, (std::vector<std::string>{"CONNSTATUS LOGGEDOUT"}));
+  // The client is told that the API is not available; a login tells it that it is again.
   EXPECT_EQ(Kinds(controlActions_),
-            (std::vector<SimAction::Kind>{SimAction::Kind::SendText, SimAction::Kind::Detach}));
+            (std::vector<SimAction::Kind>{SimAction::Kind::SendText, SimAction::Kind::Detach,
+                                          SimAction::Kind::SignalAttach}));
+  EXPECT_EQ(controlActions_.back().status, 3);
   EXPECT_FALSE(sim_->attached());
   EXPECT_EQ(sim_->OnDiscover(100)[0].status, 3);
   EXPECT_FALSE(sim_->attached());
   EXPECT_EQ(Control("login"), "");
+  ASSERT_EQ(Kinds(controlActions_), std::vector<SimAction::Kind>{SimAction::Kind::SignalAttach});
+  EXPECT_EQ(controlActions_.back().status, 0x8001);
   EXPECT_EQ(sim_->OnDiscover(200)[0].status, 0);
   EXPECT_EQ(Reply("SEARCH ACTIVECALLS", 300), "CALLS ");  // logging out ended the call
 }
@@ -167,6 +175,7 @@ namespace {
 // A dropped command is logged but never answered; other commands are answered as before.
 TEST(SkypeSimDrop, DroppedCommandsGetNoReply) {
   Simulator sim(MustLoad("me taro\nuser jiro ONLINE Jiro\n"), kEpoch);
+  sim.SetHabits(PlainHabits());
   sim.OnDiscover(0);
   SimActions actions;
   std::string error;
@@ -183,6 +192,7 @@ TEST(SkypeSimDrop, DroppedCommandsGetNoReply) {
 // for what it does not know. Other commands are answered at once, as before.
 TEST(SkypeSimSlowAndRefuse, SlowCommandsAnswerLaterRefusedOnesWithAnError) {
   Simulator sim(MustLoad("me taro\nuser jiro ONLINE Jiro\nprofile CITY 大阪\n"), kEpoch);
+  sim.SetHabits(PlainHabits());
   sim.OnDiscover(0);
   SimActions actions;
   std::string error;

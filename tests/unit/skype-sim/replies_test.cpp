@@ -130,6 +130,7 @@ TEST_F(SkypeSimReplies, ARemovedContactLeavesTheListAndItsPresenceIsNoLongerRepo
 
 TEST(SkypeSimBigWorld, AnswersSearchFriendsWithOneTextHoldingEveryName) {
   Simulator sim(MustLoad("contacts 10000\n"), kEpoch);
+  sim.SetHabits(PlainHabits());
   sim.OnDiscover(0);
   std::vector<std::string> texts = Texts(sim.OnCommand("SEARCH FRIENDS", 0));
   ASSERT_EQ(texts.size(), 1u);

@@ -45,6 +45,20 @@ struct SimAction {
 };
 using SimActions = std::vector<SimAction>;
 
+// How this Skype speaks where the recorded clients differ from what a client might expect. The
+// defaults follow the recordings; each can be turned back for a test that needs the old way.
+struct SkypeHabits {
+  // Each answer is held back and comes inside the send of the next command, or from the timer
+  // after the send returned; false: inside the send of its own command.
+  bool lateAnswers = true;
+  // The object word of chat message texts: "CHATMESSAGE" (later clients) or "MESSAGE".
+  std::string messageObject = "CHATMESSAGE";
+  // An empty property value ends with its blank ("USER bob HOMEPAGE "); false: without it.
+  bool emptyValueBlank = false;
+  // A logout is told as "USERSTATUS LOGGEDOUT"; true: as "CONNSTATUS LOGGEDOUT".
+  bool connStatusLogout = false;
+};
+
 class Simulator {
  public:
   // epochSeconds: the UNIX time at which the simulator started (chat message timestamps).
@@ -57,6 +71,7 @@ class Simulator {
   void SetLog(std::ostream* log) { log_ = log; }
   // Both directions: "<ms>\t-> <command>" and "<ms>\t<- <text>".
   void SetTrace(std::ostream* trace) { trace_ = trace; }
+  void SetHabits(SkypeHabits habits) { habits_ = std::move(habits); }
 
   // A client broadcast the discover message.
   SimActions OnDiscover(std::int64_t nowMs);
@@ -104,7 +119,13 @@ class Simulator {
   World& state() { return scenario_.world; }
   const World& state() const { return scenario_.world; }
   void At(std::int64_t dueMs, std::function<void()> run);
+  // Sends a text as this Skype spells it (habits_).
   void Emit(std::string text);
+  // Sends a text exactly as given (a test's "send").
+  void EmitAsIs(std::string text);
+  std::string Spelled(std::string text) const;
+  // Hands the answers held back (habits_.lateAnswers) to the wire now.
+  void ReleaseHeld();
   void Error(int code, std::string_view text);
   void Record(std::string_view prefix, std::string_view text);
   void StartScript();
@@ -164,6 +185,8 @@ class Simulator {
   void EmitNoise();
 
   Scenario scenario_;
+  SkypeHabits habits_;
+  SimActions held_;  // answers not sent yet, oldest first
   std::int64_t epochSeconds_;
   std::ostream* log_ = nullptr;
   std::ostream* trace_ = nullptr;

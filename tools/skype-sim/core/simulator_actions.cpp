@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::int64_t kNoiseIntervalMs = 1000;
 constexpr std::uint64_t kMoodEveryNthNoiseTick = 5;
+constexpr int kAttachNotAvailable = 3;
+constexpr int kAttachApiAvailable = 0x8001;
 
 }  // namespace
 
@@ -145,6 +147,10 @@ std::string Simulator::RunAction(const Action& action) {
       Logout();
       return {};
     case ActionKind::Login:
+      if (loggedOut_ && discovered_) {
+        // The client that knew this Skype is told that it can attach again.
+        out_->push_back({SimAction::Kind::SignalAttach, {}, kAttachApiAvailable});
+      }
       loggedOut_ = false;
       return {};
     case ActionKind::Noise:
@@ -165,11 +171,11 @@ std::string Simulator::RunAction(const Action& action) {
       }
       return {};
     case ActionKind::Send:
-      Emit(action.text);
+      EmitAsIs(action.text);
       return {};
     case ActionKind::SendReporting: {
       const std::size_t before = out_->size();
-      Emit(action.text);
+      EmitAsIs(action.text);
       if (out_->size() > before)
         out_->back().reportReturn = true;
       return {};
@@ -219,10 +225,13 @@ void Simulator::Logout() {
   if (loggedOut_) {
     return;
   }
-  Emit("CONNSTATUS LOGGEDOUT");
+  ReleaseHeld();
+  Emit(habits_.connStatusLogout ? "CONNSTATUS LOGGEDOUT" : "USERSTATUS LOGGEDOUT");
   loggedOut_ = true;
   attached_ = false;
   out_->push_back({SimAction::Kind::Detach, {}, 0});
+  // Skype's API is not available while nobody is logged in.
+  out_->push_back({SimAction::Kind::SignalAttach, {}, kAttachNotAvailable});
   std::vector<int> active(state().activeCalls.begin(), state().activeCalls.end());
   for (int id : active) {
     SetCallStatus(state().calls.at(id), "FINISHED");  // nobody is told: the client is gone
