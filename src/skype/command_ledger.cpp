@@ -80,11 +80,18 @@ bool HasId(const std::string& object) {
   return std::find(kObjects.begin(), kObjects.end(), object) != kObjects.end();
 }
 
-// Skype answers these out of turn: an answer to a later command does not pass them over.
-bool AnsweredOutOfTurn(std::string_view command) {
+// Whether the answer's shape is only guessed ("OK" or the echo of a command the ledger knows no
+// answer for, such as MINIMIZE or OPEN FILETRANSFER): such an entry is passed over by an answer
+// to a later command. Every other entry waits for its own answer (or its time): a notice of the
+// same shape as a later command's answer (USERSTATUS pushed after the attach) must not close the
+// older entries whose refusals are still to come.
+bool AnswerGuessed(std::string_view command) {
+  static constexpr std::array<std::string_view, 10> kKnown{
+      "GET",  "SET",     "SEARCH",      "CALL",  "CHAT",
+      "PING", "MESSAGE", "CHATMESSAGE", "ALTER", "PROTOCOL"};
   const std::vector<std::string> words = Words(WithoutCommandId(command), 1);
   const std::string verb = words.empty() ? std::string() : Upper(words[0]);
-  return verb == "SEARCH" || verb == "PING";
+  return std::find(kKnown.begin(), kKnown.end(), verb) == kKnown.end();
 }
 
 // The first two words of a command, upper case, without its id.
@@ -258,12 +265,12 @@ std::optional<CommandLedger::Entry> CommandLedger::Close(std::uint64_t order, bo
     return std::nullopt;
   Entry entry = std::move(it->second);
   entries_.erase(it);
-  if (passOverOlder && !AnsweredOutOfTurn(entry.command)) {
+  if (passOverOlder) {
     for (auto older = entries_.begin(); older != entries_.end() && older->first < order;) {
-      if (AnsweredOutOfTurn(older->second.command))
-        ++older;
-      else
+      if (AnswerGuessed(older->second.command))
         older = entries_.erase(older);
+      else
+        ++older;
     }
   }
   if (entries_.empty())

@@ -23,10 +23,12 @@ namespace parlino {
 // with an id ("#7 GET USERSTATUS", typed in the debug window) is answered by the text that
 // carries the same id.
 //
-// Entries that are never answered do not stay forever: an answer to a later entry passes over
-// the older ones (Skype answers in order, so theirs came in a form not recognised, or never),
-// except searches and PINGs, which Skype answers out of turn (a user search takes seconds while
-// PINGs are answered at once); and every entry expires kWaitMs after it was sent.
+// Entries that are never answered do not stay forever: an entry whose answer's shape is only
+// guessed ("OK" or an echo) is passed over by the answer to a later command (Skype answers in
+// order, so its answer came in a form not recognised, or never), and every entry expires kWaitMs
+// after it was sent. A known shape is not passed over: Skype pushes notices of the same shape as
+// a later command's answer, and answers slow commands (a user search, SET SILENT_MODE) after
+// quicker later ones (PING).
 class CommandLedger {
  public:
   static constexpr std::size_t kMaxEntries = 4096;  // beyond this the oldest is forgotten

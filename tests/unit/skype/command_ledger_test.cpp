@@ -37,7 +37,7 @@ TEST(CommandLedger, AnAnswerIsReadFromItsCommand) {
     EXPECT_EQ(CommandLedger::AnswerKeys(c.command), c.keys) << c.command;
 }
 
-TEST(CommandLedger, TheOldestOpenCommandTakesTheAnswerAndLaterOnesPassOverIt) {
+TEST(CommandLedger, TheOldestOpenCommandTakesTheAnswerAndAGuessedOneIsPassedOver) {
   CommandLedger ledger;
   ledger.Enter("OPEN FILETRANSFER bob", 0, 0);  // never answered
   ledger.Enter("SEARCH USERS sato", 0, 0);      // slow: answered out of turn
@@ -45,9 +45,9 @@ TEST(CommandLedger, TheOldestOpenCommandTakesTheAnswerAndLaterOnesPassOverIt) {
   ledger.Enter("GET USER bob FULLNAME", 0, 0);
   ledger.Enter("PING", 0, 0);
   EXPECT_EQ(ledger.TakeAnswer("PONG", 10)->command, "PING");
-  EXPECT_EQ(ledger.OpenCount(), 4u) << "a PING is answered out of turn and passes over nothing";
+  EXPECT_EQ(ledger.OpenCount(), 3u) << "only the file transfer's answer was a guess";
   EXPECT_EQ(ledger.TakeAnswer("USER bob FULLNAME Bob", 10)->order, 3u);
-  EXPECT_EQ(ledger.OpenCount(), 2u) << "the file transfer was passed over, the search was not";
+  EXPECT_EQ(ledger.OpenCount(), 2u) << "the search is answered out of turn";
   EXPECT_FALSE(ledger.TakeAnswer("USER carol FULLNAME Carol", 10)) << "a notice";
   EXPECT_EQ(ledger.TakeAnswer("USERS sato.m", 10)->command, "SEARCH USERS sato");
   EXPECT_EQ(ledger.TakeAnswer("USER bob FULLNAME Bob", 10)->order, 4u);
@@ -69,13 +69,11 @@ TEST(CommandLedger, ARefusalBelongsToTheCommandsItsWordOrCodeNames) {
   ledger.Enter("GET PROFILE SEX", 0, 0);
   EXPECT_EQ(ledger.TakeRefused("", "511", "", 1)->command, "CHATMESSAGE #a;1 hello");
   EXPECT_EQ(ledger.TakeRefused("CALL", "559", "", 1)->command, "ALTER CALL 7 START_VIDEO_SEND");
-  EXPECT_FALSE(ledger.TakeRefused("", "15", "", 1))
-      << "the message query older than the ALTER CALL was passed over";
-  EXPECT_EQ(ledger.TakeRefused("", "68", "", 1)->command, "GET PROFILE SEX");
+  EXPECT_EQ(ledger.TakeRefused("", "15", "", 1)->command, "GET CHATMESSAGE 5 BODY");
   ledger.Enter("SET USERSTATUS AWAY", 0, 0);
-  ledger.Enter("GET CHATMESSAGE 6 BODY", 0, 0);
-  EXPECT_EQ(ledger.TakeRefused("GET", "7", "", 1)->command, "GET CHATMESSAGE 6 BODY");
-  EXPECT_FALSE(ledger.TakeRefused("SET", "18", "", 1)) << "passed over";
+  EXPECT_EQ(ledger.TakeRefused("", "68", "", 1)->command, "GET PROFILE SEX");
+  EXPECT_EQ(ledger.TakeRefused("SET", "18", "", 1)->command, "SET USERSTATUS AWAY");
+  EXPECT_FALSE(ledger.TakeRefused("GET", "7", "", 1));
 }
 
 // Skype's answer comes inside the send of a later command: each refusal is matched to the

@@ -102,6 +102,8 @@ class TranscriptReplay : public SkypeLinkTest {
       return command.substr(pos);
     };
     const int purpose = NoteNumber(note, "purpose=");
+    if (note == "raw")
+      return link.Send(command), true;
     if (command == "GET CURRENTUSERHANDLE")
       return link.RequestCurrentUserHandle(), true;
     if (command == "GET USERSTATUS")
@@ -240,8 +242,9 @@ class TranscriptReplay : public SkypeLinkTest {
   // A check is "NAME EXPECTED" with NAME one of userStatus, currentUserHandle, attached,
   // friendList, searchResults, conferenceActive, pendingCall, friendSearchPending,
   // userSearchPending, searchDetailAwaited (the hit, or - for none), own.fullName, own.moodText,
-  // viewed.fullName, or "KIND KEY FIELD EXPECTED" with KIND call (status, partner), friend
-  // (fullName, onlineStatus) or search (fullName, country, city, language).
+  // viewed.fullName, awaited (how many commands await their answer), or "KIND KEY FIELD EXPECTED"
+  // with KIND call (status, partner), friend (fullName, onlineStatus) or search (fullName, country,
+  // city, language).
   void Check(const std::string& body) {
     const std::vector<std::string> words = Split(body, ' ');
     const std::string& name = words[0];
@@ -313,6 +316,8 @@ class TranscriptReplay : public SkypeLinkTest {
       actual = link.ownProfile.moodText;
     else if (name == "viewed.fullName")
       actual = link.viewedProfile.fullName;
+    else if (name == "awaited")
+      actual = std::to_string(link.ledger.OpenCount());
     else
       FAIL() << "unknown check " << name;
     EXPECT_EQ(actual, expected) << name;
@@ -348,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(Sessions, SkypeTranscript, ::testing::ValuesIn(Transcri
                          });
 
 TEST(SkypeTranscripts, AllSessionsAreThere) {
-  EXPECT_GE(TranscriptFiles().size(), 7u);
+  EXPECT_GE(TranscriptFiles().size(), 14u);
 }
 
 }  // namespace
