@@ -61,10 +61,18 @@ RuleResult MessageReceived(SkypeLink&, std::string_view text) {
 }
 
 RuleResult MessageSent(SkypeLink& link, std::string_view text) {
-  // "MESSAGE <id> STATUS SENDING" is Skype's answer to CHATMESSAGE: the oldest message awaited
-  // was taken. It yields nothing; the message comes back when it is SENT.
-  if (IdWithStatus(text, kMessage, "SENDING") && !link.chatMessagesAwaitingReply.empty()) {
-    link.chatMessagesAwaitingReply.pop_front();
+  // "MESSAGE <id> STATUS SENDING" answers a CHATMESSAGE: the message the ledger names was taken.
+  // A SENDING that answers no command is a notice about a message sent elsewhere. It yields
+  // nothing; a message comes back when it is SENT.
+  if (IdWithStatus(text, kMessage, "SENDING")) {
+    if (const CommandLedger::Entry* answered = link.Answering()) {
+      std::deque<SentChatMessage>& awaited = link.chatMessagesAwaitingReply;
+      const auto taken = std::find_if(awaited.begin(), awaited.end(), [&](const auto& sent) {
+        return answered->command == "CHATMESSAGE " + sent.chatName + " " + sent.text;
+      });
+      if (taken != awaited.end())
+        awaited.erase(taken);
+    }
     return {};
   }
   const auto message = IdWithStatus(text, kMessage, "SENT");
