@@ -1,7 +1,8 @@
 // Parlino against a Skype that speaks as the recorded one does (the simulator's defaults): an
 // answer or a refusal that comes inside a later command's send is matched to its own command; a
 // logout told as USERSTATUS LOGGEDOUT detaches and the login's API_AVAILABLE attaches again at
-// once; a PING typed in the debug window does not detach.
+// once; a PING typed in the debug window does not detach; the attach and Skype's wait for its
+// user are spoken.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -87,6 +88,22 @@ TEST_F(SkypeAnswersTest, APingTypedInTheDebugWindowLeavesParlinoAttached) {
   EXPECT_TRUE(WaitUntil([&] { return SimAsked("SET USERSTATUS DND"); }))
       << "nothing reaches Skype any more";
   EXPECT_TRUE(IsControlEnabled(main, kChoosePartner));
+}
+
+// Skype asks its user first (attach status 1): Parlino says where to allow it, then the attach.
+TEST_F(SkypeAnswersTest, TheWaitForPermissionAndTheAttachAreSpoken) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  StartCompanion();
+  ASSERT_TRUE(WriteFileBytes(InFolder(L"world.txt"), kWorld));
+  StartSimulator({L"--ask-permission", L"1500", L"--scenario", InFolder(L"world.txt")});
+  StartedProcess parlino = StartParlino();
+  HWND main = WaitForWindow(parlino, "Parlino");
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(
+      WaitUntil([&] { return Heard("Skypeの画面でParlinoの接続を許可してください") == 1; }));
+  EXPECT_TRUE(WaitUntil([&] { return IsControlEnabled(main, kChoosePartner); }));
+  EXPECT_TRUE(WaitUntil([&] { return Heard("Skypeに接続しました") == 1; }));
 }
 
 }  // namespace

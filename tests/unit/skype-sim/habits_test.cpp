@@ -33,5 +33,23 @@ TEST_F(SkypeSimHabits, ChatMessagesEmptyValuesAndLogoutAreSpokenAsRecorded) {
   EXPECT_EQ(controlTexts_, std::vector<std::string>{"USERSTATUS LOGGEDOUT"});
 }
 
+TEST(SkypeSimPermission, TheFirstAttachWaitsForTheUserToAllowIt) {
+  SkypeHabits habits;
+  habits.permissionAfterMs = 1500;
+  Simulator sim(MustLoad(kWorld), kEpoch);
+  sim.SetHabits(habits);
+  SimActions first = sim.OnDiscover(0);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].status, 1);
+  EXPECT_FALSE(sim.attached());
+  EXPECT_TRUE(sim.Tick(1000).empty());
+  SimActions allowed = sim.Tick(1500);
+  ASSERT_EQ(allowed.size(), 1u);
+  EXPECT_EQ(allowed[0].kind, SimAction::Kind::SignalAttach);
+  EXPECT_EQ(allowed[0].status, 0);
+  EXPECT_TRUE(sim.attached());
+  EXPECT_EQ(sim.OnDiscover(2000)[0].status, 0) << "asked once";
+}
+
 }  // namespace
 }  // namespace parlino::skypesim::testing

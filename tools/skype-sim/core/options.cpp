@@ -20,6 +20,7 @@ const std::string_view kUsage =
     "  --message-object W    MESSAGE or CHATMESSAGE (default) in chat message texts\n"
     "  --empty-value-blank   end an empty property value with its blank (default: not)\n"
     "  --connstatus-logout   tell a logout as CONNSTATUS LOGGEDOUT (default: USERSTATUS)\n"
+    "  --ask-permission MS   answer the first discover 1 (pending), then attach MS later\n"
     "  --main-window         show a window of Skype's main window class\n"
     "                        (\"tSkMainForm.UnicodeClass\"); closing it only hides it\n"
     "  --help                this text\n";
@@ -79,6 +80,17 @@ std::optional<SimOptions> ParseOptions(const std::vector<std::string>& args, std
         return std::nullopt;
       }
       options.attachStatus = static_cast<int>(*status);
+    } else if (name == "--ask-permission") {
+      std::optional<std::string> text = takeValue();
+      if (!text) {
+        return std::nullopt;
+      }
+      std::optional<std::int64_t> ms = ParseInteger(*text);
+      if (!ms || *ms < 1 || *ms > 600000) {
+        error = "--ask-permission needs milliseconds (1 to 600000)";
+        return std::nullopt;
+      }
+      options.habits.permissionAfterMs = *ms;
     } else if (name == "--message-object") {
       std::optional<std::string> text = takeValue();
       if (!text) {

@@ -128,6 +128,22 @@ SimActions Simulator::OnDiscover(std::int64_t nowMs) {
   now_ = nowMs;
   discovered_ = true;
   int status = loggedOut_ ? 3 : attachStatus_;
+  if (status == 0 && habits_.permissionAfterMs > 0 && !permissionAsked_) {
+    // Skype asks its user whether this program may use it; the user allows it a moment later.
+    permissionAsked_ = true;
+    Record("DISCOVER, attach status ", "1");
+    actions.push_back({SimAction::Kind::SignalAttach, {}, 1});
+    At(now_ + habits_.permissionAfterMs, [this] {
+      if (loggedOut_ || attachStatus_ != 0) {
+        return;
+      }
+      out_->push_back({SimAction::Kind::SignalAttach, {}, 0});
+      attached_ = true;
+      StartScript();
+    });
+    out_ = nullptr;
+    return actions;
+  }
   Record("DISCOVER, attach status ", std::to_string(status));
   actions.push_back({SimAction::Kind::SignalAttach, {}, status});
   attached_ = status == 0;

@@ -57,6 +57,9 @@ struct SkypeHabits {
   bool emptyValueBlank = false;
   // A logout is told as "USERSTATUS LOGGEDOUT"; true: as "CONNSTATUS LOGGEDOUT".
   bool connStatusLogout = false;
+  // When above 0: the first discover that would attach is answered "pending authorisation" (1),
+  // and the attach follows this many milliseconds later, as when the user allows it in Skype.
+  std::int64_t permissionAfterMs = 0;
 };
 
 class Simulator {
@@ -201,6 +204,7 @@ class Simulator {
   bool attached_ = false;
   bool loggedOut_ = false;
   bool scriptStarted_ = false;
+  bool permissionAsked_ = false;
 
   bool noise_ = false;
   std::vector<std::string> dropped_;  // lower-case starts of commands never answered
