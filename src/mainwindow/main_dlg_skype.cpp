@@ -122,6 +122,8 @@ bool CMainDlg::HandleText(std::string_view bytes) {
   if (event.code == 0 && debugMode != 0 && WindowExists(dialogs_.debug.get()))
     dialogs_.debug->LogOtherText(SkypeLink::ToDisplayText(bytes));
   DispatchEvent(event);
+  if (link_)
+    link_->SendHeldSearches();
   return event.code != skype_event::kPong;
 }
 

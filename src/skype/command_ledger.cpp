@@ -231,6 +231,23 @@ void CommandLedger::Clear() {
   byKey_.clear();
 }
 
+bool CommandLedger::AnswerCollides(std::string_view search) const {
+  const std::vector<std::string> keys = AnswerKeys(search);
+  if (LeadingWords(search).first != "SEARCH" || keys.empty())
+    return false;
+  const auto it = byKey_.find(keys.back());
+  if (it == byKey_.end())
+    return false;
+  // Searches of one kind are answered in the order sent; another kind may overtake.
+  const std::string kind = LeadingWords(search).second;
+  for (const std::uint64_t order : it->second) {
+    const auto entry = entries_.find(order);
+    if (entry != entries_.end() && LeadingWords(entry->second.command).second != kind)
+      return true;
+  }
+  return false;
+}
+
 std::vector<const CommandLedger::Entry*> CommandLedger::Open() const {
   std::vector<const Entry*> open;
   for (const auto& [order, entry] : entries_)

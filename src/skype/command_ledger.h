@@ -57,6 +57,11 @@ class CommandLedger {
   std::optional<Entry> TakeRefused(std::string_view word, std::string_view code,
                                    std::string_view id, std::uint32_t nowMs);
   void Clear();
+  // Whether an open search of another kind awaits an answer that could not be told from this
+  // search's ("SEARCH USERS sato" while "SEARCH FRIENDS" is open: both are answered "USERS ...",
+  // and Skype answers a slow search after quicker later commands). Searches of one kind are
+  // answered in the order sent and never collide.
+  bool AnswerCollides(std::string_view search) const;
 
   std::size_t OpenCount() const { return entries_.size(); }
   // The open entries, oldest first.

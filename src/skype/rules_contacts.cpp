@@ -61,7 +61,8 @@ bool AnswersSearch(const SkypeLink& link, bool friends) {
   if (entry == nullptr)
     return true;
   const std::string_view command = WithoutCommandId(entry->command);
-  return friends ? command == "SEARCH FRIENDS" : command.starts_with("SEARCH USERS ");
+  // An earlier user search's hits are not the current search's.
+  return friends ? command == "SEARCH FRIENDS" : command == link.userSearchCommand;
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ void SkypeLink::SearchUsers(std::string_view text) {
   userSearchPending = 1;
   searchDetailRequest = {};
   searchDetails.clear();
-  Send(Join("SEARCH USERS ", ToUtf8(text)));
+  userSearchCommand = Join("SEARCH USERS ", ToUtf8(text));
+  Send(userSearchCommand);
 }
 
 void SkypeLink::RequestSearchDetail(std::string_view handle, std::string_view property) {

@@ -124,6 +124,12 @@ int SkypeLink::SendTagged(std::string_view command, int tag) {
   if (command.empty() || command.size() > kMaxCommandBytes)
     return 0;
 
+  if (tag == 0 && ledger.AnswerCollides(command)) {
+    // Sent once the other search is answered: the order of answers alone could not tell them
+    // apart, as Skype answers a slow search after quicker later commands.
+    heldSearches_.emplace_back(command);
+    return 1;
+  }
   std::string wire(command);
   wire += '\0';  // Skype reads a zero-terminated text; cbData counts the zero
   AppendDebugLog(std::string(command) + " \n");
@@ -143,6 +149,23 @@ int SkypeLink::SendTagged(std::string_view command, int tag) {
     transport_.NotifyOwner(ownerWindow, kSentEchoMessage, command);
   }
   return 1;
+}
+
+void SkypeLink::SendHeldSearches() {
+  if (sendingHeld_ || heldSearches_.empty())
+    return;
+  sendingHeld_ = true;
+  for (std::size_t i = 0; i < heldSearches_.size();) {
+    if (ledger.AnswerCollides(heldSearches_[i])) {
+      ++i;
+      continue;
+    }
+    const std::string command = std::move(heldSearches_[i]);
+    heldSearches_.erase(heldSearches_.begin() + static_cast<std::ptrdiff_t>(i));
+    Send(command);
+    i = 0;  // a send may have answered or entered anything
+  }
+  sendingHeld_ = false;
 }
 
 void SkypeLink::ForgetOldEndedCalls(std::string_view text) {

@@ -65,6 +65,9 @@ class SkypeLink {
   // window does not answer (gone, or hung past the transport's time limit) the link detaches
   // and tells the owner as for a logout (kLoggedOutMessage).
   int Send(std::string_view command);
+  // Sends the searches held back while another search awaited the same shape of answer, as far
+  // as they no longer collide. The main window calls it after each text it handled.
+  void SendHeldSearches();
   // Decodes the exactly cbData bytes of an inbound WM_COPYDATA and runs the reply rules. Leading
   // blanks and a command id ("#7 ") are not part of the text the rules read.
   SkypeEvent Decode(std::string_view bytes);
@@ -199,7 +202,8 @@ class SkypeLink {
   std::string currentUserHandle;
   std::string skypeVersion;
   std::string skypePath;
-  std::string userStatus;  // own presence word; empty until the first USERSTATUS reply
+  std::string userStatus;         // own presence word; empty until the first USERSTATUS reply
+  std::string userSearchCommand;  // the SEARCH USERS of the current search
   std::string lastErrorCode;
   std::string lastErrorText;
   // The contacts of friendList and those Skype added since (BUDDYSTATUS); nobody else.
@@ -227,7 +231,10 @@ class SkypeLink {
   // Send with what the sender wants of the answer (a ledger tag).
   int SendTagged(std::string_view command, int tag);
   std::optional<CommandLedger::Entry> answering_;  // see Answering()
-  std::unique_ptr<AppendOnlyFile> debugLog_;       // "debug.log", opened at the first line
+  // Searches not sent yet: their answer could not be told from an open search's.
+  std::deque<std::string> heldSearches_;
+  bool sendingHeld_ = false;
+  std::unique_ptr<AppendOnlyFile> debugLog_;  // "debug.log", opened at the first line
   MessageBoxFn messageBox_;
 };
 

@@ -119,13 +119,29 @@ TEST_F(AnswerInsideALaterSendTest, ASearchDetailRefusalInsideAPingsSendEndsTheDe
   EXPECT_EQ(link.searchDetails.at("bob").fullName, "設定なし");
 }
 
-TEST_F(AnswerInsideALaterSendTest, ASlowUserSearchAnsweredAfterAFriendSearchIsTheSearchs) {
+// Two searches are both answered "USERS ...", and Skype answers a slow user search after
+// quicker later commands: the second waits until the first is answered, so that each list is
+// read as its own search's. Searches of one kind are answered in order, and an earlier user
+// search's hits are not the current one's.
+TEST_F(AnswerInsideALaterSendTest, ASearchWaitsWhileAnotherAwaitsTheSameShapeOfAnswer) {
   link.SearchUsers("sato");
   link.SearchFriends();
+  EXPECT_EQ(transport.Commands().back(), "SEARCH USERS sato") << "SEARCH FRIENDS waits";
+  link.SendHeldSearches();
+  EXPECT_EQ(transport.Commands().back(), "SEARCH USERS sato") << "still waits";
   EXPECT_EQ(Receive("USERS sato.m, sato.k"), Ev(kSearchResults));
   EXPECT_EQ(link.searchResults, (std::vector<std::string>{"sato.m", "sato.k"}));
+  link.SendHeldSearches();
+  EXPECT_EQ(transport.Commands().back(), "SEARCH FRIENDS");
   EXPECT_EQ(Receive("USERS bob, carol"), Ev(kFriendList, "", "", "bob, carol"));
   EXPECT_EQ(link.friendList, (std::vector<std::string>{"bob", "carol"}));
+
+  link.SearchUsers("a");
+  link.SearchUsers("b");
+  EXPECT_EQ(transport.Commands().back(), "SEARCH USERS b") << "one kind is answered in order";
+  EXPECT_EQ(Receive("USERS a1"), Ev(0)) << "the earlier search's hits";
+  EXPECT_EQ(Receive("USERS b1"), Ev(kSearchResults));
+  EXPECT_EQ(link.searchResults, std::vector<std::string>{"b1"});
 }
 
 // Only the answer to the shutdown's PING detaches; a PING typed in the debug window, or a PONG
