@@ -45,6 +45,13 @@ std::string ObjectWord(std::string word) {
   return word;
 }
 
+// The key under which an entry with a command id waits: "#7".
+std::string IdKey(std::string_view id) {
+  std::string key(1, '#');
+  key += id;
+  return key;
+}
+
 std::string Joined(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
   std::string out;
   for (std::size_t i = from; i < to && i < words.size(); ++i) {
@@ -164,7 +171,7 @@ std::string_view WithoutCommandId(std::string_view text) {
 std::vector<std::string> CommandLedger::AnswerKeys(std::string_view command) {
   std::vector<std::string> keys;
   if (const std::string_view id = CommandIdOf(command); !id.empty())
-    keys.push_back("#" + std::string(id));
+    keys.push_back(IdKey(id));
   std::vector<std::string> words = Words(WithoutCommandId(command), 64);
   if (words.empty())
     return keys;
@@ -301,7 +308,7 @@ std::optional<CommandLedger::Entry> CommandLedger::TakeAnswer(std::string_view t
   if (entries_.empty())
     return std::nullopt;
   if (const std::string_view id = CommandIdOf(text); !id.empty()) {
-    if (const auto order = OldestFor("#" + std::string(id)))
+    if (const auto order = OldestFor(IdKey(id)))
       return Close(*order, true);
   }
   std::vector<std::string> words = Words(WithoutCommandId(text), kMaxKeyWords);
@@ -335,7 +342,7 @@ std::optional<CommandLedger::Entry> CommandLedger::TakeRefused(std::string_view 
                                                                std::uint32_t nowMs) {
   Expire(nowMs);
   if (!id.empty()) {
-    if (const auto order = OldestFor("#" + std::string(id)))
+    if (const auto order = OldestFor(IdKey(id)))
       return Close(*order, true);
   }
   for (const auto& [order, entry] : entries_) {
