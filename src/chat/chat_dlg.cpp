@@ -200,6 +200,9 @@ void CChatDlg::ChatCreateRefused(std::string_view partner, std::string_view reas
   if (partner == pendingPartner)
     pendingPartner.clear();
   Speak(AnnouncementKind::ChatNotice, chat_text::CreateRefused(AnnouncedName(partner), reason));
+  // The window opened for the chat that did not come: it shows the first chat there is.
+  if (surface_ != nullptr && currentChat_.empty() && sessions_.WindowCount() > 0)
+    ShowChatWindow(1);
 }
 
 void CChatDlg::ShowChatWindow(int window) {

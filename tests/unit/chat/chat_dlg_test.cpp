@@ -268,6 +268,15 @@ TEST_F(ChatDlgTest, ARefusedCreateIsToldAndNothingIsShown) {
   EXPECT_EQ(dlg.WindowCount(), 0);
   EXPECT_FALSE(window.IsEnabled(kInput));
   EXPECT_EQ(dlg.pendingPartner, "");
+  CloseWindow();
+
+  // With chats there, the window opened for the refused one shows the first.
+  Message("#bob/$taro;1", "bob", "やあ");
+  FakeDialogSurface& again = Open("佐藤 花子");
+  EXPECT_EQ(dlg.CurrentChat(), "");
+  dlg.ChatCreateRefused("佐藤 花子", "");
+  EXPECT_EQ(again.Caption(), "Parlino - チャット画面1");
+  EXPECT_EQ(dlg.CurrentChat(), "#bob/$taro;1");
 }
 
 // What a message is decides how it is logged and said: a topic, members coming and going and
