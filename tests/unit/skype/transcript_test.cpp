@@ -114,6 +114,8 @@ class TranscriptReplay : public SkypeLinkTest {
       return link.SearchFriends(), true;
     if (command == "PING")
       return link.Ping(), true;
+    if (command == "SEARCH MISSEDCHATMESSAGES")
+      return link.SearchMissedMessages(), true;
     if (w.size() < 2)
       return false;
     if (w[0] == "SET" && w[1] == "USERSTATUS")
@@ -160,6 +162,8 @@ class TranscriptReplay : public SkypeLinkTest {
       return false;
     }
     if (w[0] == "SET" && w[1] == "USER" && w.size() == 5) {
+      if (property == "ISAUTHORIZED")
+        return link.AnswerContactRequest(id, w[4] == "TRUE"), true;
       if (w[4] == "2")
         return link.AddContact(id), true;
       if (w[4] == "1")
@@ -211,6 +215,10 @@ class TranscriptReplay : public SkypeLinkTest {
         return link.RequestMessageTimestamp(id), true;
       if (property == "BODY")
         return link.RequestMessageBody(id), true;
+      if (property == "TYPE")
+        return link.RequestMessageType(id), true;
+      if (property == "USERS")
+        return link.RequestMessageUsers(id), true;
     }
     return false;
   }
@@ -242,7 +250,8 @@ class TranscriptReplay : public SkypeLinkTest {
   // A check is "NAME EXPECTED" with NAME one of userStatus, currentUserHandle, attached,
   // friendList, searchResults, conferenceActive, pendingCall, friendSearchPending,
   // userSearchPending, searchDetailAwaited (the hit, or - for none), own.fullName, own.moodText,
-  // viewed.fullName, awaited (how many commands await their answer), or "KIND KEY FIELD EXPECTED"
+  // viewed.fullName, awaited (how many commands await their answer), contactRequests (the
+  // askers), chatCreatesAwaited, or "KIND KEY FIELD EXPECTED"
   // with KIND call (status, partner), friend (fullName, onlineStatus) or search (fullName, country,
   // city, language).
   void Check(const std::string& body) {
@@ -318,6 +327,13 @@ class TranscriptReplay : public SkypeLinkTest {
       actual = link.viewedProfile.fullName;
     else if (name == "awaited")
       actual = std::to_string(link.ledger.OpenCount());
+    else if (name == "contactRequests") {
+      std::vector<std::string> askers;
+      for (const auto& request : link.contactRequests)
+        askers.push_back(request.first);
+      actual = Joined(askers);
+    } else if (name == "chatCreatesAwaited")
+      actual = Joined({link.chatCreatesAwaited.begin(), link.chatCreatesAwaited.end()});
     else
       FAIL() << "unknown check " << name;
     EXPECT_EQ(actual, expected) << name;
