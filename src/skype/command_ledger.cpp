@@ -108,39 +108,77 @@ std::pair<std::string, std::string> LeadingWords(std::string_view command) {
           words.size() < 2 ? std::string() : Upper(words[1])};
 }
 
-// The commands Skype gives a refusal code to when its text names no command word.
+// The commands Skype gives a refusal code to. A code listed here refuses only the commands of
+// its families, whatever word its text begins with; any other code belongs to the commands its
+// text names, or, naming none, to any.
 struct RefusalFamily {
   std::string_view code;
   std::string_view verb;    // the command's first word, empty for any
   std::string_view object;  // its second word (the first for a chat message), empty for any
 };
-constexpr std::array<RefusalFamily, 11> kRefusalFamilies{{
+constexpr std::array<RefusalFamily, 17> kRefusalFamilies{{
+    {"3", "SEARCH", ""},           // "Search: unknown WHAT" (see SearchKindMayBeUnknown)
+    {"10", "GET", ""},             // invalid property
+    {"10", "SET", ""},             //
     {"14", "GET", "CHATMESSAGE"},  // invalid message id
     {"15", "GET", "CHATMESSAGE"},  // unknown message
+    {"16", "GET", "CHATMESSAGE"},  // invalid property of a message
     {"43", "CHATMESSAGE", ""},     // empty message
     {"105", "CHATMESSAGE", ""},    // invalid chat name
     {"509", "CHATMESSAGE", ""},
     {"510", "CHATMESSAGE", ""},
     {"511", "CHATMESSAGE", ""},  // sending to the chat failed
+    {"518", "SET", "USER"},      // invalid BUDDYSTATUS or ISAUTHORIZED
+    {"519", "SET", "USER"},      // updating it failed
     {"8", "", "USER"},           // invalid user handle
     {"9", "", "USER"},           // unknown user
     {"26", "", "USER"},
     {"28", "SET", "USERSTATUS"},  // unknown user status
 }};
 
+// Every Skype knows the friend list and the user search; "unknown WHAT" refuses another kind
+// (SEARCH MISSEDCHATMESSAGES of an older Skype), even while a slow user search sent before it
+// is still out.
+bool SearchKindMayBeUnknown(std::string_view kind) {
+  return kind != "FRIENDS" && kind != "USERS";
+}
+
 bool RefusalFits(std::string_view word, std::string_view code, std::string_view command) {
   auto [first, second] = LeadingWords(command);
   first = ObjectWord(first);
   second = ObjectWord(second);
-  if (!word.empty())
-    return first == word || second == word;
+  bool coded = false;
   for (const RefusalFamily& family : kRefusalFamilies) {
     if (family.code != code)
       continue;
-    return (family.verb.empty() || first == family.verb) &&
-           (family.object.empty() || second == family.object);
+    coded = true;
+    if ((family.verb.empty() || first == family.verb) &&
+        (family.object.empty() || second == family.object) &&
+        (code != "3" || SearchKindMayBeUnknown(second)))
+      return true;
   }
+  if (coded)
+    return false;
+  if (!word.empty())
+    return first == word || second == word;
   return true;
+}
+
+// Whether a chat Skype reports can be the one "CHAT CREATE <partner>" opened. Skype names a
+// dialog "#<creator>/$<partner>;<hex>"; a name of another shape may be anyone's.
+bool ChatNameFits(std::string_view chatName, std::string_view command) {
+  const std::vector<std::string> words = Words(WithoutCommandId(command), 3);
+  if (words.size() < 3)
+    return true;
+  const std::string partner = Upper(words[2]);
+  const std::size_t slash = chatName.find("/$");
+  const std::size_t semicolon = chatName.find(';', slash == std::string_view::npos ? 0 : slash);
+  if (!chatName.starts_with('#') || slash == std::string_view::npos ||
+      semicolon == std::string_view::npos)
+    return true;
+  const std::string creator = Upper(std::string(chatName.substr(1, slash - 1)));
+  const std::string other = Upper(std::string(chatName.substr(slash + 2, semicolon - slash - 2)));
+  return creator == partner || other == partner;
 }
 
 }  // namespace
@@ -283,6 +321,17 @@ std::optional<std::uint64_t> CommandLedger::OldestFor(const std::string& key) {
   return orders.front();
 }
 
+std::optional<std::uint64_t> CommandLedger::OldestCreateOf(std::string_view chatName) {
+  if (!OldestFor("CHAT * STATUS"))
+    return std::nullopt;
+  for (const std::uint64_t order : byKey_.at("CHAT * STATUS")) {
+    const auto entry = entries_.find(order);
+    if (entry != entries_.end() && ChatNameFits(chatName, entry->second.command))
+      return order;
+  }
+  return std::nullopt;
+}
+
 std::optional<CommandLedger::Entry> CommandLedger::Close(std::uint64_t order, bool passOverOlder) {
   const auto it = entries_.find(order);
   if (it == entries_.end())
@@ -328,7 +377,9 @@ std::optional<CommandLedger::Entry> CommandLedger::TakeAnswer(std::string_view t
     const std::string& status = words[3];
     const bool answers = (words[0] == "CALL" && (status == "UNPLACED" || status == "ROUTING")) ||
                          words[0] == "CHAT" || (words[0] == "CHATMESSAGE" && status == "SENDING");
-    if (answers)
+    if (answers && words[0] == "CHAT")
+      oldest = OldestCreateOf(words[1]);
+    else if (answers)
       oldest = OldestFor(words[0] + " * STATUS");
   }
   if (!oldest)

@@ -19,7 +19,8 @@ namespace parlino {
 //
 // What a command's answer looks like is read from the command alone: "GET USER bob FULLNAME" is
 // answered by "USER bob FULLNAME ...", "SEARCH FRIENDS" by "USERS ...", "CALL bob" by
-// "CALL <new id> STATUS ...", a command of unknown shape by its own echo or "OK". A command
+// "CALL <new id> STATUS ...", "CHAT CREATE bob" by "CHAT #taro/$bob;<hex> STATUS ..." (a chat
+// whose name can be bob's), a command of unknown shape by its own echo or "OK". A command
 // with an id ("#7 GET USERSTATUS", typed in the debug window) is answered by the text that
 // carries the same id.
 //
@@ -51,8 +52,9 @@ class CommandLedger {
   // The entry a refusal answers, closed: the oldest open one it can belong to. A refusal that
   // names a word ("GET" of "ERROR 7 GET: invalid WHAT", "CALL" of "ERROR 559 CALL: Action
   // failed" for an ALTER CALL) belongs to commands that carry it as their first or second word;
-  // one that names none belongs to the commands its code is given for ("ERROR 15 Unknown
-  // message": a GET CHATMESSAGE), or, for a code of no known command, to any. id: the refusal's
+  // one that names none belongs to any. A code Skype gives only certain commands belongs to
+  // them alone, whatever its text ("ERROR 15 Unknown message": a GET CHATMESSAGE; "ERROR 3
+  // Search: unknown WHAT": a search of a kind an older Skype may not know). id: the refusal's
   // command id ("#7 ERROR ..."), empty when it carries none.
   std::optional<Entry> TakeRefused(std::string_view word, std::string_view code,
                                    std::string_view id, std::uint32_t nowMs);
@@ -74,6 +76,8 @@ class CommandLedger {
   std::optional<Entry> Close(std::uint64_t order, bool passOverOlder);
   void Expire(std::uint32_t nowMs);
   std::optional<std::uint64_t> OldestFor(const std::string& key);
+  // The oldest open CHAT CREATE whose partner the chat's name can be.
+  std::optional<std::uint64_t> OldestCreateOf(std::string_view chatName);
 
   std::map<std::uint64_t, Entry> entries_;                  // the open entries by order
   std::map<std::string, std::deque<std::uint64_t>> byKey_;  // answer key -> orders, oldest first

@@ -20,9 +20,12 @@ TEST_F(SkypeSimHabits, AnAnswerComesInsideTheNextSendOrFromTheTimer) {
 }
 
 TEST_F(SkypeSimHabits, ChatMessagesEmptyValuesAndLogoutAreSpokenAsRecorded) {
+  // A received message: its chat's activity, then the message itself (the first is announced).
   EXPECT_EQ(Control("chat-message alice こんにちは"), "");
-  ASSERT_EQ(controlTexts_.size(), 1u);
-  EXPECT_TRUE(controlTexts_[0].starts_with("CHATMESSAGE ")) << controlTexts_[0];
+  ASSERT_EQ(controlTexts_.size(), 2u);
+  EXPECT_TRUE(controlTexts_[0].starts_with("CHAT ")) << controlTexts_[0];
+  EXPECT_TRUE(controlTexts_[1].starts_with("CHATMESSAGE ")) << controlTexts_[1];
+  EXPECT_TRUE(controlTexts_[1].ends_with(" STATUS RECEIVED")) << controlTexts_[1];
   Send("GET USER alice HOMEPAGE");
   EXPECT_EQ(Tick(1), std::vector<std::string>{"USER alice HOMEPAGE"});
   Send("GET PROFILE PHONE_HOME");

@@ -76,6 +76,31 @@ TEST(CommandLedger, ARefusalBelongsToTheCommandsItsWordOrCodeNames) {
   EXPECT_FALSE(ledger.TakeRefused("GET", "7", "", 1));
 }
 
+// A code Skype gives certain commands refuses only them: a property's refusal passes over the
+// searches still out, "unknown WHAT" over a slow user search. A chat Skype opened answers only
+// the CHAT CREATE whose partner it can be.
+TEST(CommandLedger, ACodeOfCertainCommandsAndAChatOfAnotherPartnerPassOtherEntriesBy) {
+  CommandLedger ledger;
+  ledger.Enter("SEARCH FRIENDS", 0, 0);
+  ledger.Enter("SEARCH USERS sato", 0, 0);
+  ledger.Enter("SEARCH MISSEDCHATMESSAGES", 0, 0);
+  ledger.Enter("GET CHATMESSAGE 5 TYPE", 0, 0);
+  ledger.Enter("SET USER bob ISAUTHORIZED TRUE", 0, 0);
+  EXPECT_EQ(ledger.TakeRefused("", "10", "", 1)->command, "GET CHATMESSAGE 5 TYPE");
+  EXPECT_EQ(ledger.TakeRefused("", "3", "", 1)->command, "SEARCH MISSEDCHATMESSAGES");
+  EXPECT_EQ(ledger.TakeRefused("", "519", "", 1)->command, "SET USER bob ISAUTHORIZED TRUE");
+  EXPECT_FALSE(ledger.TakeRefused("", "16", "", 1));
+  EXPECT_FALSE(ledger.TakeRefused("", "3", "", 1)) << "every Skype knows these searches";
+  EXPECT_EQ(ledger.OpenCount(), 2u);
+
+  ledger.Enter("CHAT CREATE bob", 0, 0);
+  ledger.Enter("CHAT CREATE carol", 0, 0);
+  EXPECT_EQ(ledger.TakeAnswer("CHAT #taro/$carol;1 STATUS DIALOG", 1)->command,
+            "CHAT CREATE carol");
+  EXPECT_FALSE(ledger.TakeAnswer("CHAT #dave/$taro;2 STATUS DIALOG", 1)) << "dave's own chat";
+  EXPECT_EQ(ledger.TakeAnswer("CHAT #taro/$Bob;3 STATUS DIALOG", 1)->command, "CHAT CREATE bob");
+}
+
 // Skype's answer comes inside the send of a later command: each refusal is matched to the
 // command it answers, not to the one being sent when it came.
 class AnswerInsideALaterSendTest : public SkypeAnswersInsideTheSendTest {};

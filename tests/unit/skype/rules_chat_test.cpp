@@ -142,7 +142,8 @@ TEST_F(ChatMessageRefusedTest, ARefusedMessageQueryNamesItsMessage) {
 }
 
 // Skype says no to CHAT CREATE (a full name for a Skype name) and to the missed-message search
-// (an older Skype): inside the send, or later by the codes and words Skype uses.
+// (an older Skype): inside the send, or later, matched to the command it answers. An older
+// Skype refuses the search at once, also while a slow user search sent before it is still out.
 TEST_F(ChatMessageRefusedTest, RefusedCreatesAndSearchesAreTold) {
   using namespace skype_event;
   replies["CHAT CREATE 佐藤 花子"] =
@@ -165,9 +166,17 @@ TEST_F(ChatMessageRefusedTest, RefusedCreatesAndSearchesAreTold) {
   replies.clear();
   link.SearchMissedMessages();
   link.SearchUsers("sato");
-  EXPECT_EQ(Receive("ERROR 3 Search: unknown WHAT"), Ev(0)) << "a user search is out too";
-  link.userSearchPending = 0;
   EXPECT_EQ(Receive("ERROR 3 Search: unknown WHAT"), Ev(kMissedMessagesRefused));
+  EXPECT_EQ(Receive("USERS sato.m"), Ev(kSearchResults)) << "the user search is still answered";
+  EXPECT_EQ(link.searchResults, std::vector<std::string>{"sato.m"});
+
+  link.SearchUsers("suzuki");
+  link.SearchMissedMessages();
+  EXPECT_EQ(Receive("ERROR 3 Search: unknown WHAT"), Ev(kMissedMessagesRefused))
+      << "not the slow user search's";
+  EXPECT_EQ(link.missedMessagesSearchPending, 0);
+  EXPECT_EQ(Receive("USERS suzuki.k"), Ev(kSearchResults));
+  EXPECT_EQ(link.searchResults, std::vector<std::string>{"suzuki.k"});
 }
 
 }  // namespace
