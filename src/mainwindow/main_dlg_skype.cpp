@@ -16,6 +16,8 @@ using namespace main_window;
 namespace {
 
 constexpr int kAttached = 4;                // OnAttachStatus: Skype accepted us
+constexpr int kAwaitingPermission = 2;      // OnAttachStatus: Skype asks its user first
+constexpr int kApiAvailable = 5;            // OnAttachStatus: Skype can be attached again
 constexpr int kActiveCallsAfterAttach = 0;  // the reply becomes event 1101
 
 // Menu items that need Skype.
@@ -44,8 +46,7 @@ bool CMainDlg::OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr
     return true;
   }
   if (message == link_->attachMessage) {
-    if (link_->OnAttachStatus(lParam, wParam) == kAttached)
-      SetSkypeConnected(1, 0);
+    OnAttachMessage(lParam, wParam);
     result = 1;
     return true;
   }
@@ -70,6 +71,21 @@ bool CMainDlg::OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr
     return false;
   }
   return false;
+}
+
+// Every attach is spoken; so is Skype's wait for its user to allow the connection, which
+// otherwise goes unnoticed behind Skype's own window. A Skype that can be attached again (a user
+// logged in) is looked for at once.
+void CMainDlg::OnAttachMessage(std::intptr_t status, WindowHandle window) {
+  const int result = link_->OnAttachStatus(status, window);
+  if (result == kAttached) {
+    SetSkypeConnected(1, 0);
+    Speak(AnnouncementKind::LoginState, kAttachedText);
+  } else if (result == kAwaitingPermission) {
+    Speak(AnnouncementKind::LoginState, kAllowConnectionText);
+  } else if (result == kApiAvailable && link_->skypeWindow == 0) {
+    link_->Discover();
+  }
 }
 
 // Only Skype's own window is listened to, and only once it has attached: a text from any other
@@ -106,6 +122,8 @@ bool CMainDlg::HandleText(std::string_view bytes) {
   if (event.code == 0 && debugMode != 0 && WindowExists(dialogs_.debug.get()))
     dialogs_.debug->LogOtherText(SkypeLink::ToDisplayText(bytes));
   DispatchEvent(event);
+  if (link_)
+    link_->SendHeldSearches();
   return event.code != skype_event::kPong;
 }
 
@@ -266,6 +284,18 @@ void CMainDlg::DispatchEvent(const SkypeEvent& event) {
     case kMessageBody: OnMessageBody(event); break;
     case kChatMessageRefused: OnChatMessageRefused(event); break;
     case kChatMessageQueryRefused: OnChatMessageQueryRefused(event); break;
+    case kMessageType: OnMessageType(event); break;
+    case kMessageUsers: OnMessageUsers(event); break;
+    case kMessageEdited: OnMessageEdited(event); break;
+    case kChatActivity: OnChatActivity(); break;
+    case kMissedMessages: OnMissedMessages(event); break;
+    case kMissedMessagesRefused: OnMissedMessagesRefused(); break;
+    case kChatCreateRefused: OnChatCreateRefused(event); break;
+
+    // Contact requests.
+    case kContactRequest: OnContactRequest(event); break;
+    case kContactRequestAnswered: OnContactRequestAnswered(event); break;
+    case kContactRequestRefused: OnContactRequestRefused(event); break;
 
     default:
       break;
@@ -335,10 +365,18 @@ void CMainDlg::SetSkypeConnected(int connectedNow, int keepPresenceMenus) {
 
   if (on) {
     if (keepPresenceMenus == 0) {
+      // Another user may have logged in, or Skype restarted: every contact's presence is asked
+      // anew once the contact list has come, and none is taken from the previous attach.
+      for (auto& [name, contact] : link_->friends)
+        contact.onlineStatus = std::string(kUnknownPresence);
+      link_->friendPollEnabled = 0;
+      link_->friendStatusesKnown = 0;
+      surface_->StartTimer(timer::kOnlinePoll, timer::kOnlinePollMs);
       link_->RequestCurrentUserHandle();
       link_->RequestUserStatus();
       link_->SearchFriends();
       link_->SearchActiveCalls(kActiveCallsAfterAttach);
+      SearchMissedMessagesAfterAttach();
     }
     surface_->StartTimer(timer::kActiveCallPoll, timer::kActiveCallPollMs);
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 // Named objects, timers and texts of the main window that more than one of its files use.
 namespace parlino::main_window {
 
@@ -17,6 +19,9 @@ inline constexpr const char* kSkypeMissingText =
 inline constexpr const char* kExitQuestion = "Parlinoを終了してもよろしいですか？";
 inline constexpr const char* kExitCaption = "Parlino終了";
 inline constexpr const char* kAboutMenuText = "バージョン情報 Parlino(&A)...";
+inline constexpr const char* kAttachedText = "Skypeに接続しました";
+inline constexpr const char* kAllowConnectionText = "Skypeの画面でParlinoの接続を許可してください";
+inline constexpr std::string_view kUnknownPresence = "UNKNOWN";
 inline constexpr const char* kLoggedOutText = "Skypeが終了したかユーザがログアウトしました。";
 inline constexpr const char* kLoggedOutCaption = "Skype終了";
 // Posted by the logout's handling to itself: the box saying Skype is gone is shown once the

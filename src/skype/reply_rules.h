@@ -32,18 +32,19 @@ std::span<const ReplyRule> ReplyRuleChain();
 SkypeEvent RunReplyRules(SkypeLink& link, std::string_view text, int* takenBy = nullptr);
 
 // Skype's refusal of a command: "ERROR <code> <text>" (older clients write "Error"), with what
-// is known of the command it answers. Skype answers from inside the send of the command, so the
-// command in flight is the one refused; a refusal that arrives later is known only by the
-// command word Skype names in its text ("CALL" of "ERROR 92 CALL: Unrecognised identity").
+// is known of the command it answers. The link's ledger names the command: the oldest still
+// awaiting an answer that the refusal can belong to (Skype answers in the order sent, inside the
+// send of the command, of a later one, or after). When the ledger holds none, the refusal is
+// known only by the command word Skype names in its text ("CALL" of "ERROR 92 CALL: ...").
 struct CommandRefusal {
-  std::string_view command;      // the command being sent when the refusal came, else empty
+  std::string_view command;      // the command the ledger says it answers, else empty
   std::string_view commandWord;  // the upper-case word before ':' or ' ' in the text, else empty
   std::string_view code;         // "92"
   std::string_view text;         // "CALL: Unrecognised identity"
 };
 
 // Reads an error reply; nothing when the text is not one.
-std::optional<CommandRefusal> ReadRefusal(std::string_view text, std::string_view commandInFlight);
+std::optional<CommandRefusal> ReadRefusal(std::string_view text, std::string_view answered);
 
 // One refusal rule: takes the refusal of a command its chain waits for, ends that wait, and
 // yields the event that tells the waiting window.
@@ -124,6 +125,18 @@ RuleResult MessageProperty(SkypeLink& link, std::string_view text);
 RuleResult ChatMessageRefused(SkypeLink& link, const CommandRefusal& refusal);
 // Skype refused a property of a message (GET CHATMESSAGE): that message's chain ends (1711).
 RuleResult ChatMessageQueryRefused(SkypeLink& link, const CommandRefusal& refusal);
+RuleResult ChatActivity(SkypeLink& link, std::string_view text);
+RuleResult MissedMessages(SkypeLink& link, std::string_view text);
+// Skype refused CHAT CREATE: the partner asked for comes back (1718).
+RuleResult ChatCreateRefused(SkypeLink& link, const CommandRefusal& refusal);
+// Skype does not know SEARCH MISSEDCHATMESSAGES (1714).
+RuleResult MissedMessagesRefused(SkypeLink& link, const CommandRefusal& refusal);
+
+// Contact requests (rules_contact_requests.cpp).
+RuleResult ContactRequest(SkypeLink& link, std::string_view text);
+RuleResult ContactRequestAnswered(SkypeLink& link, std::string_view text);
+// Skype refused the answer to a contact request (1015).
+RuleResult ContactRequestRefused(SkypeLink& link, const CommandRefusal& refusal);
 }  // namespace reply_rules
 
 }  // namespace parlino

@@ -24,16 +24,31 @@ struct Notice {
   std::string_view value;
 };
 
+// The length of the object word (with its blank) that text starts with, 0 when it does not.
+// A chat message is one object under both of Skype's spellings: "MESSAGE 5 ..." (the first
+// protocol) and "CHATMESSAGE 5 ..." (what later clients send whatever was asked), so a rule
+// written for either takes both.
+inline std::size_t ObjectLength(std::string_view text, std::string_view object) {
+  if (text.starts_with(object))
+    return object.size();
+  if (object == "MESSAGE " && text.starts_with("CHATMESSAGE "))
+    return 12;
+  if (object == "CHATMESSAGE " && text.starts_with("MESSAGE "))
+    return 8;
+  return 0;
+}
+
 // The notice of a text that starts with object (for example "CALL "), or nothing when no blank
 // follows the id. The property ends at the next blank or at the end of the text.
 inline std::optional<Notice> ReadNotice(std::string_view text, std::string_view object) {
-  if (!text.starts_with(object))
+  const std::size_t objectEnd = ObjectLength(text, object);
+  if (objectEnd == 0)
     return std::nullopt;
-  const std::size_t idEnd = text.find(' ', object.size());
+  const std::size_t idEnd = text.find(' ', objectEnd);
   if (idEnd == std::string_view::npos)
     return std::nullopt;
   Notice notice;
-  notice.id = text.substr(object.size(), idEnd - object.size());
+  notice.id = text.substr(objectEnd, idEnd - objectEnd);
   const std::size_t propertyAt = idEnd + 1;
   const std::size_t propertyEnd = std::min(text.find(' ', propertyAt), text.size());
   notice.property = text.substr(propertyAt, propertyEnd - propertyAt);
@@ -54,6 +69,15 @@ inline std::optional<Notice> ReadNotice(std::string_view text, std::string_view 
 // The first word of a value (up to a blank or the end): a status word such as "ROUTING".
 inline std::string_view FirstWord(std::string_view value) {
   return value.substr(0, std::min(value.find(' '), value.size()));
+}
+
+// The text from `from` up to the first blank after it, or to the end of the text: the property
+// word of a reply whose value is empty and sent without its blank ("PROFILE PHONE_HOME").
+inline std::string_view WordUpToEnd(std::string_view text, std::size_t from) {
+  if (from > text.size())
+    return {};
+  const std::size_t blank = std::min(text.find(' ', from), text.size());
+  return text.substr(from, blank - from);
 }
 
 // The text from `from` up to the first blank after it; empty when no blank follows.

@@ -7,14 +7,20 @@ namespace parlino::reply_rules {
 
 using namespace reply_text;
 
+// Only the answer to the shutdown's own PING detaches; a PING typed in the debug window, or a
+// PONG nobody asked for, leaves the link attached.
 RuleResult Pong(SkypeLink& link, std::string_view text) {
   if (!StartsWith(text, "PONG"))
     return {};
-  if (link.alivePingsAwaited > 0) {
-    --link.alivePingsAwaited;
+  const CommandLedger::Entry* ping = link.Answering();
+  const int tag = ping != nullptr ? ping->tag : 0;
+  if (tag == SkypeLink::kAlivePing || (ping == nullptr && link.alivePingsAwaited > 0)) {
+    if (link.alivePingsAwaited > 0)
+      --link.alivePingsAwaited;
     return EventOf(skype_event::kSkypeAlive);
   }
-  link.skypeWindow = 0;
+  if (tag == SkypeLink::kShutdownPing)
+    link.skypeWindow = 0;
   return EventOf(skype_event::kPong);
 }
 
@@ -29,6 +35,9 @@ RuleResult CurrentUserHandle(SkypeLink& link, std::string_view text) {
 RuleResult UserStatus(SkypeLink& link, std::string_view text) {
   constexpr std::string_view kPrefix = "USERSTATUS ";
   if (!StartsWith(text, kPrefix))
+    return {};
+  // The user logged out of Skype: the link detaches (after the chain), as for CONNSTATUS.
+  if (RestAfter(text, kPrefix.size()) == "LOGGEDOUT")
     return {};
   link.userStatus = RestAfter(text, kPrefix.size());
   return EventOf(skype_event::kUserStatus).Value(link.userStatus);

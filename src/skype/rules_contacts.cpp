@@ -54,10 +54,21 @@ std::optional<std::string_view> BuddyStatusChange(
   return std::nullopt;
 }
 
+// A USERS list answers a SEARCH FRIENDS, a user search or another search: the ledger tells which.
+// A list that answers no command the ledger holds is taken by the old marks alone.
+bool AnswersSearch(const SkypeLink& link, bool friends) {
+  const CommandLedger::Entry* entry = link.Answering();
+  if (entry == nullptr)
+    return true;
+  const std::string_view command = WithoutCommandId(entry->command);
+  // An earlier user search's hits are not the current search's.
+  return friends ? command == "SEARCH FRIENDS" : command == link.userSearchCommand;
+}
+
 }  // namespace
 
 RuleResult FriendList(SkypeLink& link, std::string_view text) {
-  if (!StartsWith(text, kUsers) || link.friendSearchPending == 0)
+  if (!StartsWith(text, kUsers) || link.friendSearchPending == 0 || !AnswersSearch(link, true))
     return {};
   const std::string_view list = RestAfter(text, kUsers.size());
   link.friendList = SplitList(list);
@@ -77,7 +88,7 @@ RuleResult FriendList(SkypeLink& link, std::string_view text) {
 }
 
 RuleResult SearchResults(SkypeLink& link, std::string_view text) {
-  if (!StartsWith(text, kUsers) || link.userSearchPending == 0)
+  if (!StartsWith(text, kUsers) || link.userSearchPending == 0 || !AnswersSearch(link, false))
     return {};
   link.searchResults = SplitList(RestAfter(text, kUsers.size()));
   link.userSearchPending = 0;

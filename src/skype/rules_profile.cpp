@@ -108,7 +108,7 @@ constexpr std::string_view kUser = "USER ";
 RuleResult OwnProfileValue(SkypeLink& link, std::string_view text) {
   if (!StartsWith(text, kProfile))
     return {};
-  const std::string_view property = WordAfter(text, kProfile);
+  const std::string_view property = WordUpToEnd(text, kProfile.size());
   RequestMark* request = ActiveRequest(link.profileRequests, property);
   if (request == nullptr)
     return {};
@@ -123,7 +123,7 @@ RuleResult OwnProfileValue(SkypeLink& link, std::string_view text) {
 RuleResult OwnProfileSet(SkypeLink& link, std::string_view text) {
   if (!StartsWith(text, kProfile))
     return {};
-  const std::string_view property = WordAfter(text, kProfile);
+  const std::string_view property = WordUpToEnd(text, kProfile.size());
   const auto it = link.profileUpdates.find(std::string(property));
   if (it != link.profileUpdates.end())
     it->second.active = 0;
@@ -135,7 +135,7 @@ RuleResult UserProperty(SkypeLink& link, std::string_view text) {
     return {};
   const std::string_view handle = WordAfter(text, kUser);
   const std::size_t propertyAt = kUser.size() + handle.size() + 1;
-  const std::string_view property = WordAt(text, propertyAt);
+  const std::string_view property = WordUpToEnd(text, propertyAt);
   RequestMark* request = ActiveRequest(link.userPropertyRequests, property);
   // Only the user asked about: a late reply about the user viewed before, or a notice about
   // someone else, leaves the viewed profile alone.

@@ -54,6 +54,12 @@ std::string WithCrLf(std::string_view text) {
   return out;
 }
 
+// The list answers of SEARCH: an empty one may lack the blank after its keyword.
+bool IsListWord(std::string_view text) {
+  return text == "USERS" || text == "CALLS" || text == "CHATS" || text == "CHATMESSAGES" ||
+         text == "MESSAGES" || text == "GROUPS";
+}
+
 }  // namespace
 
 SkypeLink::SkypeLink(SkypeTransport& transport, SystemServices& system, MessageBoxFn messageBox,
@@ -70,41 +76,69 @@ void SkypeLink::Discover() {
 }
 
 int SkypeLink::OnAttachStatus(std::intptr_t status, WindowHandle window) {
+  // A second Skype answering the discover while the first is attached is not listened to: the
+  // first keeps the link until it detaches (its logout, its refusal, or no answer to a send).
+  const bool another = skypeWindow != 0 && window != skypeWindow;
   switch (status) {
     case 0:
+      if (another) {
+        AppendDebugLog("attach of a second Skype ignored \n");
+        return 0;
+      }
+      if (skypeWindow != window)
+        ledger.Clear();
       skypeWindow = window;
       return 4;
     case 1:
-      return 2;
+      return another ? 0 : 2;
     case 2:
+      if (another)
+        return 0;
       if (refusalShown == 0) {
         if (messageBox_)
           messageBox_(kRefusedText, kRefusedCaption, mb::kIconError);
         refusalShown = 1;
       }
+      if (skypeWindow != 0)
+        SkypeGone();  // the user took back the permission
       return 1;
     case 3:
+      if (another)
+        return 0;
+      if (skypeWindow != 0)
+        SkypeGone();
       return 3;
+    case kApiAvailable:
+      return 5;
     default:
       return 0;
   }
 }
 
 int SkypeLink::Send(std::string_view command) {
+  return SendTagged(command, 0);
+}
+
+int SkypeLink::SendTagged(std::string_view command, int tag) {
   command = UpToZero(command);
   if (command.empty() || command.size() > kMaxCommandBytes)
     return 0;
 
+  if (tag == 0 && ledger.AnswerCollides(command)) {
+    // Sent once the other search is answered: the order of answers alone could not tell them
+    // apart, as Skype answers a slow search after quicker later commands.
+    heldSearches_.emplace_back(command);
+    return 1;
+  }
   std::string wire(command);
   wire += '\0';  // Skype reads a zero-terminated text; cbData counts the zero
   AppendDebugLog(std::string(command) + " \n");
   const WindowHandle target = skypeWindow;
-  // Skype answers from inside the send: a reply handled meanwhile answers this command.
-  const std::string_view outerCommand = commandInFlight_;
-  commandInFlight_ = command;
+  // Entered before the send: Skype may answer from inside it.
+  const std::uint64_t entry = ledger.Enter(command, tag, system_.TickCount());
   const std::optional<long> answer = transport_.SendCopyData(target, ownerWindow, wire);
-  commandInFlight_ = outerCommand;
   if (!answer) {
+    ledger.Withdraw(entry);
     // Skype's window is gone or hung. Unless a text handled inside the send detached or
     // attached anew already, Skype is treated as gone, as after its logout notice.
     if (target != 0 && skypeWindow == target)
@@ -115,6 +149,23 @@ int SkypeLink::Send(std::string_view command) {
     transport_.NotifyOwner(ownerWindow, kSentEchoMessage, command);
   }
   return 1;
+}
+
+void SkypeLink::SendHeldSearches() {
+  if (sendingHeld_ || heldSearches_.empty())
+    return;
+  sendingHeld_ = true;
+  for (std::size_t i = 0; i < heldSearches_.size();) {
+    if (ledger.AnswerCollides(heldSearches_[i])) {
+      ++i;
+      continue;
+    }
+    const std::string command = std::move(heldSearches_[i]);
+    heldSearches_.erase(heldSearches_.begin() + static_cast<std::ptrdiff_t>(i));
+    Send(command);
+    i = 0;  // a send may have answered or entered anything
+  }
+  sendingHeld_ = false;
 }
 
 void SkypeLink::ForgetOldEndedCalls(std::string_view text) {
@@ -156,6 +207,7 @@ void SkypeLink::KeepEndedCallsWithinBound() {
 
 void SkypeLink::SkypeGone() {
   skypeWindow = 0;
+  ledger.Clear();         // a Skype that is gone answers nothing more
   alivePingsAwaited = 0;  // a Skype that is gone answers none of them
   // Nothing more will be told about the calls that were live, not even their end: as far as the
   // program can know they are over, and they are kept and forgotten as ended calls are. A call
@@ -187,19 +239,39 @@ SkypeEvent SkypeLink::Decode(std::string_view bytes) {
     repaired = text::SanitizeUtf8(raw);
     text = repaired;
   }
-  SkypeEvent event = RunReplyRules(*this, text);
-  ForgetOldEndedCalls(text);
-  if (event.code != 0)
-    return event;
+  // Some Skype builds put blanks in front of a text; a command id ("#7 ") is the ledger's.
+  const std::size_t start = text.find_first_not_of(' ');
+  text = start == std::string_view::npos ? std::string_view() : text.substr(start);
+  const std::string_view withId = text;
+  const std::string_view id = CommandIdOf(text);
+  text = WithoutCommandId(text);
+  // An empty list may come without its blank ("USERS"); the rules read "USERS ".
+  std::string list;
+  if (IsListWord(text)) {
+    list = std::string(text) + ' ';
+    text = list;
+  }
+  const std::uint32_t now = system_.TickCount();
 
-  if (text.starts_with("CONNSTATUS LOGGEDOUT")) {
-    SkypeGone();
-  } else if (const std::optional<CommandRefusal> refusal = ReadRefusal(text, commandInFlight_)) {
+  if (std::optional<CommandRefusal> refusal = ReadRefusal(text, {})) {
+    const std::optional<CommandLedger::Entry> refused =
+        ledger.TakeRefused(refusal->commandWord, refusal->code, id, now);
+    if (refused)
+      refusal->command = WithoutCommandId(refused->command);
     AppendDebugLog("refused: " +
                    std::string(refusal->command.empty() ? refusal->commandWord : refusal->command) +
                    " -> " + std::string(text) + " \n");
     return RunRefusalRules(*this, *refusal);
   }
+
+  answering_ = ledger.TakeAnswer(withId, now);
+  SkypeEvent event = RunReplyRules(*this, text);
+  answering_.reset();
+  ForgetOldEndedCalls(text);
+  if (event.code != 0)
+    return event;
+  if (text.starts_with("CONNSTATUS LOGGEDOUT") || text.starts_with("USERSTATUS LOGGEDOUT"))
+    SkypeGone();
   return {};
 }
 

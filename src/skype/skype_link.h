@@ -15,6 +15,7 @@
 #include "platform/skype_transport.h"
 #include "platform/system_services.h"
 #include "platform/window_handle.h"
+#include "skype/command_ledger.h"
 #include "skype/skype_event.h"
 #include "skype/skype_records.h"
 #include "skype/skype_vocabulary.h"
@@ -39,6 +40,9 @@ class SkypeLink {
   static constexpr std::size_t kDisplayUnits = 1024;            // UTF-16 units of a display copy
   static constexpr std::size_t kConferenceLegSlots = 10;
   static constexpr std::size_t kParticipantSlots = 10;  // CONF_PARTICIPANT indexes 0 to 9
+  // What a PING's sender wants of its PONG (CommandLedger::Entry::tag).
+  static constexpr int kShutdownPing = 1;  // the link ends: the PONG detaches
+  static constexpr int kAlivePing = 2;     // CheckSkypeAlive: the PONG is event 1010
 
   SkypeLink(SkypeTransport& transport, SystemServices& system, MessageBoxFn messageBox,
             WindowHandle owner, int echoOutgoing);
@@ -51,15 +55,24 @@ class SkypeLink {
   void Discover();
   // Handles the attach message: status is its lParam, window its wParam. Returns 4 on success
   // (window becomes skypeWindow), 2 pending authorisation, 1 refused (A002 shown once), 3 not
-  // available, 0 anything else.
+  // available, 5 API available again (discover now), 0 anything else. Refused or not available
+  // from the attached Skype detaches as a logout does; a status from a second Skype while one is
+  // attached is ignored (0).
+  static constexpr std::intptr_t kApiAvailable = 0x8001;
   int OnAttachStatus(std::intptr_t status, WindowHandle window);
   // Sends one command (UTF-8, up to its first zero byte). 0 when it is empty or longer than
   // kMaxCommandBytes (nothing is sent or logged); otherwise 1, also when detached. When Skype's
   // window does not answer (gone, or hung past the transport's time limit) the link detaches
   // and tells the owner as for a logout (kLoggedOutMessage).
   int Send(std::string_view command);
-  // Decodes the exactly cbData bytes of an inbound WM_COPYDATA and runs the reply rules.
+  // Sends the searches held back while another search awaited the same shape of answer, as far
+  // as they no longer collide. The main window calls it after each text it handled.
+  void SendHeldSearches();
+  // Decodes the exactly cbData bytes of an inbound WM_COPYDATA and runs the reply rules. Leading
+  // blanks and a command id ("#7 ") are not part of the text the rules read.
   SkypeEvent Decode(std::string_view bytes);
+  // While the rules read a text: the ledger's entry it answers; nullptr for a notice.
+  const CommandLedger::Entry* Answering() const { return answering_ ? &*answering_ : nullptr; }
   // 1 when Skype's install path was found (kept in skypePath); else 0 after the I001 message.
   int IsSkypeInstalled();
   // User-typed text in the form the wire carries: valid UTF-8 (invalid bytes become U+FFFD).
@@ -76,6 +89,7 @@ class SkypeLink {
   void RequestUserStatus();
   void SetUserStatus(std::string_view word);
   void SearchActiveCalls(int mode);
+  // The shutdown's PING: its PONG detaches the link (every other PONG leaves it attached).
   void Ping();
   // A PING whose PONG only tells that Skype still answers (event 1010); the link stays attached.
   void CheckSkypeAlive();
@@ -120,6 +134,13 @@ class SkypeLink {
   void RequestMessageSender(std::string_view messageId);
   void RequestMessageTimestamp(std::string_view messageId);
   void RequestMessageBody(std::string_view messageId);
+  void RequestMessageType(std::string_view messageId);
+  void RequestMessageUsers(std::string_view messageId);
+  // "SEARCH MISSEDCHATMESSAGES": the messages Skype holds unread, also those it never announced.
+  void SearchMissedMessages();
+  // "SET USER <handle> ISAUTHORIZED TRUE" (accept) or "... FALSE" (decline), awaited in
+  // authorizationsAwaited.
+  void AnswerContactRequest(std::string_view handle, bool accept);
   void OpenFileTransfer(std::string_view handle);
 
   // --- Connection ---
@@ -128,6 +149,8 @@ class SkypeLink {
   unsigned attachMessage = 0;    // the registered "SkypeControlAPIAttach"
   int echoOutgoing = 0;
   int refusalShown = 0;
+  // The commands that await Skype's answer, in the order sent.
+  CommandLedger ledger;
 
   // --- Flags and modes ---
   int friendSearchPending = 0;
@@ -172,6 +195,15 @@ class SkypeLink {
   // that a refusal after the send is matched to its message. At most kChatMessageQueriesAwaited.
   static constexpr std::size_t kChatMessageQueriesAwaited = 16;
   std::deque<std::string> chatMessageQueries;
+  // Partners of CHAT CREATE commands not yet answered, oldest first (at most
+  // kChatCreatesAwaited): the chat Skype opens for one is its answer, a refusal gives it back.
+  static constexpr std::size_t kChatCreatesAwaited = 16;
+  std::deque<std::string> chatCreatesAwaited;
+  int missedMessagesSearchPending = 0;  // SEARCH MISSEDCHATMESSAGES sent and not answered
+  // Contact requests waiting for the user's answer: Skype name -> the request's text.
+  std::map<std::string, std::string> contactRequests;
+  // Answers to contact requests sent and not yet confirmed (Skype names, oldest first).
+  std::deque<std::string> authorizationsAwaited;
   int conferenceActive = 0;
   int conferenceLegCount = 0;
   int conferenceLegsSeen = 0;
@@ -186,7 +218,8 @@ class SkypeLink {
   std::string currentUserHandle;
   std::string skypeVersion;
   std::string skypePath;
-  std::string userStatus;  // own presence word; empty until the first USERSTATUS reply
+  std::string userStatus;         // own presence word; empty until the first USERSTATUS reply
+  std::string userSearchCommand;  // the SEARCH USERS of the current search
   std::string lastErrorCode;
   std::string lastErrorText;
   // The contacts of friendList and those Skype added since (BUDDYSTATUS); nobody else.
@@ -210,8 +243,13 @@ class SkypeLink {
 
   SkypeTransport& transport_;
   SystemServices& system_;
-  std::uint64_t callsEnded_ = 0;              // the last CallRecord::endedOrder given
-  std::string_view commandInFlight_;          // the innermost command being sent, else empty
+  std::uint64_t callsEnded_ = 0;  // the last CallRecord::endedOrder given
+  // Send with what the sender wants of the answer (a ledger tag).
+  int SendTagged(std::string_view command, int tag);
+  std::optional<CommandLedger::Entry> answering_;  // see Answering()
+  // Searches not sent yet: their answer could not be told from an open search's.
+  std::deque<std::string> heldSearches_;
+  bool sendingHeld_ = false;
   std::unique_ptr<AppendOnlyFile> debugLog_;  // "debug.log", opened at the first line
   MessageBoxFn messageBox_;
 };

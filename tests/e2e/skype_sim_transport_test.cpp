@@ -144,7 +144,7 @@ class SkypeSimTransportTest : public E2eTest {
 
 TEST_F(SkypeSimTransportTest, AttachesAndAnswersFromInsideTheClientsCall) {
   PARLINO_E2E_REQUIRE_SIMULATOR();
-  StartSimulator();
+  StartSimulator({L"--answers-in-own-send"});
   SimClient client;
   ASSERT_TRUE(client.Discover()) << "no attach message";
   EXPECT_EQ(client.attachStatus(), 0);
@@ -155,6 +155,22 @@ TEST_F(SkypeSimTransportTest, AttachesAndAnswersFromInsideTheClientsCall) {
   EXPECT_EQ(client.received()[0].text, "PONG");
   EXPECT_TRUE(client.received()[0].nested);
   EXPECT_EQ(ReadSimLog(SimLogPath()), std::vector<std::string>{"PING"});
+}
+
+// As the recorded Skype does by default: an answer comes inside the next command's send, or from
+// the timer once the send returned.
+TEST_F(SkypeSimTransportTest, AnAnswerComesInsideTheNextCommandsSendOrAfter) {
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  StartSimulator();
+  SimClient client;
+  ASSERT_TRUE(client.Discover());
+  client.Send("GET USERSTATUS");
+  client.Send("PING");
+  ASSERT_FALSE(client.received().empty());
+  EXPECT_EQ(client.received()[0].text, "USERSTATUS ONLINE");
+  EXPECT_TRUE(client.received()[0].nested) << "inside the PING's send";
+  ASSERT_TRUE(client.WaitFor("PONG"));
+  EXPECT_FALSE(client.received().back().nested);
 }
 
 TEST_F(SkypeSimTransportTest, PostedRepliesArriveAfterTheClientsCallReturned) {
@@ -193,7 +209,8 @@ TEST_F(SkypeSimTransportTest, TheAttachStatusIsConfigurableAndOnlyTheAttachedCli
 
 TEST_F(SkypeSimTransportTest, LongRepliesArriveWholeAndLongCommandsAreCut) {
   PARLINO_E2E_REQUIRE_SIMULATOR();
-  StartSimulator({L"--scenario", WriteScenario("contacts 3000\ncontact ken ONLINE 佐藤 健\n")});
+  StartSimulator({L"--answers-in-own-send", L"--scenario",
+                  WriteScenario("contacts 3000\ncontact ken ONLINE 佐藤 健\n")});
   SimClient client;
   ASSERT_TRUE(client.Discover());
 
@@ -217,7 +234,8 @@ TEST_F(SkypeSimTransportTest, LongRepliesArriveWholeAndLongCommandsAreCut) {
 
 TEST_F(SkypeSimTransportTest, ControlCommandsDriveNotificationsAndAreLogged) {
   PARLINO_E2E_REQUIRE_SIMULATOR();
-  StartSimulator({L"--scenario", WriteScenario("contact alice ONLINE アリス\n")});
+  StartSimulator({L"--answers-in-own-send", L"--message-object", L"MESSAGE", L"--scenario",
+                  WriteScenario("contact alice ONLINE アリス\n")});
   SimClient client;
   ASSERT_TRUE(client.Discover());
 

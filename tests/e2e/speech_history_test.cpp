@@ -33,10 +33,7 @@ constexpr char kMarked[] = "佐藤 花子に読み上げの印を付けました
 
 class SpeechHistoryTest : public E2eTest {
  protected:
-  long Heard(const std::string& text) {
-    const std::vector<std::string> lines = ReadTranscript(TranscriptPath());
-    return std::count(lines.begin(), lines.end(), "SPEAK " + text);
-  }
+  long Heard(const std::string& text) { return TimesSpoken(TranscriptPath(), text); }
 };
 
 TEST_F(SpeechHistoryTest, TheRepeatKeySaysTheLastAnnouncementAgainAndTheHistoryListsIt) {

@@ -1,5 +1,7 @@
 #include "driver/files.h"
 
+#include <algorithm>
+
 #include <windows.h>
 
 namespace parlino::e2e {
@@ -46,6 +48,16 @@ std::vector<std::string> ReadLines(const std::wstring& path) {
 
 std::vector<std::string> ReadTranscript(const std::wstring& path) {
   return ReadLines(path);
+}
+
+long TimesSpoken(const std::wstring& path, const std::string& text) {
+  const std::vector<std::string> lines = ReadTranscript(path);
+  return static_cast<long>(std::count(lines.begin(), lines.end(), "SPEAK " + text));
+}
+
+bool SimLogHolds(const std::wstring& path, const std::string& command) {
+  const std::vector<std::string> lines = ReadSimLog(path);
+  return std::find(lines.begin(), lines.end(), command) != lines.end();
 }
 
 std::vector<std::string> ReadSimLog(const std::wstring& path) {

@@ -14,6 +14,10 @@ std::vector<std::string> ReadLines(const std::wstring& path);
 
 // The speech stand-in's transcript: one "SPEAK <text>" or "STOP" per call, UTF-8.
 std::vector<std::string> ReadTranscript(const std::wstring& path);
+// How many times the speech transcript at path says text.
+long TimesSpoken(const std::wstring& path, const std::string& text);
+// Whether the simulator's log at path holds command.
+bool SimLogHolds(const std::wstring& path, const std::string& command);
 
 // The commands the simulator received, in order, without their timestamps.
 std::vector<std::string> ReadSimLog(const std::wstring& path);

@@ -46,8 +46,11 @@ class ProfileDlgTest : public ContactViewTest {
       if (command.rfind(kSet, 0) == 0) {
         const std::string property =
             command.substr(kSet.size(), command.find(' ', kSet.size()) - kSet.size());
+        // Skype answers every command: a refusal, or the value it now holds.
         if (setRefused.count(property) != 0)
           Skype("ERROR 552 SET PROFILE: invalid value");
+        else
+          Skype("PROFILE " + command.substr(kSet.size()));
         return;
       }
       if (command.rfind(kGet, 0) != 0 || !answering)

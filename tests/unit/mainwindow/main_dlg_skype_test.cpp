@@ -12,7 +12,8 @@
 namespace parlino::testing {
 namespace {
 
-TEST_F(MainDlgTest, AttachSendsTheFourStartupQueriesToSkype) {
+// With the missed chat messages: Skype leaves some messages unannounced.
+TEST_F(MainDlgTest, AttachSendsTheStartupQueriesToSkype) {
   ASSERT_TRUE(Start());
   std::intptr_t result = 0;
   ASSERT_TRUE(dlg.OnAppMessage(FakeSkypeTransport::kAttachMessage, kSkypeWindow, 0, result));
@@ -20,7 +21,7 @@ TEST_F(MainDlgTest, AttachSendsTheFourStartupQueriesToSkype) {
   EXPECT_EQ(dlg.connected, 1);
   EXPECT_EQ(fake.transport.Commands(),
             (std::vector<std::string>{"GET CURRENTUSERHANDLE", "GET USERSTATUS", "SEARCH FRIENDS",
-                                      "SEARCH ACTIVECALLS"}));
+                                      "SEARCH ACTIVECALLS", "SEARCH MISSEDCHATMESSAGES"}));
   for (const auto& sent : fake.transport.sent) {
     EXPECT_EQ(sent.target, kSkypeWindow);
     EXPECT_EQ(sent.owner, kMainWindow);
@@ -115,6 +116,7 @@ TEST_F(MainDlgTest, SystemMenuIdsSixteenToThirtyOneOpenTheAboutBox) {
 }
 
 constexpr const char* kLoggedOut = "Skypeが終了したかユーザがログアウトしました。";
+constexpr const char* kAttached = "Skypeに接続しました";
 
 // Skype is gone, told by its notice (handled while Skype's send waits on it) or found by a
 // command it did not answer: the handler switches everything off and says so at once, and the
@@ -168,7 +170,8 @@ TEST_F(MainDlgTest, LogoutsGiveOneBoxAtATime) {
   EXPECT_EQ(DeliverPosted(), 1);
   EXPECT_EQ(postedUnderTheBox, 0u);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{kLoggedOut});
-  EXPECT_EQ(Spoken(), (std::vector<std::string>{kLoggedOut, kLoggedOut, kLoggedOut}));
+  EXPECT_EQ(Spoken(),
+            (std::vector<std::string>{kLoggedOut, kAttached, kLoggedOut, kAttached, kLoggedOut}));
 
   Attach();
   Skype({"USERSTATUS ONLINE", "CONNSTATUS LOGGEDOUT"});
@@ -238,6 +241,7 @@ TEST_F(MainDlgTest, TextsNestedTooDeepWaitAndAreHandledInOrder) {
       const std::map<std::string, std::string> values = {{"CHATNAME", "#bob/$taro;1"},
                                                          {"FROM_HANDLE", "bob"},
                                                          {"TIMESTAMP", "1700000000"},
+                                                         {"TYPE", "SAID"},
                                                          {"BODY", "text " + id}};
       backlog.push_back("MESSAGE " + id + " " + property + " " + values.at(property));
     }

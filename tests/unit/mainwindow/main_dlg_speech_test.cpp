@@ -47,8 +47,8 @@ TEST_F(MainDlgSpeechTest, StartUpHandsTheSavedChoicesAndMarksToTheAnnouncer) {
 TEST_F(MainDlgSpeechTest, RepeatKeyAndTheSpeechWindows) {
   StartAttached();
   EXPECT_TRUE(dlg.OnKeyDown('R'));
-  EXPECT_EQ(Spoken(), (std::vector<std::string>{"くり返す読み上げはありません"}))
-      << "nothing was announced yet";
+  EXPECT_EQ(Spoken(), (std::vector<std::string>{"Skypeに接続しました"}))
+      << "the attach was the last announcement";
 
   dlg.Announcements().Announce({AnnouncementKind::CallState, "通話が終了しました", ""});
   Spoken();

@@ -20,6 +20,7 @@ std::vector<SimAction::Kind> Kinds(const SimActions& actions) {
 
 TEST(SkypeSimAttach, ADiscoverIsAnsweredWithTheConfiguredStatus) {
   Simulator sim(MustLoad(std::string(kWorld) + "attach-status 1\n"), kEpoch);
+  sim.SetHabits(PlainHabits());
   SimActions reply = sim.OnDiscover(0);
   ASSERT_EQ(reply.size(), 1u);
   EXPECT_EQ(reply[0].kind, SimAction::Kind::SignalAttach);
@@ -38,6 +39,7 @@ TEST(SkypeSimAttach, ADiscoverIsAnsweredWithTheConfiguredStatus) {
 
 TEST(SkypeSimAttach, NothingIsSentBeforeAClientAttached) {
   Simulator sim(MustLoad(kWorld), kEpoch);
+  sim.SetHabits(PlainHabits());
   SimActions actions;
   std::string error;
   ASSERT_TRUE(sim.OnControl("attach-status 2", 0, actions, error));
@@ -52,13 +54,16 @@ TEST(SkypeSimScript, TimesCountFromTheFirstAttach) {
   Simulator sim(
       MustLoad(std::string(kWorld) + "at 3 incoming-call alice\nat 3.5 chat-message bob やあ\n"),
       kEpoch);
+  sim.SetHabits(PlainHabits());
   EXPECT_TRUE(sim.Tick(60000).empty());
   EXPECT_FALSE(sim.NextDueMs());
   sim.OnDiscover(10000);
   EXPECT_EQ(sim.NextDueMs(), 13000);
   EXPECT_TRUE(Texts(sim.Tick(12999)).empty());
   EXPECT_EQ(Texts(sim.Tick(13000)), (std::vector<std::string>{"CALL 101 STATUS RINGING"}));
-  EXPECT_EQ(Texts(sim.Tick(14000)), (std::vector<std::string>{"MESSAGE 102 STATUS RECEIVED"}));
+  const std::vector<std::string> message = Texts(sim.Tick(14000));
+  ASSERT_EQ(message.size(), 2u);
+  EXPECT_EQ(message[1], "MESSAGE 102 STATUS RECEIVED");
   sim.OnDiscover(20000);  // a later attach does not run the script again
   EXPECT_EQ(Texts(sim.Tick(43000)), (std::vector<std::string>{"CALL 101 STATUS MISSED"}));
 }
@@ -73,12 +78,17 @@ TEST_F(SkypeSimControl, LogoutDetachesAndRefusesToAttachUntilLogin) {
   Reply("SET CALL 101 STATUS INPROGRESS");
   EXPECT_EQ(Control("logout"), "");
   EXPECT_EQ(controlTexts_, (std::vector<std::string>{"CONNSTATUS LOGGEDOUT"}));
+  // The client is told that the API is not available; a login tells it that it is again.
   EXPECT_EQ(Kinds(controlActions_),
-            (std::vector<SimAction::Kind>{SimAction::Kind::SendText, SimAction::Kind::Detach}));
+            (std::vector<SimAction::Kind>{SimAction::Kind::SendText, SimAction::Kind::Detach,
+                                          SimAction::Kind::SignalAttach}));
+  EXPECT_EQ(controlActions_.back().status, 3);
   EXPECT_FALSE(sim_->attached());
   EXPECT_EQ(sim_->OnDiscover(100)[0].status, 3);
   EXPECT_FALSE(sim_->attached());
   EXPECT_EQ(Control("login"), "");
+  ASSERT_EQ(Kinds(controlActions_), std::vector<SimAction::Kind>{SimAction::Kind::SignalAttach});
+  EXPECT_EQ(controlActions_.back().status, 0x8001);
   EXPECT_EQ(sim_->OnDiscover(200)[0].status, 0);
   EXPECT_EQ(Reply("SEARCH ACTIVECALLS", 300), "CALLS ");  // logging out ended the call
 }
@@ -102,7 +112,9 @@ TEST_F(SkypeSimControl, AcceptsFactsAndDelayedActions) {
   EXPECT_EQ(Reply("SEARCH FRIENDS"), "USERS echo123, alice, bob, zed");
   EXPECT_EQ(Control("at 2 chat-message zed hi", 1000), "");
   EXPECT_TRUE(controlTexts_.empty());
-  EXPECT_EQ(Tick(3000), (std::vector<std::string>{"MESSAGE 101 STATUS RECEIVED"}));
+  const std::vector<std::string> message = Tick(3000);
+  ASSERT_EQ(message.size(), 2u);
+  EXPECT_EQ(message[1], "MESSAGE 101 STATUS RECEIVED");
 }
 
 TEST_F(SkypeSimControl, RefusesWhatItCannotDo) {
@@ -167,6 +179,7 @@ namespace {
 // A dropped command is logged but never answered; other commands are answered as before.
 TEST(SkypeSimDrop, DroppedCommandsGetNoReply) {
   Simulator sim(MustLoad("me taro\nuser jiro ONLINE Jiro\n"), kEpoch);
+  sim.SetHabits(PlainHabits());
   sim.OnDiscover(0);
   SimActions actions;
   std::string error;
@@ -183,6 +196,7 @@ TEST(SkypeSimDrop, DroppedCommandsGetNoReply) {
 // for what it does not know. Other commands are answered at once, as before.
 TEST(SkypeSimSlowAndRefuse, SlowCommandsAnswerLaterRefusedOnesWithAnError) {
   Simulator sim(MustLoad("me taro\nuser jiro ONLINE Jiro\nprofile CITY 大阪\n"), kEpoch);
+  sim.SetHabits(PlainHabits());
   sim.OnDiscover(0);
   SimActions actions;
   std::string error;

@@ -32,11 +32,23 @@ inline Scenario MustLoad(std::string_view text) {
   return std::move(load.scenario);
 }
 
+// The habits of the first simulator: every answer inside its own send, MESSAGE, a blank after an
+// empty value, CONNSTATUS LOGGEDOUT. The tests of the world read its answers so.
+inline SkypeHabits PlainHabits() {
+  SkypeHabits habits;
+  habits.lateAnswers = false;
+  habits.messageObject = "MESSAGE";
+  habits.emptyValueBlank = true;
+  habits.connStatusLogout = true;
+  return habits;
+}
+
 // A simulator with a scenario, attached at time 0, with its command log kept in log.
 class SimFixture : public ::testing::Test {
  protected:
-  void Start(std::string_view scenario) {
+  void Start(std::string_view scenario, SkypeHabits habits = PlainHabits()) {
     sim_ = std::make_unique<Simulator>(MustLoad(scenario), kEpoch);
+    sim_->SetHabits(std::move(habits));
     sim_->SetLog(&log_);
     SimActions attach = sim_->OnDiscover(0);
     ASSERT_EQ(attach.size(), 1u);

@@ -44,13 +44,16 @@ TEST_F(CallRefusalTest, ARefusalAfterTheSendIsMatchedByItsCommandWord) {
   EXPECT_EQ(Receive(kUnrecognised), SkypeEvent{}) << "nothing waits any more";
 }
 
-TEST_F(CallRefusalTest, ARefusalOfAnotherCommandInsideTheSendLeavesThePendingCall) {
+// Skype answers in the order sent: a refusal that comes inside a later command's send answers the
+// CALL still awaiting its answer.
+TEST_F(CallRefusalTest, ARefusalInsideALaterSendAnswersTheCallStillAwaited) {
   link.PlaceCall("bob");
-  replies["GET USER ghost FULLNAME"] = "ERROR 92 CALL: Unrecognised identity";
+  replies["GET USER ghost FULLNAME"] = kUnrecognised;
   link.RequestFriendFullName("ghost");
-  EXPECT_EQ(decoded, std::vector<SkypeEvent>{SkypeEvent{}});
-  EXPECT_EQ(link.pendingCall.active, 1);
-  EXPECT_EQ(Receive("CALL 12 STATUS ROUTING").code, kOutgoingRouting);
+  ASSERT_EQ(decoded.size(), 1u);
+  EXPECT_EQ(decoded[0].code, kCallRefusedBySkype);
+  EXPECT_EQ(decoded[0].subject, "bob");
+  EXPECT_EQ(link.pendingCall.active, 0);
 }
 
 TEST_F(CallRefusalTest, AConferenceRefusedInsideOrAfterTheSendEndsItsSetUp) {

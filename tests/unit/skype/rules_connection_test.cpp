@@ -6,8 +6,8 @@ namespace parlino::testing {
 const std::vector<RuleCase>& ConnectionRuleCases() {
   using namespace skype_event;
   static const std::vector<RuleCase> cases = {
-      {"pong detaches", nullptr, "PONG", Ev(kPong), 1,
-       [](const SkypeLink& l) { EXPECT_EQ(l.skypeWindow, 0u); }},
+      {"a pong the shutdown did not ask for leaves the link attached", nullptr, "PONG", Ev(kPong),
+       1, [](const SkypeLink& l) { EXPECT_EQ(l.skypeWindow, kSkypeWindow); }},
       {"anything that starts with PONG", nullptr, "PONGX", Ev(kPong), 1, nullptr},
       {"pong of a check that Skype answers keeps the link",
        [](SkypeLink& l) { l.alivePingsAwaited = 1; }, "PONG", Ev(kSkypeAlive), 1,

@@ -45,12 +45,15 @@ const std::vector<RuleCase>& ProfileRuleCases() {
       {"unknown property stays requested", asking("RICH_MOOD_TEXT"), "PROFILE RICH_MOOD_TEXT x",
        Ev(kOwnProfileSet, "", "", "RICH_MOOD_TEXT"), 10,
        [](const SkypeLink& l) { EXPECT_EQ(l.profileRequests.at("RICH_MOOD_TEXT").active, 1); }},
-      {"reply ending at the property", asking("FULLNAME"), "PROFILE FULLNAME", Ev(kOwnProfileSet),
-       10,
+      {"empty value without its blank", asking("PHONE_HOME"), "PROFILE PHONE_HOME",
+       Ev(kOwnProfileValue, "", "", "PHONE_HOME"), 9,
        [](const SkypeLink& l) {
-         EXPECT_EQ(l.profileRequests.at("FULLNAME").active, 1);
-         EXPECT_TRUE(l.profileUpdates.empty());
+         EXPECT_EQ(l.ownProfile.phoneHome, "設定なし");
+         EXPECT_EQ(l.profileRequests.at("PHONE_HOME").active, 0);
        }},
+      {"viewer's empty value without its blank", viewing("HOMEPAGE"), "USER carol HOMEPAGE",
+       Ev(kUserPropertyValue, "", "", "HOMEPAGE"), 11,
+       [](const SkypeLink& l) { EXPECT_EQ(l.viewedProfile.homepage, "設定なし"); }},
       {"viewer takes the FULLNAME of the user it asked about", viewing("FULLNAME"),
        "USER carol FULLNAME Carol Cole", Ev(kUserPropertyValue, "", "", "FULLNAME"), 11,
        [](const SkypeLink& l) {

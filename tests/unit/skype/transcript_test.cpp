@@ -102,6 +102,8 @@ class TranscriptReplay : public SkypeLinkTest {
       return command.substr(pos);
     };
     const int purpose = NoteNumber(note, "purpose=");
+    if (note == "raw")
+      return link.Send(command), true;
     if (command == "GET CURRENTUSERHANDLE")
       return link.RequestCurrentUserHandle(), true;
     if (command == "GET USERSTATUS")
@@ -112,6 +114,8 @@ class TranscriptReplay : public SkypeLinkTest {
       return link.SearchFriends(), true;
     if (command == "PING")
       return link.Ping(), true;
+    if (command == "SEARCH MISSEDCHATMESSAGES")
+      return link.SearchMissedMessages(), true;
     if (w.size() < 2)
       return false;
     if (w[0] == "SET" && w[1] == "USERSTATUS")
@@ -158,6 +162,8 @@ class TranscriptReplay : public SkypeLinkTest {
       return false;
     }
     if (w[0] == "SET" && w[1] == "USER" && w.size() == 5) {
+      if (property == "ISAUTHORIZED")
+        return link.AnswerContactRequest(id, w[4] == "TRUE"), true;
       if (w[4] == "2")
         return link.AddContact(id), true;
       if (w[4] == "1")
@@ -209,6 +215,10 @@ class TranscriptReplay : public SkypeLinkTest {
         return link.RequestMessageTimestamp(id), true;
       if (property == "BODY")
         return link.RequestMessageBody(id), true;
+      if (property == "TYPE")
+        return link.RequestMessageType(id), true;
+      if (property == "USERS")
+        return link.RequestMessageUsers(id), true;
     }
     return false;
   }
@@ -240,8 +250,10 @@ class TranscriptReplay : public SkypeLinkTest {
   // A check is "NAME EXPECTED" with NAME one of userStatus, currentUserHandle, attached,
   // friendList, searchResults, conferenceActive, pendingCall, friendSearchPending,
   // userSearchPending, searchDetailAwaited (the hit, or - for none), own.fullName, own.moodText,
-  // viewed.fullName, or "KIND KEY FIELD EXPECTED" with KIND call (status, partner), friend
-  // (fullName, onlineStatus) or search (fullName, country, city, language).
+  // viewed.fullName, awaited (how many commands await their answer), contactRequests (the
+  // askers), chatCreatesAwaited, or "KIND KEY FIELD EXPECTED"
+  // with KIND call (status, partner), friend (fullName, onlineStatus) or search (fullName, country,
+  // city, language).
   void Check(const std::string& body) {
     const std::vector<std::string> words = Split(body, ' ');
     const std::string& name = words[0];
@@ -313,6 +325,15 @@ class TranscriptReplay : public SkypeLinkTest {
       actual = link.ownProfile.moodText;
     else if (name == "viewed.fullName")
       actual = link.viewedProfile.fullName;
+    else if (name == "awaited")
+      actual = std::to_string(link.ledger.OpenCount());
+    else if (name == "contactRequests") {
+      std::vector<std::string> askers;
+      for (const auto& request : link.contactRequests)
+        askers.push_back(request.first);
+      actual = Joined(askers);
+    } else if (name == "chatCreatesAwaited")
+      actual = Joined({link.chatCreatesAwaited.begin(), link.chatCreatesAwaited.end()});
     else
       FAIL() << "unknown check " << name;
     EXPECT_EQ(actual, expected) << name;
@@ -348,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(Sessions, SkypeTranscript, ::testing::ValuesIn(Transcri
                          });
 
 TEST(SkypeTranscripts, AllSessionsAreThere) {
-  EXPECT_GE(TranscriptFiles().size(), 7u);
+  EXPECT_GE(TranscriptFiles().size(), 14u);
 }
 
 }  // namespace

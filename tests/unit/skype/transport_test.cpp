@@ -90,14 +90,19 @@ TEST_F(SkypeTransportTest, APeerThatDoesNotAnswerIsTreatedAsGone) {
   EXPECT_EQ(transport.sent.back().target, 0u);
 }
 
-// Skype attached anew from inside the send that then failed: the new attach stands.
+// Skype attached anew (after a logout inside the send) from inside the send that then failed:
+// the new attach stands. A second Skype answering while the first is attached is not taken.
 TEST_F(SkypeTransportTest, AFailedSendLeavesANewerAttachAlone) {
   Attach();
   transport.acceptResult = std::nullopt;
-  transport.onSend = [this](const FakeSkypeTransport::Sent&) { link.OnAttachStatus(0, 0x99); };
+  transport.onSend = [this](const FakeSkypeTransport::Sent&) {
+    EXPECT_EQ(link.OnAttachStatus(0, 0x99), 0) << "a second Skype";
+    Receive("USERSTATUS LOGGEDOUT");
+    EXPECT_EQ(link.OnAttachStatus(0, 0x99), 4);
+  };
   link.Send("GET USERSTATUS");
   EXPECT_EQ(link.skypeWindow, 0x99u);
-  EXPECT_TRUE(transport.notices.empty());
+  EXPECT_EQ(transport.notices.size(), 1u) << "only the logout";
 }
 
 TEST_F(SkypeTransportTest, DebugLogTickIsSigned32BitAndJapaneseIsCodePage932) {

@@ -15,6 +15,12 @@ const std::string_view kUsage =
     "  --nested              send each reply from inside the client's call (default)\n"
     "  --posted              send each reply after the client's call returned\n"
     "  --noise               slip unrelated notices in between requests and replies\n"
+    "  --answers-in-own-send answer each command inside its own send (default: inside\n"
+    "                        the next command's send, or after the send returned)\n"
+    "  --message-object W    MESSAGE or CHATMESSAGE (default) in chat message texts\n"
+    "  --empty-value-blank   end an empty property value with its blank (default: not)\n"
+    "  --connstatus-logout   tell a logout as CONNSTATUS LOGGEDOUT (default: USERSTATUS)\n"
+    "  --ask-permission MS   answer the first discover 1 (pending), then attach MS later\n"
     "  --main-window         show a window of Skype's main window class\n"
     "                        (\"tSkMainForm.UnicodeClass\"); closing it only hides it\n"
     "  --help                this text\n";
@@ -74,6 +80,39 @@ std::optional<SimOptions> ParseOptions(const std::vector<std::string>& args, std
         return std::nullopt;
       }
       options.attachStatus = static_cast<int>(*status);
+    } else if (name == "--ask-permission") {
+      std::optional<std::string> text = takeValue();
+      if (!text) {
+        return std::nullopt;
+      }
+      std::optional<std::int64_t> ms = ParseInteger(*text);
+      if (!ms || *ms < 1 || *ms > 600000) {
+        error = "--ask-permission needs milliseconds (1 to 600000)";
+        return std::nullopt;
+      }
+      options.habits.permissionAfterMs = *ms;
+    } else if (name == "--message-object") {
+      std::optional<std::string> text = takeValue();
+      if (!text) {
+        return std::nullopt;
+      }
+      if (*text != "MESSAGE" && *text != "CHATMESSAGE") {
+        error = "--message-object needs MESSAGE or CHATMESSAGE";
+        return std::nullopt;
+      }
+      options.habits.messageObject = *text;
+    } else if (name == "--answers-in-own-send" || name == "--empty-value-blank" ||
+               name == "--connstatus-logout") {
+      if (!noValue()) {
+        return std::nullopt;
+      }
+      if (name == "--answers-in-own-send") {
+        options.habits.lateAnswers = false;
+      } else if (name == "--empty-value-blank") {
+        options.habits.emptyValueBlank = true;
+      } else {
+        options.habits.connStatusLogout = true;
+      }
     } else if (name == "--nested" || name == "--posted" || name == "--noise" ||
                name == "--main-window" || name == "--help" || name == "-h" || name == "/?") {
       if (!noValue()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "skype-sim/core/scenario.h"
+#include "skype-sim/core/simulator.h"
 
 // The simulator's command line.
 namespace parlino::skypesim {
@@ -19,6 +20,7 @@ struct SimOptions {
   bool posted = false;              // replies after the client's call returned
   bool noise = false;
   bool mainWindow = false;  // show a window of Skype's main window class
+  SkypeHabits habits;
   bool help = false;
 };
 

@@ -24,11 +24,44 @@ void Simulator::At(std::int64_t dueMs, std::function<void()> run) {
 }
 
 void Simulator::Emit(std::string text) {
+  EmitAsIs(Spelled(std::move(text)));
+}
+
+void Simulator::EmitAsIs(std::string text) {
   if (!attached_ || out_ == nullptr) {
     return;  // nobody to tell; the world has changed all the same
   }
   Record("<- ", text);
   out_->push_back({SimAction::Kind::SendText, std::move(text), 0});
+}
+
+std::string Simulator::Spelled(std::string text) const {
+  for (const std::string_view object : {"MESSAGE ", "CHATMESSAGE "}) {
+    if (text.starts_with(object) && habits_.messageObject + ' ' != object) {
+      text = habits_.messageObject + ' ' + text.substr(object.size());
+      break;
+    }
+  }
+  // "USER bob HOMEPAGE ", "PROFILE PHONE_HOME ", "CHAT #a ADDER ": an empty value.
+  if (!habits_.emptyValueBlank && text.ends_with(' ')) {
+    const std::size_t words = Words(text).size();
+    const bool withId = text.starts_with("USER ") || text.starts_with("CHAT ") ||
+                        text.starts_with(habits_.messageObject + ' ');
+    if ((withId && words == 3) || (text.starts_with("PROFILE ") && words == 2)) {
+      text.pop_back();
+    }
+  }
+  return text;
+}
+
+void Simulator::ReleaseHeld() {
+  if (out_ == nullptr || held_.empty()) {
+    return;
+  }
+  for (SimAction& action : held_) {
+    out_->push_back(std::move(action));
+  }
+  held_.clear();
 }
 
 void Simulator::NoteReturned(std::string_view text, std::int64_t nowMs) {
@@ -95,6 +128,22 @@ SimActions Simulator::OnDiscover(std::int64_t nowMs) {
   now_ = nowMs;
   discovered_ = true;
   int status = loggedOut_ ? 3 : attachStatus_;
+  if (status == 0 && habits_.permissionAfterMs > 0 && !permissionAsked_) {
+    // Skype asks its user whether this program may use it; the user allows it a moment later.
+    permissionAsked_ = true;
+    Record("DISCOVER, attach status ", "1");
+    actions.push_back({SimAction::Kind::SignalAttach, {}, 1});
+    At(now_ + habits_.permissionAfterMs, [this] {
+      if (loggedOut_ || attachStatus_ != 0) {
+        return;
+      }
+      out_->push_back({SimAction::Kind::SignalAttach, {}, 0});
+      attached_ = true;
+      StartScript();
+    });
+    out_ = nullptr;
+    return actions;
+  }
   Record("DISCOVER, attach status ", std::to_string(status));
   actions.push_back({SimAction::Kind::SignalAttach, {}, status});
   attached_ = status == 0;
@@ -132,7 +181,17 @@ SimActions Simulator::OnCommand(std::string_view command, std::int64_t nowMs) {
   if (noise_ && (++noisyReplies_ % 3) == 0) {
     EmitNoise();  // real Skype slips unrelated notices in between a request and its reply
   }
+  // The answers held back go out inside this command's send, before its own.
+  ReleaseHeld();
+  const std::size_t before = actions.size();
   Answer(command);
+  if (habits_.lateAnswers && actions.size() > before) {
+    for (std::size_t i = before; i < actions.size(); ++i) {
+      held_.push_back(std::move(actions[i]));
+    }
+    actions.resize(before);
+    At(now_, [this] { ReleaseHeld(); });  // else from the timer, after the send returned
+  }
   out_ = nullptr;
   return actions;
 }
@@ -174,6 +233,7 @@ bool Simulator::OnControl(std::string_view line, std::int64_t nowMs, SimActions&
 SimActions Simulator::Tick(std::int64_t nowMs) {
   SimActions actions;
   out_ = &actions;
+  ReleaseHeld();  // before anything that happened after them
   while (!schedule_.empty() && schedule_.top().dueMs <= nowMs) {
     Scheduled next = schedule_.top();
     schedule_.pop();
@@ -326,6 +386,8 @@ void Simulator::HandleSearch(std::string_view command) {
       }
     }
     Emit(std::move(reply));
+  } else if (what == "MISSEDCHATMESSAGES") {
+    SearchMissedMessages();
   } else if (what == "CHATS") {
     std::string reply = "CHATS ";
     bool first = true;

@@ -45,6 +45,23 @@ struct SimAction {
 };
 using SimActions = std::vector<SimAction>;
 
+// How this Skype speaks where the recorded clients differ from what a client might expect. The
+// defaults follow the recordings; each can be turned back for a test that needs the old way.
+struct SkypeHabits {
+  // Each answer is held back and comes inside the send of the next command, or from the timer
+  // after the send returned; false: inside the send of its own command.
+  bool lateAnswers = true;
+  // The object word of chat message texts: "CHATMESSAGE" (later clients) or "MESSAGE".
+  std::string messageObject = "CHATMESSAGE";
+  // An empty property value ends with its blank ("USER bob HOMEPAGE "); false: without it.
+  bool emptyValueBlank = false;
+  // A logout is told as "USERSTATUS LOGGEDOUT"; true: as "CONNSTATUS LOGGEDOUT".
+  bool connStatusLogout = false;
+  // When above 0: the first discover that would attach is answered "pending authorisation" (1),
+  // and the attach follows this many milliseconds later, as when the user allows it in Skype.
+  std::int64_t permissionAfterMs = 0;
+};
+
 class Simulator {
  public:
   // epochSeconds: the UNIX time at which the simulator started (chat message timestamps).
@@ -57,6 +74,7 @@ class Simulator {
   void SetLog(std::ostream* log) { log_ = log; }
   // Both directions: "<ms>\t-> <command>" and "<ms>\t<- <text>".
   void SetTrace(std::ostream* trace) { trace_ = trace; }
+  void SetHabits(SkypeHabits habits) { habits_ = std::move(habits); }
 
   // A client broadcast the discover message.
   SimActions OnDiscover(std::int64_t nowMs);
@@ -104,7 +122,13 @@ class Simulator {
   World& state() { return scenario_.world; }
   const World& state() const { return scenario_.world; }
   void At(std::int64_t dueMs, std::function<void()> run);
+  // Sends a text as this Skype spells it (habits_).
   void Emit(std::string text);
+  // Sends a text exactly as given (a test's "send").
+  void EmitAsIs(std::string text);
+  std::string Spelled(std::string text) const;
+  // Hands the answers held back (habits_.lateAnswers) to the wire now.
+  void ReleaseHeld();
   void Error(int code, std::string_view text);
   void Record(std::string_view prefix, std::string_view text);
   void StartScript();
@@ -156,6 +180,13 @@ class Simulator {
   void GetChatMessage(std::string_view command);
   Chat& DialogChatWith(const User& partner, bool ownCreates);
   ChatMessage& NewMessage(const Chat& chat, const User& from, std::string_view body);
+  // A message of another user arrives: the chat's ACTIVITY_TIMESTAMP, then (unless this Skype
+  // leaves it out, as Skype 5.7 and later do for some) STATUS RECEIVED.
+  void Receive(ChatMessage& message);
+  // "CHATMESSAGES <id>, <id>": the received messages nobody has read.
+  void SearchMissedMessages();
+  void EditLastMessage(const User& editor, std::string_view body);
+  void SetAuthorisation(User& user, std::string_view value);
 
   // Actions, scripted and injected (simulator_actions.cpp).
   std::string RunAction(const Action& action);
@@ -164,6 +195,8 @@ class Simulator {
   void EmitNoise();
 
   Scenario scenario_;
+  SkypeHabits habits_;
+  SimActions held_;  // answers not sent yet, oldest first
   std::int64_t epochSeconds_;
   std::ostream* log_ = nullptr;
   std::ostream* trace_ = nullptr;
@@ -178,6 +211,7 @@ class Simulator {
   bool attached_ = false;
   bool loggedOut_ = false;
   bool scriptStarted_ = false;
+  bool permissionAsked_ = false;
 
   bool noise_ = false;
   std::vector<std::string> dropped_;  // lower-case starts of commands never answered
@@ -194,6 +228,7 @@ class Simulator {
 
   int nextId_ = 101;  // call, message and chat ids come from one counter, as in Skype
   std::uint32_t chatSeed_ = 0x5f1c2a9e;
+  int messagesReceived_ = 0;  // counts the messages Receive reported, to leave out every third
 };
 
 }  // namespace parlino::skypesim

@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::int64_t kNoiseIntervalMs = 1000;
 constexpr std::uint64_t kMoodEveryNthNoiseTick = 5;
+constexpr int kAttachNotAvailable = 3;
+constexpr int kAttachApiAvailable = 0x8001;
 
 }  // namespace
 
@@ -119,11 +121,47 @@ std::string Simulator::RunAction(const Action& action) {
         return "the own user's messages are sent with CHATMESSAGE";
       }
       Chat& chat = DialogChatWith(*user, false);
-      ChatMessage& message = NewMessage(chat, *user, action.text);
-      message.status = "RECEIVED";
-      Emit("MESSAGE " + std::to_string(message.id) + " STATUS RECEIVED");
+      Receive(NewMessage(chat, *user, action.text));
       return {};
     }
+    case ActionKind::ChatEvent: {
+      if (state().IsOwn(handle)) {
+        return "chat events come from other users";
+      }
+      Chat& chat = DialogChatWith(*user, false);
+      const bool namesUsers = action.word == "ADDEDMEMBERS" || action.word == "KICKED" ||
+                              action.word == "KICKBANNED" || action.word == "CREATEDCHATWITH" ||
+                              action.word == "SETROLE";
+      ChatMessage& message = NewMessage(chat, *user, namesUsers ? "" : action.text);
+      message.type = action.word;
+      if (namesUsers) {
+        message.users = action.text;
+      }
+      Receive(message);
+      return {};
+    }
+    case ActionKind::ChatEdit:
+      EditLastMessage(*user, action.text);
+      return {};
+    case ActionKind::OwnMessage: {
+      if (state().IsOwn(handle)) {
+        return "own-message names the chat partner";
+      }
+      // Sent from the own user's other device: Skype reports it as sent.
+      Chat& chat = DialogChatWith(*user, false);
+      ChatMessage& message = NewMessage(chat, state().own(), action.text);
+      message.status = "SENT";
+      Emit("CHAT " + chat.name + " ACTIVITY_TIMESTAMP " + std::to_string(message.timestamp));
+      Emit("MESSAGE " + std::to_string(message.id) + " STATUS SENT");
+      return {};
+    }
+    case ActionKind::AuthRequest:
+      if (state().IsOwn(handle)) {
+        return "the own user asks nobody";
+      }
+      user->authRequest = action.text;
+      Emit("USER " + user->handle + " RECEIVEDAUTHREQUEST " + user->authRequest);
+      return {};
     case ActionKind::OpenChat: {
       // The other side opens the dialog chat with the own user; Skype reports it as a dialog.
       if (state().IsOwn(handle)) {
@@ -145,6 +183,10 @@ std::string Simulator::RunAction(const Action& action) {
       Logout();
       return {};
     case ActionKind::Login:
+      if (loggedOut_ && discovered_) {
+        // The client that knew this Skype is told that it can attach again.
+        out_->push_back({SimAction::Kind::SignalAttach, {}, kAttachApiAvailable});
+      }
       loggedOut_ = false;
       return {};
     case ActionKind::Noise:
@@ -165,11 +207,11 @@ std::string Simulator::RunAction(const Action& action) {
       }
       return {};
     case ActionKind::Send:
-      Emit(action.text);
+      EmitAsIs(action.text);
       return {};
     case ActionKind::SendReporting: {
       const std::size_t before = out_->size();
-      Emit(action.text);
+      EmitAsIs(action.text);
       if (out_->size() > before)
         out_->back().reportReturn = true;
       return {};
@@ -219,10 +261,13 @@ void Simulator::Logout() {
   if (loggedOut_) {
     return;
   }
-  Emit("CONNSTATUS LOGGEDOUT");
+  ReleaseHeld();
+  Emit(habits_.connStatusLogout ? "CONNSTATUS LOGGEDOUT" : "USERSTATUS LOGGEDOUT");
   loggedOut_ = true;
   attached_ = false;
   out_->push_back({SimAction::Kind::Detach, {}, 0});
+  // Skype's API is not available while nobody is logged in.
+  out_->push_back({SimAction::Kind::SignalAttach, {}, kAttachNotAvailable});
   std::vector<int> active(state().activeCalls.begin(), state().activeCalls.end());
   for (int id : active) {
     SetCallStatus(state().calls.at(id), "FINISHED");  // nobody is told: the client is gone

@@ -116,6 +116,7 @@ int wmain(int argc, wchar_t** argv) {
   if (trace.is_open()) {
     simulator.SetTrace(&trace);
   }
+  simulator.SetHabits(options->habits);
 
   std::wstring mainWindowCaption;
   if (options->mainWindow) {
