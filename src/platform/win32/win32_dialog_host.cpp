@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win32/caption_extent_query.h"
+#include "platform/win32/system_paths.h"
 #include "resource.h"
 
 namespace parlino::win32 {
@@ -217,6 +219,11 @@ INT_PTR HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       dialog.OnSize(wParam == SIZE_MINIMIZED);
       return FALSE;
+    case kCaptionExtentQuery:
+      if (surface->Host().AnswersCaptionExtents())
+        return Answer(
+            hwnd, MeasureCaption(hwnd, reinterpret_cast<HWND>(wParam), static_cast<int>(lParam)));
+      break;
     case WM_COPYDATA:  // only when the window procedure below could not be put in front
       return Answer(hwnd, HandleCopyData(dialog, wParam, lParam));
     case WM_CTLCOLORSTATIC:
@@ -269,7 +276,9 @@ class ModalDepth {
 }  // namespace
 
 Win32DialogHost::Win32DialogHost(HINSTANCE instance)
-    : instance_(instance), thread_(::GetCurrentThreadId()) {}
+    : instance_(instance),
+      thread_(::GetCurrentThreadId()),
+      answersCaptionExtents_(EnvironmentVariable(L"PARLINO_TEST_HOOKS") == "1") {}
 
 Win32DialogHost::~Win32DialogHost() = default;
 
