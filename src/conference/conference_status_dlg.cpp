@@ -98,6 +98,12 @@ bool CConferenceStatusDlg::OnInit(DialogSurface& surface) {
     surface.SetFont(row.name, font::kConferenceRow);
     surface.SetFont(row.state, font::kConferenceRow);
   }
+  // The count, the time and the buttons in the sizes the other windows give their labels and
+  // buttons, not the dialog's small font.
+  surface.SetFont(IDC_CONFERENCE_MEMBER_COUNT, font::kLabel);
+  surface.SetFont(IDC_CONFERENCE_TIME, font::kLabel);
+  surface.SetFont(IDC_CONFERENCE_START_END, font::kButton);
+  surface.SetFont(kEscape, font::kButton);
   surface.CheckMenuItem(ID_VIEW_USE_DISPLAY_NAMES, settings_.ViewMode == 1);
   RefreshConferenceStatus();
   return true;
