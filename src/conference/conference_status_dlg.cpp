@@ -12,6 +12,7 @@
 #include "conference/conference_texts.h"
 #include "contacts/contact_names.h"
 #include "contacts/view_options.h"
+#include "control_captions.h"
 #include "platform/platform.h"
 #include "resource.h"
 #include "skype/skype_link.h"
@@ -379,14 +380,14 @@ void CConferenceStatusDlg::SendToLegs(bool hold) {
 
 void CConferenceStatusDlg::ShowStartMode() {
   startMode_ = 1;
-  SetLabel(*surface_, IDC_CONFERENCE_START_END, "会議開始(&G)");
+  SetLabel(*surface_, IDC_CONFERENCE_START_END, captions::kConferenceStart);
   surface_->EnableMenuItem(ID_CONFERENCE_START, true);
   surface_->EnableMenuItem(ID_CONFERENCE_END, false);
 }
 
 void CConferenceStatusDlg::ShowEndMode() {
   startMode_ = 0;
-  SetLabel(*surface_, IDC_CONFERENCE_START_END, "会議終了(&F)");
+  SetLabel(*surface_, IDC_CONFERENCE_START_END, captions::kConferenceEnd);
   surface_->EnableMenuItem(ID_CONFERENCE_START, false);
   surface_->EnableMenuItem(ID_CONFERENCE_END, true);
 }
