@@ -63,7 +63,7 @@ bool CHistoryDlg::OnInit(DialogSurface& surface) {
   surface.CheckMenuItem(kUseDisplayNames, settings_.ViewMode == 1);
   surface.ListClear(kList);
   surface.ListAddColumn(kList, 0, "名前", 210);
-  surface.ListAddColumn(kList, 1, "時間", 180);
+  surface.ListAddColumn(kList, 1, "時間", 230);
   surface.SetCaption(direction_ == 1 ? "Parlino - 発信履歴" : "Parlino - 着信履歴");
   path_ = HistoryFilePath(platform_.system, direction_ != 1);
   hideRepeats_ = 0;

@@ -14,8 +14,8 @@
 namespace parlino {
 
 namespace {
-constexpr int kNameColumnWidth = 260;
-constexpr int kStatusColumnWidth = 120;
+constexpr int kNameColumnWidth = 270;
+constexpr int kStatusColumnWidth = 150;
 constexpr const char* kUnknownPresence = "UNKNOWN";
 }  // namespace
 

@@ -118,8 +118,8 @@ TEST_F(CallsTest, ChooseCallHoldResumeAndHangUp) {
   ASSERT_TRUE(StatusBecomes(main, "通話中")) << ::testing::PrintToString(seen_);
   EXPECT_EQ(seen_, (std::vector<std::string>{"停止", "接続中", "呼出中", "通話中"}));
   EXPECT_EQ(SimCommands("CALL "), std::vector<std::string>{"CALL hanako.sato"});
-  EXPECT_EQ(ControlText(main, kCallButton), "通話終了(&F)");
-  EXPECT_EQ(ControlText(main, kHoldButton), "保留(&H)");
+  EXPECT_EQ(ControlText(main, kCallButton), "通話終了(&E)");
+  EXPECT_EQ(ControlText(main, kHoldButton), "保留(&O)");
   EXPECT_TRUE(IsControlEnabled(main, kHoldButton));
   EXPECT_FALSE(IsControlEnabled(main, kChoosePartner));
 
@@ -131,7 +131,7 @@ TEST_F(CallsTest, ChooseCallHoldResumeAndHangUp) {
 
   PressButton(main, kHoldButton);
   EXPECT_TRUE(StatusBecomes(main, "通話中"));
-  EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kHoldButton) == "保留(&H)"; }));
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kHoldButton) == "保留(&O)"; }));
 
   PressButton(main, kCallButton);
   EXPECT_TRUE(StatusBecomes(main, "通話終了"));

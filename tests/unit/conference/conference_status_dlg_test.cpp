@@ -164,7 +164,7 @@ TEST_F(ConferenceStatusDlgTest, ModesFollowTheMembersStates) {
   callTable["b"].state = 7;
   window.RefreshConferenceStatus();
   EXPECT_EQ(s.Text(kStateIds[1]), "呼び出し失敗");
-  EXPECT_EQ(s.Text(kStartEnd), "会議終了(&F)");
+  EXPECT_EQ(s.Text(kStartEnd), "会議終了(&E)");
   EXPECT_FALSE(s.IsMenuItemEnabled(kStartCommand));
   EXPECT_TRUE(s.IsMenuItemEnabled(kEndCommand));
   EXPECT_FALSE(s.IsMenuItemEnabled(kHold)) << "no call in progress or held anywhere";
@@ -203,7 +203,7 @@ TEST_F(ConferenceStatusDlgTest, StartPlacesTheConferenceCallWithTheMembers) {
   s.timers.clear();
   window.OnCommand(kStartEnd, false);
   EXPECT_EQ(Sent(), (Texts{"CALL hanako, ichiro, zed"}));
-  EXPECT_EQ(s.Text(kStartEnd), "会議終了(&F)");
+  EXPECT_EQ(s.Text(kStartEnd), "会議終了(&E)");
   EXPECT_TRUE(s.IsMenuItemEnabled(kEndCommand));
   EXPECT_TRUE(s.TimerRunning(1));
   EXPECT_TRUE(s.messageBoxes.empty());
