@@ -18,8 +18,8 @@ namespace {
 constexpr int kEnter = 1;   // IDOK: Enter where no button takes it; does nothing here
 constexpr int kEscape = 2;  // IDCANCEL and the close button
 constexpr int kVkReturn = 0x0D;
-constexpr int kContactNameWidth = 200;
-constexpr int kContactStatusWidth = 150;
+constexpr int kContactNameWidth = 215;
+constexpr int kContactStatusWidth = 135;
 constexpr int kInviteeNameWidth = 220;
 
 // In a call, or a call under way with that contact: connecting, ringing or held by either side.
