@@ -2,6 +2,7 @@
 // low-vision user runs Windows at 200 %: every caption, column title and list cell of the walk's
 // data is shown whole by its control (driver/text_fit.h says how each is measured).
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ void WaitForListRows(HWND window) {
       WaitUntil([&] { return !ListViewRows(control).empty(); }, std::chrono::milliseconds(1500));
 }
 
+// What a walk at one DPI saw of every window, by template.
+using WalkSizes = std::map<int, DrawnSizes>;
+
 class TextFitTest : public WindowWalkTest {
  protected:
   void TearDown() override {
@@ -86,38 +90,65 @@ class TextFitTest : public WindowWalkTest {
     SetEnvironmentVariableW(L"PARLINO_TEST_HOOKS", nullptr);
   }
 
-  void ExpectEveryTextFitsAt(int dpi) {
+  // Walks every window with Parlino started at dpi, checks that its texts fit and returns what
+  // it drew; Parlino and its companions are ended again.
+  WalkSizes WalkAt(int dpi) {
+    WalkSizes sizes;
     const DpiSetting setting(static_cast<DWORD>(dpi));
-    ASSERT_TRUE(setting.Set());
+    EXPECT_TRUE(setting.Set());
     SetEnvironmentVariableW(L"PARLINO_TEST_HOOKS", L"1");
-    ASSERT_TRUE(WriteFileBytes(InFolder(L"HistoryOut.log"), kHistoryLine));
-    ASSERT_TRUE(WriteFileBytes(InFolder(L"HistoryIn.log"), kHistoryLine));
+    EXPECT_TRUE(WriteFileBytes(InFolder(L"HistoryOut.log"), kHistoryLine));
+    EXPECT_TRUE(WriteFileBytes(InFolder(L"HistoryIn.log"), kHistoryLine));
+    DeleteFileW(InFolder(L"transcript.txt").c_str());
 
     StartedProcess parlino;
     HWND main = StartForWalk(parlino, kMoreWorld);
-    ASSERT_NE(main, nullptr);
-    // The main window's template is 330 dialog units wide, about 495 pixels at 96 dots per inch.
+    if (main == nullptr)
+      return sizes;
+    // The main window's template is 330 dialog units wide, about 495 pixels at 96 DPI.
     RECT client{};
     GetClientRect(main, &client);
-    EXPECT_GT(client.right, MulDiv(400, dpi, 96))
-        << "Parlino is not shown at the dots per inch set";
-    WalkEveryWindow(parlino, main, [&](const a11y::CatalogueEntry&, int, HWND window) {
+    EXPECT_GT(client.right, MulDiv(400, dpi, 96)) << "Parlino is not shown at " << dpi << " DPI";
+    WalkEveryWindow(parlino, main, [&](const a11y::CatalogueEntry& entry, int, HWND window) {
       WaitForListRows(window);
-      EXPECT_EQ(Lines(TextsThatDoNotFit(window, dpi)), "");
+      EXPECT_EQ(Lines(TextsThatDoNotFit(window, dpi)), "") << "at " << dpi << " DPI";
+      sizes[entry.templateId] = MeasureDrawnSizes(window);
     });
+    processes_.EndAll();
+    return sizes;
   }
 };
 
-TEST_F(TextFitTest, EveryTextOfEveryWindowFitsItsControlAt96Dpi) {
-  PARLINO_E2E_REQUIRE_PARLINO();
-  PARLINO_E2E_REQUIRE_SIMULATOR();
-  ExpectEveryTextFitsAt(96);
+// At 200 % every caption is drawn twice as tall as at 100 %, so that the texts of a window keep
+// their sizes beside each other, and every picture twice as wide.
+void ExpectDrawnTwiceAsLarge(const WalkSizes& at96, const WalkSizes& at192) {
+  for (const auto& [templateId, small] : at96) {
+    SCOPED_TRACE("dialog " + std::to_string(templateId));
+    const auto large = at192.find(templateId);
+    ASSERT_NE(large, at192.end()) << "not walked at 192 DPI";
+    const auto expectTwice = [](const std::map<int, int>& before, const std::map<int, int>& after,
+                                const char* what) {
+      for (const auto& [place, size] : before) {
+        const auto grown = after.find(place);
+        if (grown == after.end())
+          continue;  // not shown at the other DPI (a caption set while the window runs)
+        EXPECT_GE(grown->second * 10, size * 18)
+            << what << " of child " << place << ": " << size << " pixels at 96 DPI, "
+            << grown->second << " at 192 DPI";
+      }
+    };
+    expectTwice(small.captionHeights, large->second.captionHeights, "the caption's height");
+    expectTwice(small.pictureWidths, large->second.pictureWidths, "the picture's width");
+  }
 }
 
-TEST_F(TextFitTest, EveryTextOfEveryWindowFitsItsControlAt192Dpi) {
+TEST_F(TextFitTest, EveryTextFitsItsControlAndGrowsWithTheDpi) {
   PARLINO_E2E_REQUIRE_PARLINO();
   PARLINO_E2E_REQUIRE_SIMULATOR();
-  ExpectEveryTextFitsAt(192);
+  const WalkSizes at96 = WalkAt(96);
+  const WalkSizes at192 = WalkAt(192);
+  ASSERT_FALSE(at96.empty());
+  ExpectDrawnTwiceAsLarge(at96, at192);
 }
 
 }  // namespace

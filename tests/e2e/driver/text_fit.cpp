@@ -225,4 +225,30 @@ std::vector<std::string> TextsThatDoNotFit(HWND window, int dpi) {
   return problems;
 }
 
+DrawnSizes MeasureDrawnSizes(HWND window) {
+  DrawnSizes sizes;
+  int place = 0;
+  for (HWND control = GetWindow(window, GW_CHILD); control != nullptr;
+       control = GetWindow(control, GW_HWNDNEXT), ++place) {
+    if (!IsWindowVisible(control))
+      continue;
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    if (ClassName(control) == "Static" && (style & SS_TYPEMASK) == SS_BITMAP) {
+      RECT client{};
+      GetClientRect(control, &client);
+      sizes.pictureWidths[place] = client.right;
+      continue;
+    }
+    Room room{};
+    if (WindowText(control).empty() || !CaptionRoom(control, 96, room))
+      continue;
+    bool answered = false;
+    const LRESULT result =
+        Ask(window, win32::kCaptionExtentQuery, reinterpret_cast<WPARAM>(control), 0, answered);
+    if (answered && result != -1 && result != 0)
+      sizes.captionHeights[place] = HIWORD(result);
+  }
+  return sizes;
+}
+
 }  // namespace parlino::e2e

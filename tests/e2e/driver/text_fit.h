@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,14 @@ namespace parlino::e2e {
 //   its column's width (a list view draws a cell with a margin at either side).
 // A window that does not answer the query gives one line saying so.
 std::vector<std::string> TextsThatDoNotFit(HWND window, int dpi);
+
+// How large a window of another process draws its captions and pictures, by the place of each
+// control among the window's children: the height in pixels of every visible caption in its own
+// font (one line; as TextsThatDoNotFit measures it), and the width of every picture.
+struct DrawnSizes {
+  std::map<int, int> captionHeights;
+  std::map<int, int> pictureWidths;
+};
+DrawnSizes MeasureDrawnSizes(HWND window);
 
 }  // namespace parlino::e2e
