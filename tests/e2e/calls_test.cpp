@@ -145,6 +145,32 @@ TEST_F(CallsTest, ChooseCallHoldResumeAndHangUp) {
   EXPECT_TRUE(FindMessageBoxes(parlino_.id).empty());
 }
 
+// During a call, Alt+F opens the File menu as in every Windows program; it never presses the
+// call button, whose end form has a key of its own.
+TEST_F(CallsTest, AltFDuringACallOpensTheFileMenuAndTheCallGoesOn) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  Choose(main, "佐藤 花子");
+  PressButton(main, kCallButton);
+  ASSERT_TRUE(StatusBecomes(main, "通話中")) << ::testing::PrintToString(seen_);
+
+  HWND focused = FocusedControl(main);
+  PressAltKey(focused != nullptr ? focused : main, 'f');
+  const WindowQuery menus{parlino_.id, "#32768", "", true};
+  EXPECT_TRUE(WaitUntil([&] { return !FindTopLevelWindows(menus).empty(); }))
+      << "no menu opened; the buttons: " << ControlText(main, kCallButton);
+  for (int level = 0; level < 2 && !FindTopLevelWindows(menus).empty(); ++level) {
+    PressKey(main, VK_ESCAPE);
+    WaitUntil([&] { return FindTopLevelWindows(menus).empty(); }, std::chrono::milliseconds(2000));
+  }
+  EXPECT_TRUE(SimCommands("SET CALL ").empty())
+      << ::testing::PrintToString(SimCommands("SET CALL "));
+  EXPECT_EQ(ControlText(main, kCallStatus), "通話中");
+  EXPECT_EQ(ControlText(main, kCallButton), "通話終了(&E)");
+}
+
 // The second press comes before Skype reports the call ROUTING: the call is ended as soon as
 // its id is known, and the callee's phone stops ringing.
 TEST_F(CallsTest, EndPressedBeforeRoutingEndsTheCall) {

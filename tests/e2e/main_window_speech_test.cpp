@@ -94,6 +94,32 @@ TEST_F(MainWindowSpeechTest, TabOntoAFieldReadsItsLabelAndItsText) {
       << ::testing::PrintToString(ReadTranscript(TranscriptPath()));
 }
 
+// An access key onto a field reads it as Tab does: Alt+B, the key of the label ログイン状態(B),
+// puts the focus on the login state and says its label and text.
+TEST_F(MainWindowSpeechTest, AnAccessKeyOntoAFieldReadsItsLabelAndItsText) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  StartCompanion();
+  StartSkype();
+  StartedProcess parlino = StartParlino();
+  HWND main = WaitForWindow(parlino, "Parlino: taro.yamada (オンライン)");
+  ASSERT_NE(main, nullptr) << "Parlino did not attach";
+
+  constexpr int kLoginState = 1134;
+  HWND focused = FocusedControl(main);
+  PressAltKey(focused != nullptr ? focused : main, 'b');
+  ASSERT_TRUE(WaitUntil([&] {
+    HWND now = FocusedControl(main);
+    return now != nullptr && GetDlgCtrlID(now) == kLoginState;
+  })) << "Alt+B did not reach the login state";
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::vector<std::string> lines = ReadTranscript(TranscriptPath());
+    const auto heard = std::find(lines.begin(), lines.end(), "SPEAK ログイン状態(B)　オンライン");
+    return heard != lines.begin() && heard != lines.end() && *(heard - 1) == "STOP";
+  })) << "heard: "
+      << ::testing::PrintToString(ReadTranscript(TranscriptPath()));
+}
+
 // The speech library is looked for beside Parlino.exe, never in its working directory.
 TEST_F(MainWindowSpeechTest, OnlyTheSpeechLibraryBesideTheProgramSpeaks) {
   PARLINO_E2E_REQUIRE_PARLINO();

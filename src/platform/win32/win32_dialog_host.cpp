@@ -390,7 +390,18 @@ bool Win32DialogHost::PreTranslate(MSG& message) {
   // The handler may have closed the dialog.
   if (!::IsWindow(dialog))
     return true;
-  return ::IsDialogMessageW(dialog, &message) != FALSE;
+  if (message.message != WM_SYSCHAR)
+    return ::IsDialogMessageW(dialog, &message) != FALSE;
+  // An access key that moves the focus is told to the dialog like a released Tab, so that the
+  // field it reaches is read out.
+  HWND before = ::GetFocus();
+  const bool handled = ::IsDialogMessageW(dialog, &message) != FALSE;
+  HWND after = ::GetFocus();
+  // The key may have pressed a button whose handler closed the window: ask for it again.
+  Win32DialogSurface* still = ::IsWindow(dialog) ? SurfaceOfWindow(dialog) : nullptr;
+  if (still != nullptr && after != before && after != nullptr && ::IsChild(dialog, after))
+    still->Owner().OnKeyUp(kAccessKeyMovedFocus);
+  return handled;
 }
 
 bool Win32DialogHost::CreateModeless(Dialog& dialog, WindowHandle owner, bool visible) {
