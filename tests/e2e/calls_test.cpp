@@ -74,6 +74,23 @@ class CallsTest : public E2eTest {
     EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kPartnerName) == shown; }));
   }
 
+  // Parlino started, shown in a call with the contact shown as `shown`; its main window, or
+  // nullptr (the failure is reported).
+  HWND StartInCallWith(const std::string& shown) {
+    HWND main = Start();
+    if (main == nullptr) {
+      ADD_FAILURE() << "Parlino did not attach";
+      return nullptr;
+    }
+    Choose(main, shown);
+    PressButton(main, kCallButton);
+    if (!StatusBecomes(main, "通話中")) {
+      ADD_FAILURE() << "no call: " << ::testing::PrintToString(seen_);
+      return nullptr;
+    }
+    return main;
+  }
+
   // Waits until the call status field reads status, collecting what it read on the way.
   bool StatusBecomes(HWND main, const std::string& status) {
     return WaitUntil([&] {
@@ -150,11 +167,8 @@ TEST_F(CallsTest, ChooseCallHoldResumeAndHangUp) {
 TEST_F(CallsTest, AltFDuringACallOpensTheFileMenuAndTheCallGoesOn) {
   PARLINO_E2E_REQUIRE_PARLINO();
   PARLINO_E2E_REQUIRE_SIMULATOR();
-  HWND main = Start();
+  HWND main = StartInCallWith("佐藤 花子");
   ASSERT_NE(main, nullptr);
-  Choose(main, "佐藤 花子");
-  PressButton(main, kCallButton);
-  ASSERT_TRUE(StatusBecomes(main, "通話中")) << ::testing::PrintToString(seen_);
 
   HWND focused = FocusedControl(main);
   PressAltKey(focused != nullptr ? focused : main, 'f');
@@ -199,11 +213,8 @@ TEST_F(CallsTest, EndPressedBeforeRoutingEndsTheCall) {
 TEST_F(CallsTest, TwoCallsSwitchedInTheCallStatusList) {
   PARLINO_E2E_REQUIRE_PARLINO();
   PARLINO_E2E_REQUIRE_SIMULATOR();
-  HWND main = Start();
+  HWND main = StartInCallWith("佐藤 花子");
   ASSERT_NE(main, nullptr);
-  Choose(main, "佐藤 花子");
-  PressButton(main, kCallButton);
-  ASSERT_TRUE(StatusBecomes(main, "通話中"));
   PressButton(main, kHoldButton);
   ASSERT_TRUE(StatusBecomes(main, "保留"));
 
