@@ -22,6 +22,8 @@ Win32DialogSurface* SurfaceOfWindow(HWND hwnd) {
   return reinterpret_cast<Win32DialogSurface*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
 }
 
+constexpr const wchar_t* kRichEditClass = L"" RICHEDIT_FIELD_CLASS;
+
 bool HasClass(HWND window, const wchar_t* className) {
   wchar_t name[64] = {};
   return window != nullptr && ::GetClassNameW(window, name, 64) > 0 &&
@@ -390,6 +392,14 @@ bool Win32DialogHost::PreTranslate(MSG& message) {
   // The handler may have closed the dialog.
   if (!::IsWindow(dialog))
     return true;
+  // Tab in a rich edit moves on, as in every other field. The rich edit asks for Tab itself
+  // (Wine's does), and the dialog manager would then type it: a field left with its text
+  // selected, "設定なし" say, would hold a tab character instead.
+  if (message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
+      (::GetKeyState(VK_CONTROL) & 0x8000) == 0 && HasClass(message.hwnd, kRichEditClass)) {
+    ::SendMessageW(dialog, WM_NEXTDLGCTL, (::GetKeyState(VK_SHIFT) & 0x8000) != 0 ? 1 : 0, 0);
+    return true;
+  }
   if (message.message != WM_SYSCHAR)
     return ::IsDialogMessageW(dialog, &message) != FALSE;
   // An access key that moves the focus is told to the dialog like a released Tab, so that the
