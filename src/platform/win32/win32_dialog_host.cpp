@@ -99,6 +99,20 @@ LRESULT CALLBACK CopyDataFirstProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   return ::CallWindowProcW(dialogClassProc.load(), hwnd, message, wParam, lParam);
 }
 
+// A group box paints only its frame and caption. Over a window's background picture, which is
+// clipped by the controls above it, its inside would stay unpainted (black under Wine): made
+// transparent, the picture shows through it.
+void PrepareGroupBoxes(HWND dialog) {
+  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!HasClass(child, WC_BUTTONW) ||
+        (::GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX)
+      continue;
+    ::SetWindowLongPtrW(child, GWL_EXSTYLE,
+                        ::GetWindowLongPtrW(child, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+  }
+}
+
 void PutCopyDataFirst(HWND hwnd) {
   const auto classProc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
   WNDPROC expected = nullptr;
@@ -113,6 +127,7 @@ INT_PTR OnInitDialog(HWND hwnd, Win32DialogSurface& surface) {
   ::SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(&surface));
   PutCopyDataFirst(hwnd);
   PrepareListViews(hwnd);
+  PrepareGroupBoxes(hwnd);
   SetProgramIcon(hwnd, surface.Host().Instance());
   surface.BeginInit();
   bool accepted = surface.Owner().OnInit(surface);
