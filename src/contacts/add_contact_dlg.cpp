@@ -99,7 +99,7 @@ void CAddContactDlg::OnCommand(int commandId, bool /*fromMenu*/) {
 
 bool CAddContactDlg::OnKeyUp(int virtualKey) {
   if (surface_ != nullptr)
-    ReadOutFieldOnTabRelease(virtualKey, platform_.system, announcer_);
+    ReadOutFieldOnFocusKeyRelease(virtualKey, platform_.system, announcer_);
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <commctrl.h>  // after <windows.h>, which driver/windows.h includes
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "driver/wide_text.h"
@@ -175,6 +176,14 @@ void PressKey(HWND target, UINT virtualKey) {
   LPARAM up = down | (LPARAM{1} << 30) | (LPARAM{1} << 31);
   PostMessageW(target, WM_KEYDOWN, virtualKey, down);
   PostMessageW(target, WM_KEYUP, virtualKey, up);
+}
+
+void PressAltKey(HWND target, char letter) {
+  const UINT virtualKey = static_cast<UINT>(std::toupper(static_cast<unsigned char>(letter)));
+  const UINT scanCode = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+  constexpr LPARAM kAltDown = LPARAM{1} << 29;
+  PostMessageW(target, WM_SYSCHAR, static_cast<WPARAM>(std::tolower(letter)),
+               1 | (static_cast<LPARAM>(scanCode) << 16) | kAltDown);
 }
 
 std::vector<MessageBoxInfo> FindMessageBoxes(DWORD processId) {

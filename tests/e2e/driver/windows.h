@@ -40,6 +40,8 @@ void CloseWindowByMessage(HWND window);            // WM_CLOSE
 HWND FocusedControl(HWND window);
 // WM_KEYDOWN then WM_KEYUP for a virtual key, posted to target (often FocusedControl(window)).
 void PressKey(HWND target, UINT virtualKey);
+// Alt+letter as the dialog manager and the menu bar see it: WM_SYSCHAR, posted to target.
+void PressAltKey(HWND target, char letter);
 
 // Message boxes: dialogs (class "#32770") of a process showing a static text and buttons.
 struct MessageBoxInfo {

@@ -78,7 +78,7 @@ TEST_F(HistoryDlgTest, OpensTheChosenFileNewestFirst) {
     EXPECT_EQ(Rows(surface), (std::vector<std::string>{"no comma|", "Bob B|2009/02/01 10:00",
                                                        "Skype通話音声テスト|2009/01/31 08:05",
                                                        "alice|2009/01/31 08:05"}));
-    EXPECT_EQ(surface.ListSelection(kList), -1);
+    EXPECT_EQ(surface.ListSelection(kList), 0) << "the first row shows where the keyboard is";
     EXPECT_TRUE(surface.IsMenuItemChecked(32803));
     EXPECT_FALSE(surface.IsMenuItemChecked(32907));
     EXPECT_TRUE(surface.IsEnabled(1044));

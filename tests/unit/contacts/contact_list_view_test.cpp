@@ -59,7 +59,8 @@ TEST_F(ContactListViewTest, ResetFillMarksEveryPresenceUnknownWithoutFiltering) 
 TEST_F(ContactListViewTest, RefillKeepsTheRowIndexOrTakesTheLastRow) {
   view.Fill(surface, FillForm::kNormal);
   view.RefillKeepingSelection(surface);
-  EXPECT_EQ(surface.ListSelection(kList), -1) << "nothing selected stays so";
+  EXPECT_EQ(surface.ListSelection(kList), 0) << "with nothing selected, the first row shows where "
+                                                "the keyboard is";
 
   surface.ListSelect(kList, 3);
   settings.NoOffline = 1;  // bob drops out: three rows remain
