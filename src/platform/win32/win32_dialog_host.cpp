@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win32/disabled_button.h"
 #include "resource.h"
 
 namespace parlino::win32 {
@@ -214,6 +215,8 @@ INT_PTR HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // Emptying a list then tells nothing per row: long lists are refilled often.
       if (header.code == LVN_DELETEALLITEMS)
         return Answer(hwnd, TRUE);
+      if (LRESULT drawn = 0; DrawDisabledButtonCaption(header, drawn))
+        return Answer(hwnd, drawn);
       OnNotify(dialog, header);
       return FALSE;
     }
