@@ -12,13 +12,15 @@ namespace parlino::testing {
 class FakeSpeechLibrary : public SpeechLibrary {
  public:
   bool OutputVoiceText(std::string_view cp932Text, int flags) override {
-    if (!present) return false;
+    if (!present)
+      return false;
     spoken.push_back(text::Cp932ToUtf8(cp932Text));
     lastFlags = flags;
     return true;
   }
   bool StopSound() override {
-    if (!present) return false;
+    if (!present)
+      return false;
     spoken.push_back(kStop);
     return true;
   }
