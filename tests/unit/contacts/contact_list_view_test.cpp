@@ -2,9 +2,6 @@
 // the presence poll.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -119,13 +116,6 @@ TEST_F(ContactListViewTest, RefillKeepingTheContactFollowsItsSkypeName) {
   EXPECT_EQ(surface.ListSelection(kList), -1);
 }
 
-std::string ReadSource(const char* path) {
-  std::ifstream in(std::filesystem::path(test_paths::SourceDir()) / path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The status column shows every presence a contact can have whole, and both columns with the
 // scroll bar fit the list of the partner picker and the contact list at 96 DPI (a dialog unit
 // of their 9-point font is 1.5 pixels wide).
@@ -135,17 +125,20 @@ TEST_F(ContactListViewTest, TheColumnsShowEveryPresenceWholeAndFitTheirLists) {
   ASSERT_EQ(widths.size(), 2u);
   for (const char* word : {"ONLINE", "OFFLINE", "SKYPEME", "AWAY", "NA", "DND", "UNKNOWN"})
     EXPECT_GE(widths[1], ListCellWidth(PresenceLabel(word))) << word;
-  const a11y::ResourceScript script = a11y::ReadResourceScript(ReadSource("resources/parlino.rc"),
-                                                               ReadSource("resources/resource.h"));
+  const a11y::ResourceScript script =
+      a11y::ReadResourceScript(test_paths::ReadSourceFile("resources/parlino.rc"),
+                               test_paths::ReadSourceFile("resources/resource.h"));
   constexpr int kScrollBar = 16;
   for (const a11y::DialogTemplate& dialog : script.dialogs) {
     if (dialog.id != 139 && dialog.id != 140)  // the partner picker, the contact list
       continue;
-    for (const a11y::ControlDescription& control : dialog.window.controls)
-      if (control.id == kList)
+    for (const a11y::ControlDescription& control : dialog.window.controls) {
+      if (control.id == kList) {
         EXPECT_LE(widths[0] + widths[1] + kScrollBar,
                   (control.bounds.right - control.bounds.left) * 3 / 2)
             << dialog.name;
+      }
+    }
   }
 }
 
