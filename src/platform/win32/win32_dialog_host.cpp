@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/win32/caption_extent_query.h"
+#include "platform/win32/disabled_button.h"
 #include "platform/win32/system_paths.h"
 #include "resource.h"
 
@@ -216,6 +217,8 @@ INT_PTR HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // Emptying a list then tells nothing per row: long lists are refilled often.
       if (header.code == LVN_DELETEALLITEMS)
         return Answer(hwnd, TRUE);
+      if (LRESULT drawn = 0; DrawDisabledButtonCaption(header, drawn))
+        return Answer(hwnd, drawn);
       OnNotify(dialog, header);
       return FALSE;
     }

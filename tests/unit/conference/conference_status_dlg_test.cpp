@@ -114,6 +114,12 @@ TEST_F(ConferenceStatusDlgTest, RowsShowTheMembersBySlotAndTheCount) {
   EXPECT_EQ(s.Text(kCount), "参加者： 3人");
   EXPECT_EQ(s.controls[kNameIds[0]].font, 4);
   EXPECT_EQ(s.controls[kStateIds[9]].font, 4);
+  // The count, the time and the buttons in the shared label and button fonts, not the dialog's
+  // small one.
+  EXPECT_EQ(s.controls[kCount].font, 0);
+  EXPECT_EQ(s.controls[kTime].font, 0);
+  EXPECT_EQ(s.controls[kStartEnd].font, 3);
+  EXPECT_EQ(s.controls[2].font, 3);
   EXPECT_TRUE(s.IsMenuItemChecked(32803));
 
   settings.ViewMode = 0;
