@@ -302,7 +302,10 @@ std::vector<std::vector<std::string>> ListViewRows(HWND listView) {
   return rows;
 }
 
-bool SelectListViewRow(HWND listView, int row) {
+namespace {
+
+// LVM_SETITEMSTATE of the selected and focused states for row (-1: every row).
+bool SetListViewSelectionState(HWND listView, int row, UINT state) {
   DWORD processId = 0;
   GetWindowThreadProcessId(listView, &processId);
   UniqueHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId));
@@ -315,13 +318,23 @@ bool SelectListViewRow(HWND listView, int row) {
   }
   LVITEMW item{};
   item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = state;
   SIZE_T moved = 0;
   if (!WriteProcessMemory(process.get(), remote.address(), &item, sizeof item, &moved)) {
     return false;
   }
   return SendWithTimeout(listView, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
                          reinterpret_cast<LPARAM>(remote.address())) != 0;
+}
+
+}  // namespace
+
+bool SelectListViewRow(HWND listView, int row) {
+  return SetListViewSelectionState(listView, row, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+bool ClearListViewSelection(HWND listView) {
+  return SetListViewSelectionState(listView, -1, 0);
 }
 
 int ListViewSelection(HWND listView) {

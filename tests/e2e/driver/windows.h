@@ -64,6 +64,8 @@ bool SetControlText(HWND control, const std::string& text);
 std::vector<std::vector<std::string>> ListViewRows(HWND listView);
 // Selects and focuses one row of a list view in another process, as a click on it would.
 bool SelectListViewRow(HWND listView, int row);
+// No row selected, as Ctrl+Space leaves a list.
+bool ClearListViewSelection(HWND listView);
 // The first row of a list view in another process whose first column reads text exactly
 // (LVM_FINDITEM), or -1; quick on long lists, which ListViewRows reads cell by cell.
 int FindListViewRow(HWND listView, const std::string& text);
