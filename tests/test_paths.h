@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace parlino::test_paths {
 
@@ -12,6 +15,14 @@ const char* SourceDir();
 // The unit tests' data files.
 inline std::filesystem::path TestDataDir() {
   return std::filesystem::path(SourceDir()) / "tests" / "unit" / "data";
+}
+
+// The whole text of a file of the checkout ("resources/parlino.rc"); empty when it cannot be read.
+inline std::string ReadSourceFile(const char* path) {
+  std::ifstream in(std::filesystem::path(SourceDir()) / path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace parlino::test_paths

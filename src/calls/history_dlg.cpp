@@ -8,6 +8,7 @@
 #include "calls/history_writer.h"
 #include "calltable/call_probes.h"
 #include "contacts/contact_names.h"
+#include "contacts/list_selection.h"
 #include "contacts/view_options.h"
 #include "platform/platform.h"
 #include "resource.h"
@@ -63,7 +64,7 @@ bool CHistoryDlg::OnInit(DialogSurface& surface) {
   surface.CheckMenuItem(kUseDisplayNames, settings_.ViewMode == 1);
   surface.ListClear(kList);
   surface.ListAddColumn(kList, 0, "名前", 210);
-  surface.ListAddColumn(kList, 1, "時間", 180);
+  surface.ListAddColumn(kList, 1, "時間", 230);
   surface.SetCaption(direction_ == 1 ? "Parlino - 発信履歴" : "Parlino - 着信履歴");
   path_ = HistoryFilePath(platform_.system, direction_ != 1);
   hideRepeats_ = 0;
@@ -146,8 +147,9 @@ void CHistoryDlg::Fill() {
     cells.push_back({ContactDisplayName(link_, name, settings_.ViewMode), ShownTime(line)});
   }
   surface_->ListSetRows(kList, cells);
-  if (selected >= 0 && !rows_.empty())
-    surface_->ListSelect(kList, std::min(selected, static_cast<int>(rows_.size()) - 1));
+  const int row = RowKeptAfterRefill(selected, static_cast<int>(rows_.size()));
+  if (row >= 0)
+    surface_->ListSelect(kList, row);
 }
 
 void CHistoryDlg::Select() {

@@ -283,8 +283,8 @@ bool CRingingDlg::OnInit(DialogSurface& surface) {
   for (int id : {kAnswer, kRefuse, kClose})
     surface.SetFont(id, kButtonFont);
   surface.ListClear(kList);
-  surface.ListAddColumn(kList, 0, "名前", 190);
-  surface.ListAddColumn(kList, 1, "状態", 190);
+  surface.ListAddColumn(kList, 0, "名前", 210);
+  surface.ListAddColumn(kList, 1, "状態", 130);
   bool accepted = false;
   Ui([&] {
     if (shuttingDown_)

@@ -94,9 +94,10 @@ void CChatDlg::ChatMessageArrived(const ChatMessage& message, bool windowOpen) {
     return;
   ChatEntry entry = *made;
   const std::string shown = entry.Text();
+  const std::string row = entry.Row();
   const std::string spokenAlone = entry.message;
-  const bool newMember =
-      sessions_.AppendMessage(message.chatName, entry, message.sender, link_.currentUserHandle);
+  const bool newMember = sessions_.AppendMessage(message.chatName, entry, message.sender,
+                                                 link_.currentUserHandle);
   const bool membersChanged = ApplyMemberChange(message);
   const bool open = windowOpen && surface_ != nullptr;
 
@@ -106,14 +107,18 @@ void CChatDlg::ChatMessageArrived(const ChatMessage& message, bool windowOpen) {
 
   if (open && surface_ != nullptr && IsOnShow(message.chatName)) {
     if (!listsRebuilt_) {
-      AddLogRow(shown);
+      AddLogRow(row);
       if (membersChanged) {
         RebuildMemberList();
       } else if (newMember) {
         AddMemberRow(DisplayName(message.sender, settings_.ViewMode));
       }
     }
+    if (newMember || membersChanged)
+      RefreshWindowMenu(currentWindow_);
+    // The new entry is the one selected, and the detail field shows it whole.
     surface_->ListBoxSelect(IDC_CHAT_LOG, surface_->ListBoxCount(IDC_CHAT_LOG) - 1);
+    surface_->SetText(IDC_CHAT_ENTRY, shown);
     Speak(AnnouncementKind::ChatMessageShown, settings_.onlymessage == 1 ? spokenAlone : shown,
           currentWindow_);
     return;
@@ -222,10 +227,12 @@ void CChatDlg::ShowChatWindow(int window) {
   std::vector<std::string> rows;
   rows.reserve(record.entries.size());
   for (const ChatEntry& entry : record.entries)
-    rows.push_back(entry.Text());
+    rows.push_back(entry.Row());
   widestLog_ = surface.ListBoxSetRows(IDC_CHAT_LOG, rows);
   surface.ListBoxSetHorizontalExtent(IDC_CHAT_LOG, widestLog_ + kExtentMargin);
-  surface.SetText(IDC_CHAT_ENTRY, "");
+  // The newest entry is selected, so that the log shows where it is, and shown whole.
+  surface.ListBoxSelect(IDC_CHAT_LOG, static_cast<int>(rows.size()) - 1);
+  surface.SetText(IDC_CHAT_ENTRY, record.entries.empty() ? "" : record.entries.back().Text());
 
   rows.clear();
   for (const std::string& name : record.chatMembers)
@@ -237,13 +244,23 @@ void CChatDlg::ShowChatWindow(int window) {
   listsRebuilt_ = true;
 }
 
+// Who window k's chat is with, as the log names them: "佐藤 花子、鈴木 一郎".
+std::string CChatDlg::Partners(int window) const {
+  std::string names;
+  if (const ChatRecord* record = sessions_.FindRecord(sessions_.ChatNameOf(window))) {
+    for (const std::string& member : record->chatMembers)
+      names += (names.empty() ? "" : "、") + AnnouncedName(member);
+  }
+  return names;
+}
+
 // One item per window, all enabled but the one on show (grayedWindow; 0 for none).
 void CChatDlg::RefreshWindowMenu(int grayedWindow) {
   if (surface_ == nullptr)
     return;
   std::vector<DialogSurface::MenuCommand> items;
   for (int k = 1; k <= sessions_.WindowCount(); ++k)
-    items.push_back({ID_CHAT_WINDOW_BASE + k, chat_text::WindowMenuItem(k)});
+    items.push_back({ID_CHAT_WINDOW_BASE + k, chat_text::WindowMenuItem(k, Partners(k))});
   surface_->SetPopupItems(chat_text::kWindowPopupIndex, items);
   if (grayedWindow != 0)
     surface_->EnableMenuItem(ID_CHAT_WINDOW_BASE + grayedWindow, false);

@@ -96,6 +96,7 @@ class CChatDlg : public Dialog, public ChatMessageSink {
 
   std::string DisplayName(std::string_view handle, int useDisplayNames) const;
   std::string AnnouncedName(std::string_view handle) const { return DisplayName(handle, 1); }
+  std::string Partners(int window) const;
   // subject: the chat window's number, for the chat kinds that are summarised by window.
   void Speak(AnnouncementKind kind, std::string_view text, int window = 0) const;
 

@@ -132,10 +132,10 @@ bool CChatDlg::OnKeyDown(int virtualKey) {
   }
 }
 
-// Tab released on one of the rich edits speaks its label and its text.
+// Tab or an access key onto one of the rich edits speaks its label and its text.
 bool CChatDlg::OnKeyUp(int virtualKey) {
   if (surface_ != nullptr)
-    ReadOutFieldOnTabRelease(virtualKey, platform_.system, announcer_);
+    ReadOutFieldOnFocusKeyRelease(virtualKey, platform_.system, announcer_);
   return false;
 }
 

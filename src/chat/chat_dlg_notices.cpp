@@ -113,7 +113,7 @@ void CChatDlg::RebuildLogKeepingSelection() {
   const int selected = surface_->ListBoxSelection(IDC_CHAT_LOG);
   std::vector<std::string> rows;
   for (const ChatEntry& entry : sessions_.Record(currentChat_).entries)
-    rows.push_back(entry.Text());
+    rows.push_back(entry.Row());
   const int widest = surface_->ListBoxSetRows(IDC_CHAT_LOG, rows);
   if (widest > widestLog_) {
     widestLog_ = widest;

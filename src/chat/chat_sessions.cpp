@@ -17,6 +17,19 @@ std::string ChatEntry::Text() const {
   return text;
 }
 
+std::string ChatEntry::Row() const {
+  std::string row = "[" + header + "] ";
+  row.reserve(row.size() + message.size());
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    if (message[i] != '\r' && message[i] != '\n') {
+      row += message[i];
+    } else if (!(message[i] == '\n' && i > 0 && message[i - 1] == '\r')) {
+      row += ' ';  // CR LF, a lone CR or a lone LF: one space
+    }
+  }
+  return row;
+}
+
 std::string ChatTimeText(const SystemServices::LocalTime& at,
                          const SystemServices::LocalTime& today) {
   char text[64];

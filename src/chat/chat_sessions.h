@@ -18,10 +18,14 @@ namespace parlino {
 struct ChatEntry {
   std::string header;     // "<name>の発言:<time>"
   std::string message;    // the body as Skype sent it (UTF-8)
-  std::string messageId;  // Skype's id of the message, so that an edit finds it; may be empty
+  std::string messageId{};  // Skype's id of the message, so that an edit finds it; may be empty
 
-  // The text shown in the log list: "[" header "] " line break, then the message.
+  // The whole entry, as the detail field shows it, it is spoken and saved: "[" header "] " line
+  // break, then the message.
   std::string Text() const;
+  // The entry as one row of the log list, which cannot show a line break (it would draw a box for
+  // each character of it): "[" header "] " then the message, each line break in it a space.
+  std::string Row() const;
 };
 
 // Everything known about one Skype chat in this run.

@@ -54,12 +54,16 @@ inline std::string WindowCaption(int window) {
   return Format("Parlino - チャット画面%d", {}, window);
 }
 // Each window item has its access key, so that the keyboard reaches every window: 1 to 9 and 0
-// for windows 1 to 10, A to J for windows 11 to 20. The trailing space stays as it always was.
-inline std::string WindowMenuItem(int window) {
+// for windows 1 to 10, A to J for windows 11 to 20. After it, who the chat is with (written by
+// others: an "&" in a name is shown, never taken for an access key).
+inline std::string WindowMenuItem(int window, std::string_view partners = {}) {
   const char key = window <= 9    ? static_cast<char>('0' + window)
                    : window == 10 ? '0'
                                   : static_cast<char>('A' + (window - 11));
-  return Format("チャット%d(&", {}, window) + key + ") ";
+  std::string item = Format("チャット%d(&", {}, window) + key + ") ";
+  for (const char c : partners)
+    item += c == '&' ? std::string("&&") : std::string(1, c);
+  return item;
 }
 inline std::string MessageInWindow(std::string_view sender, int window) {
   return Format("%s さんから、チャット画面%dに、メッセージが送られてきました", sender, window);

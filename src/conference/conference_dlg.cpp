@@ -19,7 +19,7 @@ constexpr int kEnter = 1;   // IDOK: Enter where no button takes it; does nothin
 constexpr int kEscape = 2;  // IDCANCEL and the close button
 constexpr int kVkReturn = 0x0D;
 constexpr int kContactNameWidth = 215;
-constexpr int kContactStatusWidth = 120;
+constexpr int kContactStatusWidth = 135;
 constexpr int kInviteeNameWidth = 220;
 
 // In a call, or a call under way with that contact: connecting, ringing or held by either side.

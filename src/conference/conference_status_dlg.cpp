@@ -12,6 +12,7 @@
 #include "conference/conference_texts.h"
 #include "contacts/contact_names.h"
 #include "contacts/view_options.h"
+#include "control_captions.h"
 #include "platform/platform.h"
 #include "resource.h"
 #include "skype/skype_link.h"
@@ -98,6 +99,12 @@ bool CConferenceStatusDlg::OnInit(DialogSurface& surface) {
     surface.SetFont(row.name, font::kConferenceRow);
     surface.SetFont(row.state, font::kConferenceRow);
   }
+  // The count, the time and the buttons in the sizes the other windows give their labels and
+  // buttons, not the dialog's small font.
+  surface.SetFont(IDC_CONFERENCE_MEMBER_COUNT, font::kLabel);
+  surface.SetFont(IDC_CONFERENCE_TIME, font::kLabel);
+  surface.SetFont(IDC_CONFERENCE_START_END, font::kButton);
+  surface.SetFont(kEscape, font::kButton);
   surface.CheckMenuItem(ID_VIEW_USE_DISPLAY_NAMES, settings_.ViewMode == 1);
   RefreshConferenceStatus();
   return true;
@@ -373,14 +380,14 @@ void CConferenceStatusDlg::SendToLegs(bool hold) {
 
 void CConferenceStatusDlg::ShowStartMode() {
   startMode_ = 1;
-  SetLabel(*surface_, IDC_CONFERENCE_START_END, "会議開始(&G)");
+  SetLabel(*surface_, IDC_CONFERENCE_START_END, captions::kConferenceStart);
   surface_->EnableMenuItem(ID_CONFERENCE_START, true);
   surface_->EnableMenuItem(ID_CONFERENCE_END, false);
 }
 
 void CConferenceStatusDlg::ShowEndMode() {
   startMode_ = 0;
-  SetLabel(*surface_, IDC_CONFERENCE_START_END, "会議終了(&F)");
+  SetLabel(*surface_, IDC_CONFERENCE_START_END, captions::kConferenceEnd);
   surface_->EnableMenuItem(ID_CONFERENCE_START, false);
   surface_->EnableMenuItem(ID_CONFERENCE_END, true);
 }

@@ -18,11 +18,12 @@ namespace {
 
 constexpr int kEnter = 1;   // IDOK: Enter where no button takes it
 constexpr int kEscape = 2;  // IDCANCEL and the close button
-constexpr int kColumnWidth = 140;
 // In UTF-16 units; even four UTF-8 bytes per unit stay within kMaxSearchTextBytes.
 constexpr int kSearchTextLimit = 1000;
 constexpr std::array<const char*, 5> kColumns = {"Skype名", "表示名", "国・地域", "市区町村",
                                                  "言語"};
+// Together within the list's width, so that every column is seen without scrolling.
+constexpr std::array<int, 5> kColumnWidths = {130, 130, 100, 100, 90};
 
 constexpr const char* kEmptySearchText =
     "Skype名、氏名、メールアドレス等を入力してください。(Error:SE002)";
@@ -57,7 +58,7 @@ bool CAddContactDlg::OnInit(DialogSurface& surface) {
   surface.SetTextLimit(IDC_SEARCH_TEXT, kSearchTextLimit);
   surface.ListClear(IDC_SEARCH_RESULTS);
   for (std::size_t i = 0; i < kColumns.size(); ++i)
-    surface.ListAddColumn(IDC_SEARCH_RESULTS, static_cast<int>(i), kColumns[i], kColumnWidth);
+    surface.ListAddColumn(IDC_SEARCH_RESULTS, static_cast<int>(i), kColumns[i], kColumnWidths[i]);
   EnableSkypeFunctions(link_.skypeWindow != 0);
   surface.StartTimer(kStallTimer, kStallTickMs);
   surface.SetFocus(IDC_SEARCH_TEXT);
@@ -98,7 +99,7 @@ void CAddContactDlg::OnCommand(int commandId, bool /*fromMenu*/) {
 
 bool CAddContactDlg::OnKeyUp(int virtualKey) {
   if (surface_ != nullptr)
-    ReadOutFieldOnTabRelease(virtualKey, platform_.system, announcer_);
+    ReadOutFieldOnFocusKeyRelease(virtualKey, platform_.system, announcer_);
   return false;
 }
 

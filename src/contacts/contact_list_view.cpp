@@ -14,8 +14,8 @@
 namespace parlino {
 
 namespace {
-constexpr int kNameColumnWidth = 260;
-constexpr int kStatusColumnWidth = 120;
+constexpr int kNameColumnWidth = 270;
+constexpr int kStatusColumnWidth = 150;
 constexpr const char* kUnknownPresence = "UNKNOWN";
 }  // namespace
 
@@ -37,6 +37,9 @@ void ContactListView::Open(DialogSurface& surface) {
   surface.ListAddColumn(listId_, 0, "名前", kNameColumnWidth);
   surface.ListAddColumn(listId_, 1, "状態", kStatusColumnWidth);
   Reload(surface);
+  // The list opens showing where the keyboard is.
+  if (surface.ListSelection(listId_) < 0 && !rowNames_.empty())
+    surface.ListSelect(listId_, 0);
 }
 
 void ContactListView::Reload(DialogSurface& surface) {

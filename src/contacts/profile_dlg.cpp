@@ -167,7 +167,7 @@ void CProfileDlg::OnCommand(int commandId, bool /*fromMenu*/) {
 
 bool CProfileDlg::OnKeyUp(int virtualKey) {
   if (surface_ != nullptr)
-    ReadOutFieldOnTabRelease(virtualKey, platform_.system, announcer_);
+    ReadOutFieldOnFocusKeyRelease(virtualKey, platform_.system, announcer_);
   return false;
 }
 

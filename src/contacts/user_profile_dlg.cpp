@@ -117,7 +117,7 @@ void CUserProfileDlg::OnTimer(int timerId) {
 
 bool CUserProfileDlg::OnKeyUp(int virtualKey) {
   if (surface_ != nullptr)
-    ReadOutFieldOnTabRelease(virtualKey, platform_.system, announcer_);
+    ReadOutFieldOnFocusKeyRelease(virtualKey, platform_.system, announcer_);
   return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "calltable/call_state_text.h"
 #include "calltable/format_duration.h"
+#include "control_captions.h"
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/presence_picture.h"
 #include "skype/skype_link.h"
@@ -192,7 +193,7 @@ void CMainDlg::ApplyCallMode(int callMode) {
   const bool holdable = callMode == mode::kInCall || callMode == mode::kConferenceRunning;
   const bool resumable = callMode == mode::kHeldByUs || callMode == mode::kConferenceHeld;
   if (holdable || resumable) {
-    surface_->SetText(IDC_HOLD_BUTTON, holdable ? "保留(&H)" : "保留解除(&I)");
+    surface_->SetText(IDC_HOLD_BUTTON, holdable ? captions::kHold : captions::kResume);
     surface_->Enable(IDC_HOLD_BUTTON, true);
     surface_->EnableMenuItem(ID_CALL_HOLD, holdable);
     surface_->EnableMenuItem(ID_CALL_RESUME, resumable);
@@ -209,7 +210,7 @@ void CMainDlg::ApplyCallMode(int callMode) {
     const bool sending = callTable[currentPartner].videoSending == 1;
     surface_->EnableMenuItem(ID_VIDEO_START, !sending);
     surface_->EnableMenuItem(ID_VIDEO_STOP, sending);
-    surface_->SetText(IDC_VIDEO_BUTTON, sending ? "ビデオ停止(&X)" : "ビデオ開始(&V)");
+    surface_->SetText(IDC_VIDEO_BUTTON, sending ? captions::kVideoStop : captions::kVideoStart);
     surface_->Enable(IDC_VIDEO_BUTTON, true);
   } else {
     surface_->EnableMenuItem(ID_VIDEO_START, false);
@@ -229,9 +230,10 @@ void CMainDlg::UpdateCallButton(int starts) {
   }
   const bool conference = callTable[currentPartner].isConference != 0;
   if (starts != 0) {
-    surface_->SetText(IDC_CALL_BUTTON, conference ? "会議開始(&G)" : "通話開始(&G)");
+    surface_->SetText(IDC_CALL_BUTTON,
+                      conference ? captions::kConferenceStart : captions::kCallStart);
   } else {
-    surface_->SetText(IDC_CALL_BUTTON, conference ? "会議終了(&F)" : "通話終了(&F)");
+    surface_->SetText(IDC_CALL_BUTTON, conference ? captions::kConferenceEnd : captions::kCallEnd);
   }
   surface_->Enable(IDC_CALL_BUTTON, true);
   callButtonStarts = starts;

@@ -75,7 +75,7 @@ void CMainDlg::RepeatLastAnnouncement() {
 bool CMainDlg::OnKeyUp(int virtualKey) {
   const HandlerScope scope(*this);
   if (ready != 0)
-    ReadOutFieldOnTabRelease(virtualKey, platform_.system, announcer_);
+    ReadOutFieldOnFocusKeyRelease(virtualKey, platform_.system, announcer_);
   return false;
 }
 

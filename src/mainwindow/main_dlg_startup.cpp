@@ -5,6 +5,7 @@
 #include "mainwindow/main_window_constants.h"
 #include "mainwindow/startup_shortcut.h"
 #include "skype/skype_link.h"
+#include "speech/speech_library_texts.h"
 
 namespace parlino {
 
@@ -15,6 +16,8 @@ bool CMainDlg::OnInit(DialogSurface& surface) {
   surface_ = &surface;
   if (RefuseStart())
     return false;
+  if (!WindowsSpeechInUse() && !platform_.speech.IsFound())
+    surface.MessageBox(speech_texts::kLibraryMissingText, kErrorCaption, mb::kIconError);
 
   surface.AppendSystemMenuItem(IDM_ABOUTBOX, kAboutMenuText);
   // The window icon (128, big and small) is set by the dialog host.

@@ -12,6 +12,9 @@ namespace parlino {
 // kFocused: a list box got the keyboard focus (row: its selection or -1).
 enum class ListEvent { kSelectionChanged, kHeaderClicked, kDoubleClicked, kActivated, kFocused };
 
+// Passed to Dialog::OnKeyUp after an access key moved the focus; no virtual key has this value.
+inline constexpr int kAccessKeyMovedFocus = 0x10000;
+
 // The logic of one dialog, written against DialogSurface. The host creates the window from the
 // dialog's template, calls OnInit once the controls exist, forwards what happens to it, and
 // calls OnDestroy before the window goes away. The surface stays valid between those two calls.
@@ -36,6 +39,8 @@ class Dialog {
 
   // Keys, before the dialog's own key handling. Return true to consume the key.
   virtual bool OnKeyDown(int /*virtualKey*/) { return false; }
+  // Also called with kAccessKeyMovedFocus once an access key (Alt+letter) has moved the focus to
+  // another control, as Tab's release is after Tab moved it.
   virtual bool OnKeyUp(int /*virtualKey*/) { return false; }
   // A key pressed with Alt (WM_SYSKEYDOWN), before the system's own handling of it.
   virtual bool OnSysKeyDown(int /*virtualKey*/) { return false; }

@@ -58,7 +58,8 @@ class DialogSurface {
   virtual bool IsKeyHeld(int virtualKey) const = 0;
   virtual void SetCheck(int controlId, int state) = 0;
   virtual int Check(int controlId) const = 0;
-  virtual void SetFont(int controlId, int fontIndex) = 0;  // an index of the shared FontSet
+  // An index of the shared FontSet (src/app/font_set.h), made for the window's dots per inch.
+  virtual void SetFont(int controlId, int fontIndex) = 0;
   virtual void SetBitmap(int controlId, int bitmapResourceId) = 0;
   virtual void SetTextLimit(int controlId, int limit) = 0;
   virtual void SetReadOnly(int controlId, bool readOnly) = 0;
@@ -79,7 +80,8 @@ class DialogSurface {
   // for its secondary dialogs); nothing when there is no owner or it has no such item.
   virtual void CheckOwnerMenuItem(int /*commandId*/, bool /*checked*/) {}
 
-  // List view controls (report view). Rows and columns count from 0; -1 means none.
+  // List view controls (report view). Rows and columns count from 0; -1 means none. A column's
+  // width is given in pixels at 96 dots per inch and grows with the window's dots per inch.
   virtual void ListAddColumn(int controlId, int column, std::string_view title, int width) = 0;
   virtual void ListClear(int controlId) = 0;
   virtual int ListAddRow(int controlId, const std::vector<std::string>& cells) = 0;

@@ -15,6 +15,10 @@ class SpeechLibrary {
 
   // Calls LV_StopSound(). False when the library or export is missing.
   virtual bool StopSound() = 0;
+
+  // Whether the library and both exports are found where the calls look for them (it is loaded
+  // and freed again, nothing is called): false means every call is a silent no-op.
+  virtual bool IsFound() = 0;
 };
 
 // Windows' own speech (SAPI) behind the same two calls. Unlike the companion's library it keeps

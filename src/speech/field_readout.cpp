@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/dialog.h"
 #include "platform/system_services.h"
 #include "resource.h"
 #include "speech/announcer.h"
@@ -15,8 +16,8 @@ constexpr int kKeyTab = 0x09;
 
 }  // namespace
 
-void ReadOutFieldOnTabRelease(int releasedKey, SystemServices& system, Announcer& announcer) {
-  if (releasedKey != kKeyTab)
+void ReadOutFieldOnFocusKeyRelease(int releasedKey, SystemServices& system, Announcer& announcer) {
+  if (releasedKey != kKeyTab && releasedKey != kAccessKeyMovedFocus)
     return;
   const SystemServices::FocusedField field = system.ReadFocusedField();
   if (!text::EqualsIgnoringAsciiCase(field.className, RICHEDIT_FIELD_CLASS))

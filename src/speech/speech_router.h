@@ -18,6 +18,7 @@ class SpeechRouter : public SpeechLibrary, public SpeechRoute {
     return Current().OutputVoiceText(cp932Text, flags);
   }
   bool StopSound() override { return Current().StopSound(); }
+  bool IsFound() override { return Current().IsFound(); }
 
   bool UseWindowsSpeech(bool on) override {
     if (on && !windows_.Open())

@@ -98,4 +98,8 @@ bool SpeechThread::StopSound() {
   return true;
 }
 
+bool SpeechThread::IsFound() {
+  return shared_->library->IsFound();
+}
+
 }  // namespace parlino

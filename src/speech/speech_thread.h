@@ -33,6 +33,8 @@ class SpeechThread : public SpeechLibrary {
 
   bool OutputVoiceText(std::string_view cp932Text, int flags) override;
   bool StopSound() override;
+  // Asks the library at once, on the caller's thread: finding it calls nothing of it.
+  bool IsFound() override;
 
  private:
   struct Shared;

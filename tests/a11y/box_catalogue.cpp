@@ -33,6 +33,7 @@ constexpr std::string_view kMainGlobalKeys = "src/mainwindow/main_dlg_global_key
 constexpr std::string_view kContactListTexts = "src/contacts/contact_list_dlg.h";
 constexpr std::string_view kSpeechSettingsTexts = "src/speech/speech_settings_dlg.h";
 constexpr std::string_view kSpeechSettings = "src/speech/speech_settings_dlg.cpp";
+constexpr std::string_view kSpeechLibraryTexts = "src/speech/speech_library_texts.h";
 
 TextPart From(std::string_view file, std::string_view name) {
   return {{}, {file, name}, {}, {}};
@@ -125,6 +126,14 @@ const std::vector<BoxEntry>& BoxCatalogue() {
        "Lumivox が起動していない時、または使っている途中で終了した時。OK の後 Parlino は終了し"
        "ます",
        {{kStartup, "kCompanionMissingText"}},
+       {}},
+      {"GE003",
+       {kMainTexts, "kErrorCaption"},
+       {From(kSpeechLibraryTexts, "kLibraryMissingText")},
+       "起動した時に Lumivox は起動しているのに、その読み上げライブラリ LumivoxExt.dll が見つから"
+       "ない時（Windows の音声で読み上げる設定の時は出ません）。OK の後 Parlino は動き続けますが、"
+       "何も読み上げられません",
+       {{kStartup, "speech_texts::kLibraryMissingText"}},
        {}},
       {"CA001",
        {kCallTexts, "kCaption"},

@@ -118,9 +118,17 @@ std::string RenderWindowKeys(int number, const CatalogueEntry& entry,
   for (const ControlDescription& control : window.controls) {
     if (!control.visible || !ShowsAccessKey(control))
       continue;
-    const std::string key = AccessKey(control.text);
-    if (!key.empty())
-      AddLine(controls, 4, "Alt+" + key, PlainCaption(control.text));
+    // One line a key: the captions that carry it, the template's first ("通話開始、会議開始").
+    for (const std::string& key : AccessKeysOf(control)) {
+      std::string names;
+      for (const std::string& caption : CaptionsOf(control)) {
+        const std::string name = PlainCaption(caption);
+        if (AccessKey(caption) != key || names == name || names.ends_with("、" + name))
+          continue;
+        names += (names.empty() ? "" : "、") + name;
+      }
+      AddLine(controls, 4, "Alt+" + key, names);
+    }
   }
   if (!controls.empty())
     out += "  ボタンと欄\n" + controls;
@@ -142,6 +150,14 @@ std::string RenderKeyChapterBody(const std::string& sections) {
          "文字のキーを押すと選べます。メニューは Alt キーを押しながら一番上の\n"
          "項目の文字のキーを押すと開き、その中の項目は文字のキーだけで選べます。\n"
          "この章はプログラムの画面から作られ、テストで画面と照らし合わせています。\n"
+         "\n"
+         "メニューの Alt+F（ファイル）、Alt+C（操作）、Alt+S（設定）、Alt+H（ヘルプ）\n"
+         "などは、どの画面でもメニューを開きます。ボタンと欄はメニューと同じ文字を\n"
+         "使いません。メニューを開こうとして通話が切れることのないよう、次のキーが\n"
+         "変わりました。メイン画面：通話終了・会議終了 F → E、保留 H → O、\n"
+         "相手名 C → N、通話ステータス S → U。会議ステータス画面：会議終了 F → E。\n"
+         "チャット画面：送信 S → E。メニューの中の通話終了・会議終了・保留も、\n"
+         "ボタンと同じ E と O になりました。\n"
          "\n"
          "メイン画面の Ctrl+Alt+Shift で始まるキーは、ほかのプログラムを使っている\n"
          "時にも働きます。ほかのプログラムのキーを奪うため、読み上げ設定の\n"

@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "runtime_captions.h"
+
 namespace parlino::a11y {
 namespace {
 
@@ -541,6 +543,7 @@ WindowDescription DialogWindow(const ResourceScript& script, const DialogTemplat
   WindowDescription window = dialog.window;
   if (auto it = script.menus.find(dialog.menuId); dialog.menuId != 0 && it != script.menus.end())
     window.menu = it->second;
+  AddRuntimeCaptions(dialog.id, window);
   return window;
 }
 

@@ -38,7 +38,8 @@ std::map<std::string, std::string> ReadResourceStrings(std::string_view header);
 
 ResourceScript ReadResourceScript(std::string_view script, std::string_view header);
 
-// A dialog's description with its menu bar attached, named "dialog <id>".
+// A dialog's description with its menu bar and the captions the program gives its controls
+// while it runs attached, named "dialog <id>".
 WindowDescription DialogWindow(const ResourceScript& script, const DialogTemplate& dialog);
 // Menus that no dialog shows in its menu bar (context menus): each is checked as the level it
 // pops up, the items of its first popup.

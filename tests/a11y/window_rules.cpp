@@ -15,29 +15,6 @@ constexpr std::uint32_t kStaticNoPrefix = 0x80;
 // Borders of neighbouring controls may touch or overlap by a little.
 constexpr int kOverlapTolerance = 3;
 
-// Controls whose access key is also a top-level menu's, left so on purpose: the main window's and
-// the chat window's buttons and fields keep the keys the manual has always given them, and there
-// the menu bar opens with F10 or Alt alone. Every other window keeps the two apart.
-struct KnownMenuKeyClash {
-  std::string_view window;
-  int controlId;
-  std::string_view key;
-};
-constexpr KnownMenuKeyClash kKnownMenuKeyClashes[] = {
-    {"dialog 102", 1001, "H"},  // 保留(&H) and ヘルプ(&H)
-    {"dialog 102", 1141, "C"},  // 相手名(&C) and 操作(&C)
-    {"dialog 102", 1143, "S"},  // 通話ステータス(&S) and 設定(&S)
-    {"dialog 171", 1001, "S"},  // 送信(&S) and 設定(&S)
-};
-
-bool IsKnownMenuKeyClash(std::string_view window, int controlId, std::string_view key) {
-  for (const KnownMenuKeyClash& known : kKnownMenuKeyClashes) {
-    if (known.window == window && known.controlId == controlId && known.key == key)
-      return true;
-  }
-  return false;
-}
-
 bool ClassIs(const ControlDescription& control, std::string_view name) {
   if (control.className.size() != name.size())
     return false;
@@ -175,19 +152,23 @@ class WindowChecker {
       Add(radio.id, Rule::kLabel, "radio group without a text label or group box before it");
   }
 
+  // A control's captions may share a key among themselves (the start and end forms of one
+  // button), never with another control's.
   void CheckControlAccessKeys() {
-    std::map<std::string, const ControlDescription*> seen;
+    std::map<std::string, std::pair<const ControlDescription*, std::string>> seen;
     for (const ControlDescription& control : window_.controls) {
       if (!control.visible || !ShowsAccessKey(control))
         continue;
-      const std::string key = AccessKey(control.text);
-      if (key.empty())
-        continue;
-      auto [it, inserted] = seen.emplace(key, &control);
-      if (!inserted)
-        Add(control.id, Rule::kAccessKeyClash,
-            "\"" + control.text + "\" shares the access key " + key + " with \"" +
-                it->second->text + "\" (" + QuotedId(it->second->id) + ")");
+      for (const std::string& caption : CaptionsOf(control)) {
+        const std::string key = AccessKey(caption);
+        if (key.empty())
+          continue;
+        auto [it, inserted] = seen.emplace(key, std::make_pair(&control, caption));
+        if (!inserted && it->second.first != &control)
+          Add(control.id, Rule::kAccessKeyClash,
+              "\"" + caption + "\" shares the access key " + key + " with \"" + it->second.second +
+                  "\" (" + QuotedId(it->second.first->id) + ")");
+      }
     }
   }
 
@@ -203,13 +184,14 @@ class WindowChecker {
     for (const ControlDescription& control : window_.controls) {
       if (!control.visible || !ShowsAccessKey(control))
         continue;
-      const std::string key = AccessKey(control.text);
-      const auto popup = popups.find(key);
-      if (popup == popups.end() || IsKnownMenuKeyClash(window_.name, control.id, key))
-        continue;
-      Add(control.id, Rule::kMenuKeyTaken,
-          "\"" + control.text + "\" takes Alt+" + key + " from the menu \"" +
-              MenuCaption(popup->second->text) + "\"");
+      for (const std::string& caption : CaptionsOf(control)) {
+        const auto popup = popups.find(AccessKey(caption));
+        if (popup == popups.end())
+          continue;
+        Add(control.id, Rule::kMenuKeyTaken,
+            "\"" + caption + "\" takes Alt+" + popup->first + " from the menu \"" +
+                MenuCaption(popup->second->text) + "\"");
+      }
     }
   }
 
@@ -331,6 +313,24 @@ std::string Describe(const Violation& violation) {
 
 std::vector<Violation> CheckWindow(const WindowDescription& window) {
   return WindowChecker(window).Run();
+}
+
+std::vector<std::string> CaptionsOf(const ControlDescription& control) {
+  std::vector<std::string> captions{control.text};
+  for (const std::string& caption : control.otherCaptions)
+    if (std::find(captions.begin(), captions.end(), caption) == captions.end())
+      captions.push_back(caption);
+  return captions;
+}
+
+std::vector<std::string> AccessKeysOf(const ControlDescription& control) {
+  std::vector<std::string> keys;
+  for (const std::string& caption : CaptionsOf(control)) {
+    std::string key = AccessKey(caption);
+    if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end())
+      keys.push_back(std::move(key));
+  }
+  return keys;
 }
 
 std::string AccessKey(std::string_view caption) {

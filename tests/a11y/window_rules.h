@@ -27,6 +27,9 @@ struct ControlDescription {
   std::string className;    // "Static", "Button", "Edit", "RichEdit20W", "ListBox", ...
   std::uint32_t style = 0;  // the window style, with the class's own bits
   std::string text;         // the caption with its "&" markers
+  // Captions the program gives it while it runs besides text (the end form of a start button):
+  // each is held against the window's other controls and its menu bar as text is.
+  std::vector<std::string> otherCaptions;
   Bounds bounds;
   bool visible = true;
   bool enabled = true;
@@ -72,6 +75,11 @@ struct Violation {
 std::string Describe(const Violation& violation);
 
 std::vector<Violation> CheckWindow(const WindowDescription& window);
+
+// Every caption the control can show, text first, each once.
+std::vector<std::string> CaptionsOf(const ControlDescription& control);
+// The access keys of those captions, each once, in the order of the captions.
+std::vector<std::string> AccessKeysOf(const ControlDescription& control);
 
 // The access key of a caption: the character after a single "&" (ASCII upper-cased, a multibyte
 // character whole); "" when there is none.

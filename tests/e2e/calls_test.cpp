@@ -74,6 +74,23 @@ class CallsTest : public E2eTest {
     EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kPartnerName) == shown; }));
   }
 
+  // Parlino started, shown in a call with the contact shown as `shown`; its main window, or
+  // nullptr (the failure is reported).
+  HWND StartInCallWith(const std::string& shown) {
+    HWND main = Start();
+    if (main == nullptr) {
+      ADD_FAILURE() << "Parlino did not attach";
+      return nullptr;
+    }
+    Choose(main, shown);
+    PressButton(main, kCallButton);
+    if (!StatusBecomes(main, "通話中")) {
+      ADD_FAILURE() << "no call: " << ::testing::PrintToString(seen_);
+      return nullptr;
+    }
+    return main;
+  }
+
   // Waits until the call status field reads status, collecting what it read on the way.
   bool StatusBecomes(HWND main, const std::string& status) {
     return WaitUntil([&] {
@@ -118,8 +135,8 @@ TEST_F(CallsTest, ChooseCallHoldResumeAndHangUp) {
   ASSERT_TRUE(StatusBecomes(main, "通話中")) << ::testing::PrintToString(seen_);
   EXPECT_EQ(seen_, (std::vector<std::string>{"停止", "接続中", "呼出中", "通話中"}));
   EXPECT_EQ(SimCommands("CALL "), std::vector<std::string>{"CALL hanako.sato"});
-  EXPECT_EQ(ControlText(main, kCallButton), "通話終了(&F)");
-  EXPECT_EQ(ControlText(main, kHoldButton), "保留(&H)");
+  EXPECT_EQ(ControlText(main, kCallButton), "通話終了(&E)");
+  EXPECT_EQ(ControlText(main, kHoldButton), "保留(&O)");
   EXPECT_TRUE(IsControlEnabled(main, kHoldButton));
   EXPECT_FALSE(IsControlEnabled(main, kChoosePartner));
 
@@ -131,7 +148,7 @@ TEST_F(CallsTest, ChooseCallHoldResumeAndHangUp) {
 
   PressButton(main, kHoldButton);
   EXPECT_TRUE(StatusBecomes(main, "通話中"));
-  EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kHoldButton) == "保留(&H)"; }));
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kHoldButton) == "保留(&O)"; }));
 
   PressButton(main, kCallButton);
   EXPECT_TRUE(StatusBecomes(main, "通話終了"));
@@ -143,6 +160,29 @@ TEST_F(CallsTest, ChooseCallHoldResumeAndHangUp) {
   EXPECT_TRUE(sets[1].ends_with(" STATUS INPROGRESS"));
   EXPECT_TRUE(sets[2].ends_with(" STATUS FINISHED"));
   EXPECT_TRUE(FindMessageBoxes(parlino_.id).empty());
+}
+
+// During a call, Alt+F opens the File menu as in every Windows program; it never presses the
+// call button, whose end form has a key of its own.
+TEST_F(CallsTest, AltFDuringACallOpensTheFileMenuAndTheCallGoesOn) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = StartInCallWith("佐藤 花子");
+  ASSERT_NE(main, nullptr);
+
+  HWND focused = FocusedControl(main);
+  PressAltKey(focused != nullptr ? focused : main, 'f');
+  const WindowQuery menus{parlino_.id, "#32768", "", true};
+  EXPECT_TRUE(WaitUntil([&] { return !FindTopLevelWindows(menus).empty(); }))
+      << "no menu opened; the buttons: " << ControlText(main, kCallButton);
+  for (int level = 0; level < 2 && !FindTopLevelWindows(menus).empty(); ++level) {
+    PressKey(main, VK_ESCAPE);
+    WaitUntil([&] { return FindTopLevelWindows(menus).empty(); }, std::chrono::milliseconds(2000));
+  }
+  EXPECT_TRUE(SimCommands("SET CALL ").empty())
+      << ::testing::PrintToString(SimCommands("SET CALL "));
+  EXPECT_EQ(ControlText(main, kCallStatus), "通話中");
+  EXPECT_EQ(ControlText(main, kCallButton), "通話終了(&E)");
 }
 
 // The second press comes before Skype reports the call ROUTING: the call is ended as soon as
@@ -173,11 +213,8 @@ TEST_F(CallsTest, EndPressedBeforeRoutingEndsTheCall) {
 TEST_F(CallsTest, TwoCallsSwitchedInTheCallStatusList) {
   PARLINO_E2E_REQUIRE_PARLINO();
   PARLINO_E2E_REQUIRE_SIMULATOR();
-  HWND main = Start();
+  HWND main = StartInCallWith("佐藤 花子");
   ASSERT_NE(main, nullptr);
-  Choose(main, "佐藤 花子");
-  PressButton(main, kCallButton);
-  ASSERT_TRUE(StatusBecomes(main, "通話中"));
   PressButton(main, kHoldButton);
   ASSERT_TRUE(StatusBecomes(main, "保留"));
 

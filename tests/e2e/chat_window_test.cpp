@@ -34,7 +34,7 @@ constexpr int kChatWithPartner = 32919;
 constexpr int kPickerList = 1003, kPickerSelect = 1044;
 constexpr int kSaveLog = 32933;
 constexpr int kChatWindowBase = 33001;  // window k of the chat window's menu is this + k
-constexpr int kInput = 1127, kLog = 1128, kMembers = 1130, kSend = 1001;
+constexpr int kInput = 1127, kLog = 1128, kMembers = 1130, kSend = 1001, kEntry = 1150;
 
 class ChatWindowTest : public E2eTest {
  protected:
@@ -113,7 +113,9 @@ TEST_F(ChatWindowTest, MessagesAreAnnouncedShownAnsweredAndSaved) {
   std::vector<std::string> rows = ListBoxRows(Control(chat, kLog));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].rfind("[佐藤 花子の発言:", 0), 0u) << rows[0];
-  EXPECT_NE(rows[0].find("] \r\nこんにちは"), std::string::npos) << rows[0];
+  // One line a row: a list box draws a line break as boxes.
+  EXPECT_NE(rows[0].find("] こんにちは"), std::string::npos) << rows[0];
+  EXPECT_EQ(rows[0].find_first_of("\r\n"), std::string::npos) << rows[0];
   EXPECT_EQ(ListBoxRows(Control(chat, kMembers)), std::vector<std::string>{"佐藤 花子"});
 
   // A second message of the chat on show is read out whole.
@@ -121,6 +123,10 @@ TEST_F(ChatWindowTest, MessagesAreAnnouncedShownAnsweredAndSaved) {
   EXPECT_TRUE(WaitUntil([&] { return HeardAround("[佐藤 花子の発言:", "] \\r\\n二通目です"); }))
       << "heard: " << HeardSoFar();
   EXPECT_TRUE(WaitUntil([&] { return ListBoxRows(Control(chat, kLog)).size() == 2; }));
+  // It is selected, and the entry's field shows it whole.
+  EXPECT_TRUE(WaitUntil([&] {
+    return ControlText(chat, kEntry).find("二通目です") != std::string::npos;
+  })) << ControlText(chat, kEntry);
 
   // An answer: sent to the chat, taken back as our own message, and Hanako replies.
   ASSERT_TRUE(SetControlText(Control(chat, kInput), "よろしくお願いします"));

@@ -158,7 +158,7 @@ class ConferenceTest : public E2eTest {
   // The running conference's three members in progress (kenta's busy leg gone).
   void StartAndWaitForThreeInProgress(HWND status) {
     PressButton(status, kStartEnd);
-    ASSERT_TRUE(WaitUntil([&] { return ControlText(status, kStartEnd) == "会議終了(&F)"; }));
+    ASSERT_TRUE(WaitUntil([&] { return ControlText(status, kStartEnd) == "会議終了(&E)"; }));
     EXPECT_EQ(SimCommands("CALL "),
               std::vector<std::string>{"CALL hanako.sato, ichiro.suzuki, keiko.ito, kenta.tanaka"});
     ASSERT_TRUE(StateBecomes(status, "佐藤 花子", "通話中")) << RowsText(status);

@@ -99,7 +99,10 @@ TEST_F(ContactListTest, DeleteAContactAfterTheQuestion) {
   HWND listView = Control(list, kList);
   ASSERT_EQ(::GetDlgCtrlID(FocusedControl(list)), kList) << "the list has the focus";
 
+  // The list opens with its first row selected, so that the focus is seen.
+  EXPECT_TRUE(WaitUntil([&] { return ListViewSelection(listView) == 0; }));
   // Delete with no row selected: DE001, nothing sent.
+  ASSERT_TRUE(ClearListViewSelection(listView));
   PressKey(listView, VK_DELETE);
   std::optional<MessageBoxInfo> error = WaitForBox("エラー");
   ASSERT_TRUE(error.has_value()) << "no DE001";

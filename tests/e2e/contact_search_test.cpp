@@ -1,7 +1,8 @@
 // Finding and adding people, and the own profile, as the user does it against the Skype
 // simulator: a search with three hits through the progress window to the added contact, a
 // search without hits, a search Skype never answers (SE001 after the spoken ticks), a search and
-// a hit Skype answers slowly, and the own profile opened and set without a change and with a
+// a hit Skype answers slowly, and the own profile opened and set without a change, after Tab went
+// through every control (no tab typed into a field, no choice made by the focus), and with a
 // property Skype refuses.
 #include <algorithm>
 #include <chrono>
@@ -59,6 +60,18 @@ constexpr char kWorld[] =
     "profile LANGUAGES en ja\n"
     "profile CITY 品川区\n"
     "profile ABOUT 音声で Skype を使っています。\n";
+
+// An own profile that sets neither a country nor languages.
+constexpr char kWorldWithoutCountry[] =
+    "me taro.yamada 山田 太郎\n"
+    "status ONLINE\n"
+    "remove-contact echo123\n"
+    "profile COUNTRY\n"
+    "profile LANGUAGES\n";
+constexpr int kProfileJapan = 1019;
+constexpr int kProfileCountryUnset = 1021;
+constexpr int kProfileJapanese = 1024;
+constexpr int kProfileLanguageUnset = 1026;
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -226,6 +239,47 @@ TEST_F(ContactSearchTest, TheOwnProfileSetUntouchedKeepsEveryValue) {
                 "SET PROFILE PHONE_OFFICE ", "SET PROFILE PHONE_MOBILE ", "SET PROFILE HOMEPAGE ",
                 "SET PROFILE ABOUT 音声で Skype を使っています。"}));
   EXPECT_TRUE(FindMessageBoxes(parlino_.id).empty());
+}
+
+// A country and languages the profile does not set are shown as not set, and stay so when Tab
+// goes through every control of the form (a radio button that gets the focus does not choose
+// itself, a field left by Tab keeps its text): Set publishes what Skype gave, nothing more.
+TEST_F(ContactSearchTest, AProfileWithoutCountryAndLanguagesPublishesNeither) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = StartAttachedToWorld(kWorldWithoutCountry, parlino_);
+  ASSERT_NE(main, nullptr);
+  SendMenuCommand(main, kProfileCommand);
+  HWND profile = WaitForWindow(parlino_, "Parlino - プロフィール設定");
+  ASSERT_NE(profile, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return IsControlEnabled(profile, kProfileSet); }));
+  const auto checked = [&](int id) {
+    return SendMessageW(Control(profile, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  };
+  EXPECT_FALSE(checked(kProfileJapan));
+  EXPECT_TRUE(checked(kProfileCountryUnset));
+  EXPECT_FALSE(checked(kProfileJapanese));
+  EXPECT_TRUE(checked(kProfileLanguageUnset));
+
+  for (int presses = 0; presses < 24; ++presses) {
+    HWND focused = FocusedControl(profile);
+    PressKey(focused != nullptr ? focused : profile, VK_TAB);
+    WaitUntil([&] { return FocusedControl(profile) != focused; }, std::chrono::milliseconds(2000));
+  }
+  EXPECT_FALSE(checked(kProfileJapan)) << "the keyboard chose 日本";
+  EXPECT_FALSE(checked(kProfileJapanese)) << "the keyboard chose 日本語";
+
+  PressButton(profile, kProfileSet);
+  ASSERT_TRUE(WaitUntil([&] { return SimCommands("SET PROFILE ").size() == 12; }))
+      << "a message box came up: "
+      << (FindMessageBoxes(parlino_.id).empty() ? "none" : FindMessageBoxes(parlino_.id)[0].text);
+  EXPECT_EQ(
+      SimCommands("SET PROFILE "),
+      (std::vector<std::string>{
+          "SET PROFILE FULLNAME 山田 太郎", "SET PROFILE SEX UNKNOWN", "SET PROFILE BIRTHDAY ",
+          "SET PROFILE COUNTRY ", "SET PROFILE PROVINCE ", "SET PROFILE CITY ",
+          "SET PROFILE LANGUAGES ", "SET PROFILE PHONE_HOME ", "SET PROFILE PHONE_OFFICE ",
+          "SET PROFILE PHONE_MOBILE ", "SET PROFILE HOMEPAGE ", "SET PROFILE ABOUT "}));
 }
 
 // Skype takes 10 s to answer the search and 4 s to tell a hit's name: the search follows the hit

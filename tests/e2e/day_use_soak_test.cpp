@@ -63,7 +63,7 @@ constexpr int kProfileCommand = 32771;
 constexpr int kProfileCity = 1023;
 constexpr int kProfileSet = 1041;
 constexpr char kCallStarts[] = "通話開始(&G)";
-constexpr char kCallEnds[] = "通話終了(&F)";
+constexpr char kCallEnds[] = "通話終了(&E)";
 constexpr std::chrono::milliseconds kStepWait{4000};
 // User steps still waiting this long after the run's end are left undone, so that the run ends.
 constexpr std::chrono::seconds kUserStepsGrace{120};

@@ -39,6 +39,21 @@ class MainWindowSpeechTest : public E2eTest {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
+  // Whether the transcript has line right after a stop (a read-out that cut what was said).
+  static bool HeardAfterStop(const std::wstring& transcript, const std::string& line) {
+    const std::vector<std::string> lines = ReadTranscript(transcript);
+    const auto heard = std::find(lines.begin(), lines.end(), line);
+    return heard != lines.begin() && heard != lines.end() && *(heard - 1) == "STOP";
+  }
+
+  // Parlino attached to the world, its main window.
+  HWND StartAttached(StartedProcess& parlino) {
+    StartCompanion();
+    StartSkype();
+    parlino = StartParlino();
+    return WaitForWindow(parlino, "Parlino: taro.yamada (オンライン)");
+  }
+
   static bool SimAsked(const std::wstring& log, const std::string& command) {
     const std::vector<std::string> lines = ReadSimLog(log);
     return std::find(lines.begin(), lines.end(), command) != lines.end();
@@ -67,10 +82,8 @@ TEST_F(MainWindowSpeechTest, KeyOSpeaksTheNumberOfContactsOnline) {
 TEST_F(MainWindowSpeechTest, TabOntoAFieldReadsItsLabelAndItsText) {
   PARLINO_E2E_REQUIRE_PARLINO();
   PARLINO_E2E_REQUIRE_SIMULATOR();
-  StartCompanion();
-  StartSkype();
-  StartedProcess parlino = StartParlino();
-  HWND main = WaitForWindow(parlino, "Parlino: taro.yamada (オンライン)");
+  StartedProcess parlino;
+  HWND main = StartAttached(parlino);
   ASSERT_NE(main, nullptr) << "Parlino did not attach";
 
   // From the buttons, Tab reaches the first field, the login name.
@@ -87,9 +100,29 @@ TEST_F(MainWindowSpeechTest, TabOntoAFieldReadsItsLabelAndItsText) {
   ASSERT_EQ(GetDlgCtrlID(focused), kLoginName);
   // The label's caption loses its "&" as the accessible name does: "ログイン名(&A)".
   EXPECT_TRUE(WaitUntil([&] {
-    const std::vector<std::string> lines = ReadTranscript(TranscriptPath());
-    const auto heard = std::find(lines.begin(), lines.end(), "SPEAK ログイン名(A)　taro.yamada");
-    return heard != lines.begin() && heard != lines.end() && *(heard - 1) == "STOP";
+    return HeardAfterStop(TranscriptPath(), "SPEAK ログイン名(A)　taro.yamada");
+  })) << "heard: "
+      << ::testing::PrintToString(ReadTranscript(TranscriptPath()));
+}
+
+// An access key onto a field reads it as Tab does: Alt+B, the key of the label ログイン状態(B),
+// puts the focus on the login state and says its label and text.
+TEST_F(MainWindowSpeechTest, AnAccessKeyOntoAFieldReadsItsLabelAndItsText) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  StartedProcess parlino;
+  HWND main = StartAttached(parlino);
+  ASSERT_NE(main, nullptr) << "Parlino did not attach";
+
+  constexpr int kLoginState = 1134;
+  HWND focused = FocusedControl(main);
+  PressAltKey(focused != nullptr ? focused : main, 'b');
+  ASSERT_TRUE(WaitUntil([&] {
+    HWND now = FocusedControl(main);
+    return now != nullptr && GetDlgCtrlID(now) == kLoginState;
+  })) << "Alt+B did not reach the login state";
+  EXPECT_TRUE(WaitUntil([&] {
+    return HeardAfterStop(TranscriptPath(), "SPEAK ログイン状態(B)　オンライン");
   })) << "heard: "
       << ::testing::PrintToString(ReadTranscript(TranscriptPath()));
 }

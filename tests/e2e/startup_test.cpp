@@ -50,5 +50,32 @@ TEST_F(StartupTest, WithoutCompanionShowsGE002AndEnds) {
   EXPECT_FALSE(ReadFileBytes(InFolder(L"Parlino.ini")).has_value());
 }
 
+// The companion runs but its library is not beside the program (nor in the system folder or on
+// PATH): the user is told so once, and Parlino runs on without speech.
+TEST_F(StartupTest, WithoutTheSpeechLibraryShowsGE003AndRunsOn) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  ASSERT_TRUE(DeleteFileW(SpeechDll().c_str()));
+  StartCompanion();
+  ASSERT_TRUE(WriteFileBytes(InFolder(L"world.txt"), "me taro.yamada 山田 太郎\nstatus ONLINE\n"));
+  StartSimulator({L"--scenario", InFolder(L"world.txt")});
+  StartedProcess parlino = StartParlino();
+
+  std::optional<MessageBoxInfo> box;
+  ASSERT_TRUE(WaitUntil([&] { return (box = FindMessageBox(parlino.id, "エラー")).has_value(); }))
+      << "no error message";
+  EXPECT_NE(box->text.find("「LumivoxExt.dll」が見つかりません。"), std::string::npos) << box->text;
+  EXPECT_NE(box->text.find("(Error:GE003)"), std::string::npos) << box->text;
+  PressMessageBoxButton(box->window, IDOK);
+
+  HWND main = WaitForWindow(parlino, "Parlino: taro.yamada (オンライン)");
+  ASSERT_NE(main, nullptr) << "Parlino did not run on";
+  PressKey(main, 'L');  // spoken into nothing
+  PressKey(main, 'S');
+  EXPECT_TRUE(WaitUntil([&] { return ProcessGroup::IsRunning(parlino); }));
+  EXPECT_TRUE(FindMessageBoxes(parlino.id).empty()) << "told more than once";
+  EXPECT_TRUE(ReadTranscript(TranscriptPath()).empty());
+}
+
 }  // namespace
 }  // namespace parlino::e2e

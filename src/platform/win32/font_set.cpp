@@ -1,31 +1,44 @@
 #include "platform/win32/font_set.h"
 
+#include "platform/win32/window_dpi.h"
+
 namespace parlino::win32 {
 namespace {
 
-HFONT CreateShiftJisFont(int height, int weight, const wchar_t* face = L"") {
+struct FontShape {
+  int heightAt96;
+  int weight;
+  const wchar_t* face;
+};
+constexpr FontShape kShapes[FontSet::kCount] = {
+    {16, FW_BOLD, L""},
+    {22, FW_DONTCARE, L""},
+    {16, FW_DONTCARE, L""},
+    {18, FW_BOLD, L""},
+    {18, FW_DONTCARE, L"MS UI Gothic"},
+};
+
+HFONT CreateShiftJisFont(const FontShape& shape, int dpi) {
   LOGFONTW font{};
-  font.lfHeight = height;
-  font.lfWeight = weight;
+  font.lfHeight = ScaledToDpi(shape.heightAt96, dpi);
+  font.lfWeight = shape.weight;
   font.lfCharSet = SHIFTJIS_CHARSET;
-  ::lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+  ::lstrcpynW(font.lfFaceName, shape.face, LF_FACESIZE);
   return ::CreateFontIndirectW(&font);
 }
 
 }  // namespace
 
-FontSet::FontSet() {
-  fonts_[0].Reset(CreateShiftJisFont(16, FW_BOLD));
-  fonts_[1].Reset(CreateShiftJisFont(22, FW_DONTCARE));
-  fonts_[2].Reset(CreateShiftJisFont(16, FW_DONTCARE));
-  fonts_[3].Reset(CreateShiftJisFont(18, FW_BOLD));
-  fonts_[4].Reset(CreateShiftJisFont(18, FW_DONTCARE, L"MS UI Gothic"));
-}
-
-HFONT FontSet::At(int index) const {
+HFONT FontSet::At(int index, int dpi) const {
   if (index < 0 || index >= kCount)
     return nullptr;
-  return fonts_[index].Get();
+  if (dpi <= 0)
+    dpi = 96;
+  const std::lock_guard lock(mutex_);
+  UniqueFont& font = byDpi_[dpi][static_cast<std::size_t>(index)];
+  if (!font)
+    font.Reset(CreateShiftJisFont(kShapes[index], dpi));
+  return font.Get();
 }
 
 }  // namespace parlino::win32

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win32/caption_extent_query.h"
+#include "platform/win32/disabled_button.h"
+#include "platform/win32/system_paths.h"
 #include "resource.h"
 
 namespace parlino::win32 {
@@ -21,6 +24,8 @@ Win32DialogSurface* SurfaceOfWindow(HWND hwnd) {
     return nullptr;
   return reinterpret_cast<Win32DialogSurface*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
 }
+
+constexpr const wchar_t* kRichEditClass = L"" RICHEDIT_FIELD_CLASS;
 
 bool HasClass(HWND window, const wchar_t* className) {
   wchar_t name[64] = {};
@@ -97,6 +102,20 @@ LRESULT CALLBACK CopyDataFirstProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   return ::CallWindowProcW(dialogClassProc.load(), hwnd, message, wParam, lParam);
 }
 
+// A group box paints only its frame and caption. Over a window's background picture, which is
+// clipped by the controls above it, its inside would stay unpainted (black under Wine): made
+// transparent, the picture shows through it.
+void PrepareGroupBoxes(HWND dialog) {
+  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!HasClass(child, WC_BUTTONW) ||
+        (::GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX)
+      continue;
+    ::SetWindowLongPtrW(child, GWL_EXSTYLE,
+                        ::GetWindowLongPtrW(child, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+  }
+}
+
 void PutCopyDataFirst(HWND hwnd) {
   const auto classProc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
   WNDPROC expected = nullptr;
@@ -111,6 +130,7 @@ INT_PTR OnInitDialog(HWND hwnd, Win32DialogSurface& surface) {
   ::SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(&surface));
   PutCopyDataFirst(hwnd);
   PrepareListViews(hwnd);
+  PrepareGroupBoxes(hwnd);
   SetProgramIcon(hwnd, surface.Host().Instance());
   surface.BeginInit();
   bool accepted = surface.Owner().OnInit(surface);
@@ -197,6 +217,8 @@ INT_PTR HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // Emptying a list then tells nothing per row: long lists are refilled often.
       if (header.code == LVN_DELETEALLITEMS)
         return Answer(hwnd, TRUE);
+      if (LRESULT drawn = 0; DrawDisabledButtonCaption(header, drawn))
+        return Answer(hwnd, drawn);
       OnNotify(dialog, header);
       return FALSE;
     }
@@ -217,6 +239,11 @@ INT_PTR HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       dialog.OnSize(wParam == SIZE_MINIMIZED);
       return FALSE;
+    case kCaptionExtentQuery:
+      if (surface->Host().AnswersCaptionExtents())
+        return Answer(
+            hwnd, MeasureCaption(hwnd, reinterpret_cast<HWND>(wParam), static_cast<int>(lParam)));
+      break;
     case WM_COPYDATA:  // only when the window procedure below could not be put in front
       return Answer(hwnd, HandleCopyData(dialog, wParam, lParam));
     case WM_CTLCOLORSTATIC:
@@ -269,7 +296,9 @@ class ModalDepth {
 }  // namespace
 
 Win32DialogHost::Win32DialogHost(HINSTANCE instance)
-    : instance_(instance), thread_(::GetCurrentThreadId()) {}
+    : instance_(instance),
+      thread_(::GetCurrentThreadId()),
+      answersCaptionExtents_(EnvironmentVariable(L"PARLINO_TEST_HOOKS") == "1") {}
 
 Win32DialogHost::~Win32DialogHost() = default;
 
@@ -390,7 +419,26 @@ bool Win32DialogHost::PreTranslate(MSG& message) {
   // The handler may have closed the dialog.
   if (!::IsWindow(dialog))
     return true;
-  return ::IsDialogMessageW(dialog, &message) != FALSE;
+  // Tab in a rich edit moves on, as in every other field. The rich edit asks for Tab itself
+  // (Wine's does), and the dialog manager would then type it: a field left with its text
+  // selected, "設定なし" say, would hold a tab character instead.
+  if (message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
+      (::GetKeyState(VK_CONTROL) & 0x8000) == 0 && HasClass(message.hwnd, kRichEditClass)) {
+    ::SendMessageW(dialog, WM_NEXTDLGCTL, (::GetKeyState(VK_SHIFT) & 0x8000) != 0 ? 1 : 0, 0);
+    return true;
+  }
+  if (message.message != WM_SYSCHAR)
+    return ::IsDialogMessageW(dialog, &message) != FALSE;
+  // An access key that moves the focus is told to the dialog like a released Tab, so that the
+  // field it reaches is read out.
+  HWND before = ::GetFocus();
+  const bool handled = ::IsDialogMessageW(dialog, &message) != FALSE;
+  HWND after = ::GetFocus();
+  // The key may have pressed a button whose handler closed the window: ask for it again.
+  Win32DialogSurface* still = ::IsWindow(dialog) ? SurfaceOfWindow(dialog) : nullptr;
+  if (still != nullptr && after != before && after != nullptr && ::IsChild(dialog, after))
+    still->Owner().OnKeyUp(kAccessKeyMovedFocus);
+  return handled;
 }
 
 bool Win32DialogHost::CreateModeless(Dialog& dialog, WindowHandle owner, bool visible) {

@@ -30,6 +30,8 @@ class Win32DialogHost : public DialogHost {
 
   const FontSet& Fonts() const { return fonts_; }
   HINSTANCE Instance() const { return instance_; }
+  // Whether the dialogs answer kCaptionExtentQuery (caption_extent_query.h).
+  bool AnswersCaptionExtents() const { return answersCaptionExtents_; }
 
   // Called by the window procedure when a dialog's window has gone.
   void Forget(Win32DialogSurface& surface);
@@ -44,6 +46,7 @@ class Win32DialogHost : public DialogHost {
 
   HINSTANCE instance_;
   DWORD thread_;  // the thread that made the host: the user-interface thread
+  bool answersCaptionExtents_;
   FontSet fonts_;
   mutable std::mutex mutex_;
   std::map<const Dialog*, std::shared_ptr<Win32DialogSurface>> open_;

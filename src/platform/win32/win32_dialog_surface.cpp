@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_dpi.h"
 
 namespace parlino::win32 {
 namespace {
@@ -142,11 +143,10 @@ int Win32DialogSurface::Check(int controlId) const {
 }
 
 void Win32DialogSurface::SetFont(int controlId, int fontIndex) {
-  HFONT font = fonts_.At(fontIndex);
-  if (font == nullptr)
-    return;
   OnWindowThread([&](HWND hwnd) {
-    if (HWND item = Item(hwnd, controlId))
+    HWND item = Item(hwnd, controlId);
+    HFONT font = fonts_.At(fontIndex, WindowDpi(hwnd));
+    if (item != nullptr && font != nullptr)
       ::SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   });
 }
@@ -269,7 +269,7 @@ void Win32DialogSurface::ListAddColumn(int controlId, int column, std::string_vi
     LVCOLUMNW info{};
     info.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
     info.fmt = LVCFMT_LEFT;
-    info.cx = width;
+    info.cx = ScaledToDpi(width, WindowDpi(hwnd));
     info.pszText = wide.data();
     info.iSubItem = column;
     ::SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),

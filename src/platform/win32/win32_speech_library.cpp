@@ -59,4 +59,12 @@ bool Win32SpeechLibrary::StopSound() {
   return true;
 }
 
+bool Win32SpeechLibrary::IsFound() {
+  UniqueModule library = LoadSpeechLibrary();
+  return library &&
+         LibraryExport<OutputVoiceTextFunction>(library.Get(), lumivox::kOutputVoiceTextName) !=
+             nullptr &&
+         LibraryExport<StopSoundFunction>(library.Get(), lumivox::kStopSoundName) != nullptr;
+}
+
 }  // namespace parlino::win32

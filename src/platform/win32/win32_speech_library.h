@@ -10,6 +10,7 @@ class Win32SpeechLibrary : public SpeechLibrary {
  public:
   bool OutputVoiceText(std::string_view cp932Text, int flags) override;
   bool StopSound() override;
+  bool IsFound() override;
 };
 
 }  // namespace parlino::win32

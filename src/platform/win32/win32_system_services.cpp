@@ -403,8 +403,10 @@ bool Win32SystemServices::AddTrayIcon(WindowHandle owner) {
   data.uID = IDI_PARLINO;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = trayMessage_;
-  UniqueIcon icon(static_cast<HICON>(
-      ::LoadImageW(instance_, MAKEINTRESOURCEW(IDI_PARLINO), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR)));
+  // The notification area's icon size, which grows with the dots per inch.
+  UniqueIcon icon(static_cast<HICON>(::LoadImageW(
+      instance_, MAKEINTRESOURCEW(IDI_PARLINO), IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+      ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)));
   data.hIcon = icon.Get();
   ::lstrcpynW(data.szTip, L"Parlino", static_cast<int>(std::size(data.szTip)));
   return ::Shell_NotifyIconW(NIM_ADD, &data) != FALSE;

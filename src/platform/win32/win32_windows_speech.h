@@ -21,6 +21,7 @@ class Win32WindowsSpeech : public WindowsSpeech {
   bool Open() override;
   bool OutputVoiceText(std::string_view cp932Text, int flags) override;
   bool StopSound() override;
+  bool IsFound() override { return voice_ != nullptr; }
 
  private:
   ISpVoice* voice_ = nullptr;  // owned: released by the destructor

@@ -11,6 +11,7 @@
 #include "driver/wide_text.h"
 #include "driver/windows.h"
 #include "platform/win32/field_label.h"
+#include "runtime_captions.h"
 
 namespace parlino::e2e {
 namespace {
@@ -197,6 +198,7 @@ a11y::WindowDescription ReadLiveWindow(HWND window, int templateId, const std::w
       control.accessibleName = AccessibleName(child);
     description.controls.push_back(std::move(control));
   }
+  a11y::AddRuntimeCaptions(templateId, description);
 
   HMODULE module = LoadLibraryExW(exePath.c_str(), nullptr,
                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);

@@ -3,6 +3,7 @@
 #include <commctrl.h>  // after <windows.h>, which driver/windows.h includes
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "driver/wide_text.h"
@@ -177,6 +178,14 @@ void PressKey(HWND target, UINT virtualKey) {
   PostMessageW(target, WM_KEYUP, virtualKey, up);
 }
 
+void PressAltKey(HWND target, char letter) {
+  const UINT virtualKey = static_cast<UINT>(std::toupper(static_cast<unsigned char>(letter)));
+  const UINT scanCode = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+  constexpr LPARAM kAltDown = LPARAM{1} << 29;
+  PostMessageW(target, WM_SYSCHAR, static_cast<WPARAM>(std::tolower(letter)),
+               1 | (static_cast<LPARAM>(scanCode) << 16) | kAltDown);
+}
+
 std::vector<MessageBoxInfo> FindMessageBoxes(DWORD processId) {
   std::vector<MessageBoxInfo> boxes;
   for (HWND dialog : FindTopLevelWindows({processId, "#32770", "", true})) {
@@ -293,7 +302,10 @@ std::vector<std::vector<std::string>> ListViewRows(HWND listView) {
   return rows;
 }
 
-bool SelectListViewRow(HWND listView, int row) {
+namespace {
+
+// LVM_SETITEMSTATE of the selected and focused states for row (-1: every row).
+bool SetListViewSelectionState(HWND listView, int row, UINT state) {
   DWORD processId = 0;
   GetWindowThreadProcessId(listView, &processId);
   UniqueHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId));
@@ -306,13 +318,23 @@ bool SelectListViewRow(HWND listView, int row) {
   }
   LVITEMW item{};
   item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = state;
   SIZE_T moved = 0;
   if (!WriteProcessMemory(process.get(), remote.address(), &item, sizeof item, &moved)) {
     return false;
   }
   return SendWithTimeout(listView, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
                          reinterpret_cast<LPARAM>(remote.address())) != 0;
+}
+
+}  // namespace
+
+bool SelectListViewRow(HWND listView, int row) {
+  return SetListViewSelectionState(listView, row, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+bool ClearListViewSelection(HWND listView) {
+  return SetListViewSelectionState(listView, -1, 0);
 }
 
 int ListViewSelection(HWND listView) {

@@ -40,6 +40,8 @@ void CloseWindowByMessage(HWND window);            // WM_CLOSE
 HWND FocusedControl(HWND window);
 // WM_KEYDOWN then WM_KEYUP for a virtual key, posted to target (often FocusedControl(window)).
 void PressKey(HWND target, UINT virtualKey);
+// Alt+letter as the dialog manager and the menu bar see it: WM_SYSCHAR, posted to target.
+void PressAltKey(HWND target, char letter);
 
 // Message boxes: dialogs (class "#32770") of a process showing a static text and buttons.
 struct MessageBoxInfo {
@@ -62,6 +64,8 @@ bool SetControlText(HWND control, const std::string& text);
 std::vector<std::vector<std::string>> ListViewRows(HWND listView);
 // Selects and focuses one row of a list view in another process, as a click on it would.
 bool SelectListViewRow(HWND listView, int row);
+// No row selected, as Ctrl+Space leaves a list.
+bool ClearListViewSelection(HWND listView);
 // The first row of a list view in another process whose first column reads text exactly
 // (LVM_FINDITEM), or -1; quick on long lists, which ListViewRows reads cell by cell.
 int FindListViewRow(HWND listView, const std::string& text);

@@ -20,16 +20,10 @@
 namespace parlino::a11y {
 namespace {
 
-std::string ReadSource(const char* path) {
-  std::ifstream in(std::filesystem::path(test_paths::SourceDir()) / path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 const ResourceScript& Script() {
   static const ResourceScript script =
-      ReadResourceScript(ReadSource("resources/parlino.rc"), ReadSource("resources/resource.h"));
+      ReadResourceScript(test_paths::ReadSourceFile("resources/parlino.rc"),
+                         test_paths::ReadSourceFile("resources/resource.h"));
   return script;
 }
 
@@ -71,7 +65,8 @@ TEST(ResourceWindows, TheManualListsTheKeysOfEveryWindow) {
   std::vector<std::string> missing;
   const std::string expected = KeyChapterFromScript(Script(), missing);
   EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
-  const std::optional<std::string> manual = KeyChapterBody(ReadSource("docs/Manual.txt"));
+  const std::optional<std::string> manual =
+      KeyChapterBody(test_paths::ReadSourceFile("docs/Manual.txt"));
   ASSERT_TRUE(manual.has_value()) << "docs/Manual.txt has no chapter " << kKeyChapterHeading;
   EXPECT_EQ(*manual, expected)
       << "the key chapter of docs/Manual.txt differs from the windows; write it anew with "

@@ -31,6 +31,9 @@ TEST(RuntimeMenus, EveryChatWindowItemHasItsOwnAccessKey) {
   EXPECT_EQ(chat_text::WindowMenuItem(1), "チャット1(&1) ");
   EXPECT_EQ(chat_text::WindowMenuItem(10), "チャット10(&0) ");
   EXPECT_EQ(chat_text::WindowMenuItem(20), "チャット20(&J) ");
+  // The partners' names follow; an "&" in a name is shown, the window's key stays the only key.
+  EXPECT_EQ(chat_text::WindowMenuItem(2, "佐藤 花子、R&D"), "チャット2(&2) 佐藤 花子、R&&D");
+  EXPECT_EQ(AccessKey(chat_text::WindowMenuItem(2, "&R&D")), "2");
 }
 
 }  // namespace

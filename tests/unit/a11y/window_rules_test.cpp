@@ -117,8 +117,18 @@ TEST(WindowRules, EachBrokenRuleIsNamedWithItsWindowAndControl) {
        [](WindowDescription& w) { ById(w, 18).text = "選択(&n)"; }, Rule::kAccessKeyClash, 18},
       {"a label takes Alt+F from the menu bar's ファイル(&F)",
        [](WindowDescription& w) { ById(w, 10).text = "名前(&f)"; }, Rule::kMenuKeyTaken, 10},
-      {"the chat window's known clash anywhere else", GiveSendTheSettingsMenusKey,
+      {"the chat window's send button takes Alt+S from 設定(&S)",
+       [](WindowDescription& w) {
+         GiveSendTheSettingsMenusKey(w);
+         w.name = "dialog 900";
+       },
        Rule::kMenuKeyTaken, 1001},
+      {"a button's end form takes Alt+F from ファイル(&F)",
+       [](WindowDescription& w) { ById(w, 18).otherCaptions = {"通話終了(&F)"}; },
+       Rule::kMenuKeyTaken, 18},
+      {"a button's other caption shares a key with another control",
+       [](WindowDescription& w) { ById(w, 18).otherCaptions = {"取消(&n)"}; },
+       Rule::kAccessKeyClash, 18},
       {"two items of one menu level share an access key",
        [](WindowDescription& w) { w.menu[0].items[2].text = "保存(&x)\tCtrl+S"; },
        Rule::kAccessKeyClash, 32933},
@@ -195,10 +205,9 @@ TEST(WindowRules, VariantsThatKeepTheRules) {
          w.controls.push_back(Make(19, "Button", kPush, "書類(&F)", {130, 160, 180, 175}));
          w.controls.back().visible = false;
        }},
-      {"the chat window's send button keeps Alt+S beside the menu 設定(&S), as it always had",
+      {"a button's start and end forms share their key",
        [](WindowDescription& w) {
-         GiveSendTheSettingsMenusKey(w);
-         w.name = "dialog 171";
+         ById(w, 18).otherCaptions = {"選択解除(&S)", "選択(&S)"};
        }},
       {"\"&&\" is a shown ampersand, not an access key",
        [](WindowDescription& w) { ById(w, 18).text = "A && B(&A)"; }},
@@ -220,6 +229,11 @@ TEST(WindowRules, CaptionsAndKeys) {
   EXPECT_EQ(MenuCaption("保存(&S)\tCtrl+S"), "保存(&S)");
   EXPECT_EQ(MenuAccelerator("保存(&S)\tCtrl+S"), "Ctrl+S");
   EXPECT_EQ(MenuAccelerator("保存(&S)"), "");
+  ControlDescription button = Make(1, "Button", kPush, "通話開始(&G)", {});
+  button.otherCaptions = {"通話終了(&E)", "会議開始(&G)", "通話開始(&G)"};
+  EXPECT_EQ(CaptionsOf(button),
+            (std::vector<std::string>{"通話開始(&G)", "通話終了(&E)", "会議開始(&G)"}));
+  EXPECT_EQ(AccessKeysOf(button), (std::vector<std::string>{"G", "E"}));
 }
 
 }  // namespace

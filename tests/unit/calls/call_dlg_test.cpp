@@ -41,7 +41,8 @@ TEST_F(CallDlgTest, CaptionFollowsTheMode) {
   const std::pair<int, std::string> cases[] = {
       {0, "通話先の選択"}, {1, "チャット相手の選択"}, {2, "ファイル転送相手の選択"}, {7, ""}};
   for (const auto& c : cases) {
-    Show(c.first, [&](FakeDialogSurface& window) { EXPECT_EQ(window.caption, c.second) << c.first; });
+    Show(c.first,
+         [&](FakeDialogSurface& window) { EXPECT_EQ(window.caption, c.second) << c.first; });
   }
 }
 
@@ -73,6 +74,8 @@ TEST_F(CallDlgTest, SelectReturnsTheSkypeNameOfTheSelectedRow) {
 TEST_F(CallDlgTest, SelectWithoutASelectionShowsCa001InEveryModeAndStaysOpen) {
   for (int mode : {0, 1, 2}) {
     Show(mode, [&](FakeDialogSurface& window) {
+      EXPECT_EQ(window.ListSelection(kList), 0) << "the first row shows where the keyboard is";
+      window.ListSelect(kList, -1);  // Ctrl+Space takes the selection away
       picker.OnCommand(1044, false);
       ASSERT_EQ(window.messageBoxes.size(), 1u);
       EXPECT_EQ(window.messageBoxes[0].text, kCa001);

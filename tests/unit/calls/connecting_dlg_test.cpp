@@ -114,6 +114,8 @@ TEST_F(ConnectingDlgTest, SelectChoosesTheRowsPartnerOrShowsCa004) {
   callTable["alice"] = Entry("alice", "11", 4);
   callTable["bob"] = Entry("bob", "12", 1);
   during = [&](FakeDialogSurface& open) {
+    EXPECT_EQ(open.ListSelection(kList), 0) << "the first row shows where the keyboard is";
+    open.ListSelect(kList, -1);
     list.OnCommand(1044, false);
     EXPECT_FALSE(open.closed);
     for (const auto& box : open.messageBoxes)

@@ -8,6 +8,7 @@
 #include "calls/history_dlg.h"
 #include "calls/history_writer.h"
 #include "fakes/fake_platform.h"
+#include "fakes/list_cell_width.h"
 #include "skype/skype_link.h"
 #include "text/encoding.h"
 
@@ -75,10 +76,12 @@ TEST_F(HistoryDlgTest, OpensTheChosenFileNewestFirst) {
   Show(1, [&](FakeDialogSurface& surface) {
     EXPECT_EQ(surface.caption, "Parlino - 発信履歴");
     EXPECT_EQ(surface.lists[kList].columns, (std::vector<std::string>{"名前", "時間"}));
+    EXPECT_GE(surface.columnWidths[kList].at(1), ListCellWidth("2009/02/01 10:00"))
+        << "the time column shows a time whole";
     EXPECT_EQ(Rows(surface), (std::vector<std::string>{"no comma|", "Bob B|2009/02/01 10:00",
                                                        "Skype通話音声テスト|2009/01/31 08:05",
                                                        "alice|2009/01/31 08:05"}));
-    EXPECT_EQ(surface.ListSelection(kList), -1);
+    EXPECT_EQ(surface.ListSelection(kList), 0) << "the first row shows where the keyboard is";
     EXPECT_TRUE(surface.IsMenuItemChecked(32803));
     EXPECT_FALSE(surface.IsMenuItemChecked(32907));
     EXPECT_TRUE(surface.IsEnabled(1044));

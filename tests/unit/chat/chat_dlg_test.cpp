@@ -106,11 +106,16 @@ TEST_F(ChatDlgTest, MessagesWithTheWindowClosedAreKeptAndAnnouncedBySenderAndWin
   // Opening shows window 1 with its log (arrival order) and members.
   FakeDialogSurface& window = Open();
   EXPECT_EQ(window.Caption(), "Parlino - チャット画面1");
-  EXPECT_EQ(Rows(kLog), (Texts{"[Bob Smithの発言:10:05:07] \r\nこんにちは",
-                               "[Bob Smithの発言:10:05:07] \r\n元気？"}));
+  // One row an entry, its line break a space (a list box draws one as boxes).
+  EXPECT_EQ(Rows(kLog),
+            (Texts{"[Bob Smithの発言:10:05:07] こんにちは", "[Bob Smithの発言:10:05:07] 元気？"}));
   EXPECT_EQ(Rows(kMembers), Texts{"Bob Smith"});
-  EXPECT_EQ(window.ListBoxSelection(kLog), -1);
-  EXPECT_EQ(MenuItems(), (Texts{"33002 チャット1(&1)  (grayed)", "33003 チャット2(&2) "}));
+  // The newest entry is selected and shown whole.
+  EXPECT_EQ(window.ListBoxSelection(kLog), 1);
+  EXPECT_EQ(window.Text(kEntry), "[Bob Smithの発言:10:05:07] \r\n元気？");
+  // Each window item says who the chat is with.
+  EXPECT_EQ(MenuItems(),
+            (Texts{"33002 チャット1(&1) Bob Smith (grayed)", "33003 チャット2(&2) carol"}));
   EXPECT_TRUE(window.IsEnabled(kInput));
   EXPECT_TRUE(window.IsEnabled(kSend));
   EXPECT_EQ(window.focus, kInput);
@@ -119,9 +124,10 @@ TEST_F(ChatDlgTest, MessagesWithTheWindowClosedAreKeptAndAnnouncedBySenderAndWin
   // Another day shows the date.
   dlg.OnCommand(kWindowItem1 + 1, true);
   EXPECT_EQ(window.Caption(), "Parlino - チャット画面2");
-  EXPECT_EQ(Rows(kLog), Texts{"[carolの発言:2026/12/14 23:59:59] \r\nやあ"});
+  EXPECT_EQ(Rows(kLog), Texts{"[carolの発言:2026/12/14 23:59:59] やあ"});
   EXPECT_EQ(window.horizontalExtents[kLog], window.TextWidth(kLog, Rows(kLog)[0]) + 3);
-  EXPECT_EQ(MenuItems(), (Texts{"33002 チャット1(&1) ", "33003 チャット2(&2)  (grayed)"}));
+  EXPECT_EQ(MenuItems(),
+            (Texts{"33002 チャット1(&1) Bob Smith", "33003 チャット2(&2) carol (grayed)"}));
 }
 
 TEST_F(ChatDlgTest, OpeningWithoutAnyChatLeavesInputAndSendDisabled) {
@@ -138,9 +144,11 @@ TEST_F(ChatDlgTest, AMessageOfTheChatOnShowIsAppendedSelectedAndReadOut) {
   Message("#bob/$taro;1", "bob", "一通目");
   FakeDialogSurface& window = Open();
   Spoken();
+  window.SetText(kEntry, "[Bob Smithの発言:10:05:07] \r\n一通目");  // the first one chosen before
   Message("#bob/$taro;1", "bob", "二通目");
   EXPECT_EQ(Rows(kLog).size(), 2u);
   EXPECT_EQ(window.ListBoxSelection(kLog), 1);
+  EXPECT_EQ(window.Text(kEntry), "[Bob Smithの発言:10:05:07] \r\n二通目") << "follows the row";
   EXPECT_EQ(Spoken(), Texts{"[Bob Smithの発言:10:05:07] \r\n二通目"});
 
   // With the messages-only option, only the message; a new sender joins the member list.
@@ -172,7 +180,8 @@ TEST_F(ChatDlgTest, FirstMessageOfAnotherChatAddsAWindowWithoutLeavingTheOneOnSh
   EXPECT_EQ(window.Caption(), "Parlino - チャット画面1");
   EXPECT_EQ(dlg.CurrentChat(), "#bob/$taro;1");
   EXPECT_EQ(Rows(kLog).size(), 1u);
-  EXPECT_EQ(MenuItems(), (Texts{"33002 チャット1(&1)  (grayed)", "33003 チャット2(&2) "}));
+  EXPECT_EQ(MenuItems(),
+            (Texts{"33002 チャット1(&1) Bob Smith (grayed)", "33003 チャット2(&2) carol"}));
 }
 
 TEST_F(ChatDlgTest, FirstMessageWithTheWindowOpenAndEmptyShowsItsNewWindowOnce) {
@@ -225,7 +234,8 @@ TEST_F(ChatDlgTest, AChatWithAChosenPartnerIsCreatedAndShownWhenSkypeOpensIt) {
   EXPECT_EQ(window.Caption(), "Parlino - チャット画面2");
   EXPECT_EQ(dlg.CurrentChat(), "#taro/$bob;9f");
   EXPECT_EQ(Rows(kMembers), Texts{"Bob Smith"});
-  EXPECT_EQ(MenuItems(), (Texts{"33002 チャット1(&1) ", "33003 チャット2(&2)  (grayed)"}));
+  EXPECT_EQ(MenuItems(),
+            (Texts{"33002 チャット1(&1) alice", "33003 チャット2(&2) Bob Smith (grayed)"}));
   EXPECT_EQ(dlg.pendingPartner, "");
   fake.transport.onSend = nullptr;
 
@@ -360,7 +370,7 @@ TEST_F(ChatDlgTest, AnEditedMessageReplacesItsTextAndIsToldAsEdited) {
   window.ListBoxSelect(kLog, 0);
   Spoken();
   dlg.ChatMessageEdited("4711", "明日は11時", "bob", true);
-  EXPECT_EQ(Rows(kLog), Texts{"[Bob Smithの発言:10:05:07（編集済み）] \r\n明日は11時"});
+  EXPECT_EQ(Rows(kLog), Texts{"[Bob Smithの発言:10:05:07（編集済み）] 明日は11時"});
   EXPECT_EQ(window.ListBoxSelection(kLog), 0);
   EXPECT_EQ(Spoken(), Texts{"Bob Smith さんがメッセージを編集しました。明日は11時"});
   dlg.ChatMessageEdited("4711", "明日は11時", "bob", true);
@@ -513,6 +523,7 @@ TEST_F(ChatDlgTest, ReviewKeysMoveThroughTheLogAndReadHeaderAndMessageApart) {
   Message("#m/$taro;1", "mallory", "二");
   FakeDialogSurface& window = Open();
   Spoken();
+  window.ListBoxSelect(kLog, -1);
   // Without a selection: Up and Down are swallowed, Left and Right pass on.
   EXPECT_TRUE(Key(kUp, {kShift, kControl}));
   EXPECT_FALSE(Key(kLeft, {kShift, kControl}));
@@ -571,7 +582,7 @@ TEST_F(ChatDlgTest, WindowItemsAndTheDisplayNameOption) {
   EXPECT_FALSE(window.IsMenuItemChecked(kUseDisplayNames));
   EXPECT_EQ(Rows(kMembers), Texts{"bob"});
   // The log keeps the name it was written with.
-  EXPECT_EQ(Rows(kLog), Texts{"[Bob Smithの発言:10:05:07] \r\n一"});
+  EXPECT_EQ(Rows(kLog), Texts{"[Bob Smithの発言:10:05:07] 一"});
   dlg.OnCommand(kUseDisplayNames, true);
   EXPECT_EQ(settings.ViewMode, 1);
   EXPECT_EQ(Rows(kMembers), Texts{"Bob Smith"});

@@ -61,6 +61,10 @@ TEST(ChatSessionsTest, EntryShowsHeaderAndMessageOnTwoLines) {
   const ChatEntry entry{ChatEntryHeader("ボブ] [x", "10:05:07"), "こんにちは] だよ"};
   EXPECT_EQ(entry.header, "ボブ] [xの発言:10:05:07");
   EXPECT_EQ(entry.Text(), "[ボブ] [xの発言:10:05:07] \r\nこんにちは] だよ");
+  // The log list's row is one line: every line break (CR LF, a lone CR or LF) is one space.
+  EXPECT_EQ(entry.Row(), "[ボブ] [xの発言:10:05:07] こんにちは] だよ");
+  const ChatEntry lines{"a", "一\r\n二\n三\r四\r\n\r\n"};
+  EXPECT_EQ(lines.Row(), "[a] 一 二 三 四  ");
 }
 
 TEST(ChatSessionsTest, TimeTextShowsTheDateOnlyForAnotherDay) {

@@ -9,6 +9,7 @@
 #include "calltable/call_table.h"
 #include "conference/conference_dlg.h"
 #include "contacts/contact_view_fixture.h"
+#include "fakes/list_cell_width.h"
 
 namespace parlino::testing {
 namespace {
@@ -80,6 +81,8 @@ TEST_F(ConferenceDlgTest, OpeningShowsTheContactsAnEmptyInviteListAndTheOptionMa
   EXPECT_EQ(Rows(window, kContacts, 1), (Texts{"オンライン", "オンライン", "一時退席中"}));
   EXPECT_EQ(window.lists[kContacts].columns, (Texts{"名前", "状態"}));
   EXPECT_EQ(window.lists[kInvitees].columns, (Texts{"名前"}));
+  // The status column shows the longest presence whole (it showed two characters).
+  EXPECT_GE(window.columnWidths[kContacts].at(1), ListCellWidth("一時退席中"));
   EXPECT_EQ(window.ListRowCount(kInvitees), 0);
   EXPECT_EQ(ButtonsOf(window), (Buttons{true, false, false}));
   EXPECT_TRUE(window.IsMenuItemChecked(32803));

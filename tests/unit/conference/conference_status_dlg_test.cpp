@@ -114,6 +114,12 @@ TEST_F(ConferenceStatusDlgTest, RowsShowTheMembersBySlotAndTheCount) {
   EXPECT_EQ(s.Text(kCount), "参加者： 3人");
   EXPECT_EQ(s.controls[kNameIds[0]].font, 4);
   EXPECT_EQ(s.controls[kStateIds[9]].font, 4);
+  // The count, the time and the buttons in the shared label and button fonts, not the dialog's
+  // small one.
+  EXPECT_EQ(s.controls[kCount].font, 0);
+  EXPECT_EQ(s.controls[kTime].font, 0);
+  EXPECT_EQ(s.controls[kStartEnd].font, 3);
+  EXPECT_EQ(s.controls[2].font, 3);
   EXPECT_TRUE(s.IsMenuItemChecked(32803));
 
   settings.ViewMode = 0;
@@ -164,7 +170,7 @@ TEST_F(ConferenceStatusDlgTest, ModesFollowTheMembersStates) {
   callTable["b"].state = 7;
   window.RefreshConferenceStatus();
   EXPECT_EQ(s.Text(kStateIds[1]), "呼び出し失敗");
-  EXPECT_EQ(s.Text(kStartEnd), "会議終了(&F)");
+  EXPECT_EQ(s.Text(kStartEnd), "会議終了(&E)");
   EXPECT_FALSE(s.IsMenuItemEnabled(kStartCommand));
   EXPECT_TRUE(s.IsMenuItemEnabled(kEndCommand));
   EXPECT_FALSE(s.IsMenuItemEnabled(kHold)) << "no call in progress or held anywhere";
@@ -203,7 +209,7 @@ TEST_F(ConferenceStatusDlgTest, StartPlacesTheConferenceCallWithTheMembers) {
   s.timers.clear();
   window.OnCommand(kStartEnd, false);
   EXPECT_EQ(Sent(), (Texts{"CALL hanako, ichiro, zed"}));
-  EXPECT_EQ(s.Text(kStartEnd), "会議終了(&F)");
+  EXPECT_EQ(s.Text(kStartEnd), "会議終了(&E)");
   EXPECT_TRUE(s.IsMenuItemEnabled(kEndCommand));
   EXPECT_TRUE(s.TimerRunning(1));
   EXPECT_TRUE(s.messageBoxes.empty());

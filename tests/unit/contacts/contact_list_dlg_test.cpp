@@ -116,6 +116,7 @@ TEST_F(ContactListDlgTest, ViewProfileShowsTheViewerForTheSelectedContact) {
 TEST_F(ContactListDlgTest, CommandsWithoutASelectionShowTheirErrors) {
   Show([&](FakeDialogSurface& window) {
     window.focus = kList;
+    window.ListSelect(kList, -1);  // Ctrl+Space takes the first row's selection away
     EXPECT_TRUE(dlg.OnKeyDown(kKeyEnter));
     dlg.OnCommand(kViewProfile, true);
     EXPECT_TRUE(dlg.OnKeyDown(kKeyDelete));
@@ -352,6 +353,7 @@ TEST_F(ContactListDlgTest, MarkingWithoutAChoiceOrAFileSaysWhy) {
   fake.system.unwritable.insert("C:\\Parlino\\MarkedContacts.txt");
   Show([&](FakeDialogSurface& window) {
     EXPECT_EQ(Column(window, 0), (Texts{"佐藤 花子", "★Zed Zulu", "bob"})) << "marks show at once";
+    window.ListSelect(kList, -1);
     dlg.OnCommand(kMark, true);
     EXPECT_EQ(fake.speech.spoken.back(), "印を付けるコンタクトを選んでください");
     window.ListSelect(kList, 0);

@@ -7,6 +7,10 @@
 
 #include "contacts/contact_list_view.h"
 #include "contacts/contact_view_fixture.h"
+#include "fakes/list_cell_width.h"
+#include "resource_script.h"
+#include "skype/skype_vocabulary.h"
+#include "test_paths.h"
 
 namespace parlino::testing {
 namespace {
@@ -59,7 +63,8 @@ TEST_F(ContactListViewTest, ResetFillMarksEveryPresenceUnknownWithoutFiltering) 
 TEST_F(ContactListViewTest, RefillKeepsTheRowIndexOrTakesTheLastRow) {
   view.Fill(surface, FillForm::kNormal);
   view.RefillKeepingSelection(surface);
-  EXPECT_EQ(surface.ListSelection(kList), -1) << "nothing selected stays so";
+  EXPECT_EQ(surface.ListSelection(kList), 0) << "with nothing selected, the first row shows where "
+                                                "the keyboard is";
 
   surface.ListSelect(kList, 3);
   settings.NoOffline = 1;  // bob drops out: three rows remain
@@ -109,6 +114,32 @@ TEST_F(ContactListViewTest, RefillKeepingTheContactFollowsItsSkypeName) {
   link.friendList.clear();
   byContact.RefillKeepingSelection(surface);
   EXPECT_EQ(surface.ListSelection(kList), -1);
+}
+
+// The status column shows every presence a contact can have whole, and both columns with the
+// scroll bar fit the list of the partner picker and the contact list at 96 DPI (a dialog unit
+// of their 9-point font is 1.5 pixels wide).
+TEST_F(ContactListViewTest, TheColumnsShowEveryPresenceWholeAndFitTheirLists) {
+  view.Open(surface);
+  const std::vector<int>& widths = surface.columnWidths[kList];
+  ASSERT_EQ(widths.size(), 2u);
+  for (const char* word : {"ONLINE", "OFFLINE", "SKYPEME", "AWAY", "NA", "DND", "UNKNOWN"})
+    EXPECT_GE(widths[1], ListCellWidth(PresenceLabel(word))) << word;
+  const a11y::ResourceScript script =
+      a11y::ReadResourceScript(test_paths::ReadSourceFile("resources/parlino.rc"),
+                               test_paths::ReadSourceFile("resources/resource.h"));
+  constexpr int kScrollBar = 16;
+  for (const a11y::DialogTemplate& dialog : script.dialogs) {
+    if (dialog.id != 139 && dialog.id != 140)  // the partner picker, the contact list
+      continue;
+    for (const a11y::ControlDescription& control : dialog.window.controls) {
+      if (control.id == kList) {
+        EXPECT_LE(widths[0] + widths[1] + kScrollBar,
+                  (control.bounds.right - control.bounds.left) * 3 / 2)
+            << dialog.name;
+      }
+    }
+  }
 }
 
 TEST_F(ContactListViewTest, OpeningWhileSomePresenceIsUnknownPollsEveryTwoSecondsUntilKnown) {

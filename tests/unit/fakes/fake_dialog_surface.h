@@ -81,11 +81,15 @@ class FakeDialogSurface : public DialogSurface {
       ownerMenuChecks[id] = checked;
   }
 
-  void ListAddColumn(int id, int column, std::string_view title, int /*width*/) override {
+  void ListAddColumn(int id, int column, std::string_view title, int width) override {
     auto& cols = lists[id].columns;
     if (static_cast<int>(cols.size()) <= column)
       cols.resize(column + 1);
     cols[column] = title;
+    auto& widths = columnWidths[id];
+    if (static_cast<int>(widths.size()) <= column)
+      widths.resize(column + 1);
+    widths[column] = width;
   }
   void ListClear(int id) override {
     lists[id].rows.clear();
@@ -243,6 +247,7 @@ class FakeDialogSurface : public DialogSurface {
   std::map<int, MenuItem> menu;
   std::map<int, bool> ownerMenuChecks;  // what CheckOwnerMenuItem set in the owner's menu
   std::map<int, ListView> lists;
+  std::map<int, std::vector<int>> columnWidths;  // of each list view, in pixels
   std::map<int, ListView> listBoxes;
   std::map<int, int> listClears;
   std::map<int, int> horizontalExtents;

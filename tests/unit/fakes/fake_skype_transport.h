@@ -30,8 +30,10 @@ class FakeSkypeTransport : public SkypeTransport {
   std::optional<long> SendCopyData(WindowHandle target, WindowHandle owner,
                                    std::string_view bytes) override {
     sent.push_back({target, owner, std::string(bytes)});
-    if (onSend) onSend(sent.back());
-    if (target == 0) return std::nullopt;
+    if (onSend)
+      onSend(sent.back());
+    if (target == 0)
+      return std::nullopt;
     return acceptResult;
   }
   void NotifyOwner(WindowHandle owner, unsigned message, std::string_view payload) override {
@@ -39,20 +41,23 @@ class FakeSkypeTransport : public SkypeTransport {
     const Notice notice = notices.back();
     const Notice* outer = inFlight_;
     inFlight_ = &notice;
-    if (onNotify) onNotify(notice);
+    if (onNotify)
+      onNotify(notice);
     inFlight_ = outer;
   }
   // The lParam that the message being delivered by NotifyOwner carries (0 when none is).
   std::intptr_t InFlightParam() const { return reinterpret_cast<std::intptr_t>(inFlight_); }
   std::optional<std::string_view> PayloadInFlight(std::intptr_t messageParam) const override {
-    if (inFlight_ == nullptr || messageParam != InFlightParam()) return std::nullopt;
+    if (inFlight_ == nullptr || messageParam != InFlightParam())
+      return std::nullopt;
     return std::string_view(inFlight_->payload);
   }
 
   // The commands sent, without their terminating zeros.
   std::vector<std::string> Commands() const {
     std::vector<std::string> out;
-    for (const auto& s : sent) out.push_back(s.bytes.substr(0, s.bytes.find('\0')));
+    for (const auto& s : sent)
+      out.push_back(s.bytes.substr(0, s.bytes.find('\0')));
     return out;
   }
 

@@ -12,16 +12,20 @@ namespace parlino::testing {
 class FakeSpeechLibrary : public SpeechLibrary {
  public:
   bool OutputVoiceText(std::string_view cp932Text, int flags) override {
-    if (!present) return false;
+    if (!present)
+      return false;
     spoken.push_back(text::Cp932ToUtf8(cp932Text));
     lastFlags = flags;
     return true;
   }
   bool StopSound() override {
-    if (!present) return false;
+    if (!present)
+      return false;
     spoken.push_back(kStop);
     return true;
   }
+
+  bool IsFound() override { return present; }
 
   static constexpr const char* kStop = "<stop>";
   bool present = true;

@@ -98,7 +98,7 @@ TEST_F(CallControlsTest, EchoTestAccountIsShownByItsFixedNameAndCalledByItsSkype
   EXPECT_EQ(surface.Text(1135), "Skype通話音声テスト");
   Press(1053);
   EXPECT_EQ(Sent(), Texts{"CALL echo123"});
-  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&F):on 1001::off 1002::off");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&E):on 1001::off 1002::off");
 }
 
 TEST_F(CallControlsTest, ChoosingIsRefusedDuringACallOrWhileOneRingsIn) {
@@ -128,7 +128,7 @@ TEST_F(CallControlsTest, ChoosingThePartnerOfAHeldCallShowsItUntouched) {
   EXPECT_EQ(dlg.callTable["bob"].groupKey, "1");
   EXPECT_EQ(dlg.nextGroupKey, next);
   EXPECT_EQ(Fields(), "taro | オンライン | Bob | オンライン | 保留 | 00:00:01");
-  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&F):on 1001:保留解除(&I):on 1002::off");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&E):on 1001:保留解除(&I):on 1002::off");
 }
 
 // A call that rings in while the picker is open is not prepared over once it returns.
@@ -171,7 +171,7 @@ TEST_F(CallControlsTest, CallHoldResumeAndHangUp) {
   Skype("CALL 101 STATUS RINGING");
   EXPECT_EQ(surface.Text(1137), "呼出中");
   Skype("CALL 101 STATUS INPROGRESS");
-  EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&F):on 1001:保留(&H):on 1002::off");
+  EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&E):on 1001:保留(&O):on 1002::off");
   EXPECT_EQ(Spoken(), Texts{"佐藤 花子さんと通話中です"});
 
   Press(1001);
@@ -180,7 +180,7 @@ TEST_F(CallControlsTest, CallHoldResumeAndHangUp) {
   EXPECT_EQ(surface.Text(1137), "保留");
   // Once for the state shown, once for Skype's confirmation of the hold.
   EXPECT_EQ(Spoken(), (Texts{"保留状態になりました", "保留状態になりました"}));
-  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&F):on 1001:保留解除(&I):on 1002::off");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&E):on 1001:保留解除(&I):on 1002::off");
 
   Press(1001);
   EXPECT_EQ(Sent(), Texts{"SET CALL 101 STATUS INPROGRESS"});
@@ -194,7 +194,7 @@ TEST_F(CallControlsTest, CallHoldResumeAndHangUp) {
   EXPECT_EQ(Sent(), Texts{"SET CALL 101 STATUS FINISHED"});
   Skype("CALL 101 STATUS FINISHED");
   EXPECT_EQ(Spoken(), Texts{"通話が終了しました"});
-  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&H):off 1002::off");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&O):off 1002::off");
 
   Press(1053);  // the same partner again
   EXPECT_EQ(Sent(), Texts{"CALL hanako"});
@@ -220,7 +220,7 @@ TEST_F(CallControlsTest, EndPressedBeforeRoutingEndsTheCallWhenItsIdArrives) {
   EXPECT_EQ(Sent(), Texts{"SET CALL 55 STATUS FINISHED"});
   Skype("CALL 55 STATUS FINISHED");
   EXPECT_EQ(dlg.callTable["bob"].callId, "0");
-  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&H):off 1002::off");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&O):off 1002::off");
 
   // The next call with bob is not ended by the one before.
   Press(1053);
@@ -434,7 +434,7 @@ TEST_F(CallControlsTest, CallStatusListSwitchesTheShownCall) {
   Press(32841);
   EXPECT_EQ(dlg.currentPartner, "bob");
   EXPECT_EQ(Fields(), "taro | オンライン | Bob | オンライン | 保留 | 00:00:01");
-  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&F):on 1001:保留解除(&I):on 1002::off");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&E):on 1001:保留解除(&I):on 1002::off");
   Press(32819);
   EXPECT_EQ(BoxTexts(), Texts{kCa006}) << "alice's call still runs";
 }

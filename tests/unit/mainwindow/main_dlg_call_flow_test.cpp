@@ -41,7 +41,7 @@ TEST_F(CallFlowTest, OutgoingCallFromRoutingToFinished) {
   EXPECT_EQ(dlg.callTable["hanako"].callId, "101");
   EXPECT_EQ(dlg.callTable["hanako"].state, 2);
   EXPECT_EQ(Fields(), "taro | オンライン | 佐藤 花子 | オンライン | 接続中 | 00:00:00");
-  EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&F):on 1001:保留(&H):on 1002::off");
+  EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&E):on 1001:保留(&O):on 1002::off");
   EXPECT_EQ(EnabledItems(kCallMenu), (Items{32823, 32818, 32841}));
   // The line carries the moment the call began, however late it is written.
   fake.system.now.minute += 1;
@@ -62,7 +62,7 @@ TEST_F(CallFlowTest, OutgoingCallFromRoutingToFinished) {
   Skype("CALL 101 STATUS FINISHED");
   EXPECT_EQ(Spoken(), std::vector<std::string>{"通話が終了しました"});
   EXPECT_EQ(Fields(), "taro | オンライン | 佐藤 花子 | オンライン | 通話終了 | 00:00:02");
-  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&H):off 1002::off");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&O):off 1002::off");
   EXPECT_EQ(EnabledItems(kCallMenu), (Items{32903, 32817, 32822}));
   // Reset, but who was called stays.
   const CallEntry& entry = dlg.callTable["hanako"];
@@ -106,7 +106,7 @@ TEST_F(CallFlowTest, RefusedFailedAndMissedCallsAreToldAndReset) {
     EXPECT_EQ(Spoken(), c.spoken);
     EXPECT_EQ(dlg.callTable["hanako"].callId, "0");
     EXPECT_EQ(dlg.callTable["hanako"].state, 0);
-    EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&H):off 1002::off");
+    EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&O):off 1002::off");
     EXPECT_FALSE(surface.IsMenuItemEnabled(32841));
   }
 }
@@ -124,19 +124,19 @@ TEST_F(CallFlowTest, HoldByUsAndByThePartner) {
   EXPECT_EQ(surface.Text(1137), "保留");
   // Once for the state shown, once for Skype's confirmation of the hold.
   EXPECT_EQ(Spoken(), (std::vector<std::string>{"保留状態になりました", "保留状態になりました"}));
-  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&F):on 1001:保留解除(&I):on 1002::off");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&E):on 1001:保留解除(&I):on 1002::off");
   EXPECT_EQ(EnabledItems(kCallMenu), (Items{32903, 32817, 32823, 32819, 32841}));
   EXPECT_EQ(surface.focus, 1001);
 
   Skype("CALL 101 STATUS INPROGRESS");
   EXPECT_EQ(surface.Text(1137), "通話中");
-  EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&F):on 1001:保留(&H):on 1002::off");
+  EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&E):on 1001:保留(&O):on 1002::off");
 
   Skype("CALL 101 STATUS ONHOLD");  // not asked for: the partner holds
   EXPECT_EQ(dlg.callTable["hanako"].state, 5);
   EXPECT_EQ(surface.Text(1137), "相手が応答保留");
   EXPECT_EQ(Spoken(), std::vector<std::string>{"相手が保留状態にしました"});
-  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&F):on 1001:保留(&H):off 1002::off");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&E):on 1001:保留(&O):off 1002::off");
   EXPECT_EQ(EnabledItems(kCallMenu), (Items{32903, 32817, 32823, 32841}));
   EXPECT_EQ(surface.focus, 1117);  // the disabled hold button gave the focus away
   EXPECT_TRUE(Sent().empty());
@@ -151,13 +151,13 @@ TEST_F(CallFlowTest, VideoStartsByItselfAtEveryInProgressWhenTheOptionIsOn) {
 
   Skype("CALL 101 VIDEO_STATUS VIDEO_BOTH_ENABLED");
   EXPECT_EQ(surface.Text(1137), "通話中(ビデオ停止中)");
-  EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&F):on 1001:保留(&H):on 1002:ビデオ開始(&V):on");
+  EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&E):on 1001:保留(&O):on 1002:ビデオ開始(&V):on");
   EXPECT_EQ(EnabledItems({32889, 32890}), Items{32889});
 
   Skype("CALL 101 VIDEO_SEND_STATUS RUNNING");
   EXPECT_EQ(dlg.callTable["hanako"].videoSending, 1);
   EXPECT_EQ(surface.Text(1137), "通話中(ビデオ送信中)");
-  EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&F):on 1001:保留(&H):on 1002:ビデオ停止(&X):on");
+  EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&E):on 1001:保留(&O):on 1002:ビデオ停止(&X):on");
   EXPECT_EQ(EnabledItems({32889, 32890}), Items{32890});
 
   Skype("CALL 101 VIDEO_SEND_STATUS STARTING");  // neither RUNNING nor AVAILABLE
@@ -166,7 +166,7 @@ TEST_F(CallFlowTest, VideoStartsByItselfAtEveryInProgressWhenTheOptionIsOn) {
   dlg.Link()->HoldCall("101");
   Skype("CALL 101 STATUS ONHOLD");
   EXPECT_EQ(EnabledItems({32889, 32890}), Items{});
-  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&F):on 1001:保留解除(&I):on 1002:ビデオ停止(&X):off");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&E):on 1001:保留解除(&I):on 1002:ビデオ停止(&X):off");
   Sent();
   Skype("CALL 101 STATUS INPROGRESS");  // resumed: started once more
   EXPECT_EQ(Sent(), std::vector<std::string>{"ALTER CALL 101 START_VIDEO_SEND"});
@@ -175,7 +175,7 @@ TEST_F(CallFlowTest, VideoStartsByItselfAtEveryInProgressWhenTheOptionIsOn) {
   EXPECT_EQ(dlg.callTable["hanako"].videoSending, 0);
   Skype("CALL 101 VIDEO_STATUS VIDEO_NONE");
   EXPECT_EQ(surface.Text(1137), "通話中");
-  EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&F):on 1001:保留(&H):on 1002:ビデオ開始(&V):off");
+  EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&E):on 1001:保留(&O):on 1002:ビデオ開始(&V):off");
 }
 
 TEST_F(CallFlowTest, IncomingCallIsAskedAboutStepByStepAndPresented) {
@@ -226,7 +226,7 @@ TEST_F(CallFlowTest, IncomingCallAnsweredBecomesTheCallShown) {
   EXPECT_EQ(dlg.callTable["alice"].state, 1);
   EXPECT_EQ(Fields(), "taro | オンライン | Alice Liddell | 一時退席中 | 通話中 | 00:00:00");
   EXPECT_EQ(surface.controls[1125].bitmap, 170);
-  EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&F):on 1001:保留(&H):on 1002::off");
+  EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&E):on 1001:保留(&O):on 1002::off");
   EXPECT_EQ(EnabledItems({32841, 32865}), Items{32841});
   EXPECT_FALSE(surface.TimerRunning(3));  // not a conference
   EXPECT_TRUE(Sent().empty());
@@ -336,7 +336,7 @@ TEST_F(CallFlowTest, EmptyActiveCallsWhileACallIsShownResetsEverything) {
   EXPECT_EQ(dlg.callTable["hanako"].state, 0);
   EXPECT_EQ(dlg.callTable["hanako"].callId, "0");
   EXPECT_EQ(Fields(), "taro | オンライン | 佐藤 花子 | オンライン | 停止 | 00:00:00");
-  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&H):off 1002::off");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&O):off 1002::off");
   EXPECT_FALSE(surface.IsMenuItemEnabled(32841));
   EXPECT_FALSE(surface.TimerRunning(3));
   EXPECT_TRUE(Spoken().empty());

@@ -55,7 +55,7 @@ TEST_F(CallPeerTest, ARefusedCallEndsAtOnceAndNothingIsSentLaterOnItsBehalf) {
       Answer("CALL ghost", {kUnrecognised});
     Press(kCallButton);
     if (!inside) {
-      EXPECT_EQ(surface.Text(kCallButton), "通話終了(&F)") << "until Skype answers";
+      EXPECT_EQ(surface.Text(kCallButton), "通話終了(&E)") << "until Skype answers";
       Skype(kUnrecognised);
     }
     EXPECT_EQ(Sent(), Texts{"CALL ghost"});
@@ -156,7 +156,7 @@ TEST_F(CallPeerTest, BusyEndsTheCallOrTheLegAndSaysWhy) {
   Skype("CALL 101 STATUS BUSY");
   EXPECT_EQ(surface.Text(kCallStatus), "話し中");
   EXPECT_EQ(Spoken(), Texts{"相手は話し中です"});
-  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&H):off 1002::off");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&O):off 1002::off");
   EXPECT_EQ(dlg.callTable["hanako"].callId, "0");
 
   dlg.Settings()->ViewMode = 1;
@@ -386,7 +386,7 @@ TEST_F(ConferenceRingsInTest, RefusedElsewhereWhileAnotherParticipantIsShown) {
   ParticipantsAnswer();
   ASSERT_EQ(dlg.callTable["alice"].state, 10);
   dlg.MakePartnerCurrent("bob");
-  EXPECT_EQ(surface.Text(kCallButton), "会議終了(&F)");
+  EXPECT_EQ(surface.Text(kCallButton), "会議終了(&E)");
   Skype("CALL 201 STATUS REFUSED");
   EXPECT_EQ(dlg.callTable["bob"].state, 0);
   EXPECT_EQ(surface.Text(kCallButton), "通話開始(&G)");
@@ -406,7 +406,7 @@ TEST_F(ConferenceRingsInTest, AParticipantsOwnCallOutlivesTheConference) {
   EXPECT_EQ(dlg.callTable["carol"].state, 0);
   EXPECT_EQ(dlg.callTable["bob"].state, 2);
   EXPECT_EQ(dlg.callTable["bob"].callId, "102");
-  EXPECT_EQ(surface.Text(kCallButton), "通話終了(&F)");
+  EXPECT_EQ(surface.Text(kCallButton), "通話終了(&E)");
   Clear();
   Press(kCallButton);
   EXPECT_EQ(Sent(), Texts{"SET CALL 102 STATUS FINISHED"});

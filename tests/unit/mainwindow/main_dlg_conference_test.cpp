@@ -81,7 +81,7 @@ TEST_F(ConferenceTest, ThreePartyConferenceStartedHereWithOneLeavingAndTheEnd) {
     EXPECT_EQ(dlg.callTable[name].isConference, 1) << name;
   }
   EXPECT_EQ(surface.Text(1137), "会議中");
-  EXPECT_EQ(Buttons(), "1117:off 1053:会議終了(&F):on 1001:保留(&H):on 1002::off");
+  EXPECT_EQ(Buttons(), "1117:off 1053:会議終了(&E):on 1001:保留(&O):on 1002::off");
   EXPECT_EQ(EnabledItems(kCallMenu), (Items{32818, 32848, 32874, 32841}));
 
   Skype({"CALL 301 STATUS RINGING", "CALL 301 STATUS INPROGRESS", "CALL 302 STATUS INPROGRESS",
@@ -112,7 +112,7 @@ TEST_F(ConferenceTest, ThreePartyConferenceStartedHereWithOneLeavingAndTheEnd) {
   EXPECT_EQ(dlg.groupTable["1"].active, 0);
   EXPECT_EQ(dlg.callTable["dave"].state, 0);
   EXPECT_EQ(Fields(), "taro | オンライン | Dave Jones | オンライン | 停止 | 00:00:00");
-  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&H):off 1002::off");
+  EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&O):off 1002::off");
   EXPECT_EQ(factory.TakeCalls(),
             (Names{"conferenceStatus.Refresh", "conferenceStatus.CloseAfterConference"}));
   EXPECT_FALSE(surface.IsMenuItemEnabled(32841));
@@ -300,7 +300,7 @@ TEST_F(ConferenceTest, HoldingTheConferenceStopsItsRefreshAndShowsItHeld) {
   Skype("CALL 401 STATUS ONHOLD");
   EXPECT_FALSE(surface.TimerRunning(3));
   EXPECT_EQ(surface.Text(1137), "会議保留中");
-  EXPECT_EQ(Buttons(), "1117:off 1053:会議終了(&F):on 1001:保留解除(&I):on 1002::off");
+  EXPECT_EQ(Buttons(), "1117:off 1053:会議終了(&E):on 1001:保留解除(&I):on 1002::off");
   EXPECT_EQ(EnabledItems({32818, 32819, 32848, 32874}), (Items{32819, 32848, 32874}));
 }
 

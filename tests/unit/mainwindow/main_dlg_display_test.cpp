@@ -97,17 +97,17 @@ TEST_F(DisplayTest, CallStatusTextsAnnouncementsAndModes) {
   };
   const std::vector<Case> cases = {
       {0, "停止", {}, "1117:on 1053:通話開始(&G):on 1001::off 1002::off"},
-      {1, "通話中", {}, "1117:off 1053:通話終了(&F):on 1001:保留(&H):on 1002::off"},
-      {2, "接続中", {}, "1117:off 1053:通話終了(&F):on 1001:保留(&H):on 1002::off"},
-      {3, "呼出中", {}, "1117:off 1053:通話終了(&F):on 1001:保留(&H):on 1002::off"},
+      {1, "通話中", {}, "1117:off 1053:通話終了(&E):on 1001:保留(&O):on 1002::off"},
+      {2, "接続中", {}, "1117:off 1053:通話終了(&E):on 1001:保留(&O):on 1002::off"},
+      {3, "呼出中", {}, "1117:off 1053:通話終了(&E):on 1001:保留(&O):on 1002::off"},
       {4,
        "保留",
        {"保留状態になりました"},
-       "1117:on 1053:通話終了(&F):on 1001:保留解除(&I):on 1002::off"},
+       "1117:on 1053:通話終了(&E):on 1001:保留解除(&I):on 1002::off"},
       {5,
        "相手が応答保留",
        {"相手が保留状態にしました"},
-       "1117:on 1053:通話終了(&F):on 1001:保留解除(&I):off 1002::off"},
+       "1117:on 1053:通話終了(&E):on 1001:保留解除(&I):off 1002::off"},
       {6,
        "通話終了",
        {"通話が終了しました"},
@@ -125,7 +125,7 @@ TEST_F(DisplayTest, CallStatusTextsAnnouncementsAndModes) {
        {"呼び出しに失敗しました"},
        "1117:on 1053:通話開始(&G):on 1001:保留解除(&I):off 1002::off"},
       {10, "着信中", {}, "1117:on 1053:通話開始(&G):on 1001:保留解除(&I):off 1002::off"},
-      {11, "不明", {}, "1117:off 1053:通話終了(&F):on 1001:保留(&H):on 1002::off"},
+      {11, "不明", {}, "1117:off 1053:通話終了(&E):on 1001:保留(&O):on 1002::off"},
   };
   ChoosePartner("hanako");
   Spoken();
@@ -146,12 +146,12 @@ TEST_F(DisplayTest, ConferenceStatusTextsAndModes) {
   group.active = 1;
   dlg.ShowCallStatus("bob");
   EXPECT_EQ(surface.Text(1137), "会議中");
-  EXPECT_EQ(Buttons(), "1117:off 1053:会議終了(&F):on 1001:保留(&H):on 1002::off");
+  EXPECT_EQ(Buttons(), "1117:off 1053:会議終了(&E):on 1001:保留(&O):on 1002::off");
   EXPECT_EQ(EnabledItems(kCallMenu), (std::vector<int>{32818, 32848, 32874}));
   dlg.callTable["bob"].state = 4;
   dlg.ShowCallStatus("bob");
   EXPECT_EQ(surface.Text(1137), "会議保留中");
-  EXPECT_EQ(Buttons(), "1117:off 1053:会議終了(&F):on 1001:保留解除(&I):on 1002::off");
+  EXPECT_EQ(Buttons(), "1117:off 1053:会議終了(&E):on 1001:保留解除(&I):on 1002::off");
   EXPECT_EQ(EnabledItems(kCallMenu), (std::vector<int>{32819, 32848, 32874}));
   EXPECT_TRUE(Spoken().empty());
 }

@@ -67,6 +67,50 @@ TEST_F(SpeechSettingsInForceTest, WindowsSpeechChosenTakesThePlaceOfTheCompanion
   }
 }
 
+// The companion runs but its library is not found: every announcement would be lost unheard, so
+// the user is told once, and the program runs on with each announcement a silent no-op.
+TEST_F(SpeechSettingsInForceTest, AMissingSpeechLibraryIsToldOnceAtStartAndNothingElseChanges) {
+  constexpr const char* kGE003 =
+      "Lumivoxの読み上げライブラリ「LumivoxExt.dll」が見つかりません。このままでは何も読み上げら"
+      "れません。LumivoxExt.dllをParlino.exeと同じフォルダーかWindowsのシステムフォルダーに置くか"
+      "、Lumivoxを入れ直してから、Parlinoを起動し直してください。Windowsの音声で読み上げるには、メ"
+      "ニューの「読み上げ設定」で「Lumivox を使わず Windows の音声で読み上げる」を選んでください。"
+      "(Error:GE003)";
+  struct Case {
+    const char* what;
+    std::string ini;
+    bool libraryFound;
+    bool told;
+  };
+  const std::vector<Case> cases = {
+      {"library missing", "", false, true},
+      {"library found", "", true, false},
+      {"library missing, Windows' speech chosen", "WindowsSpeech=1\r\n", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakePlatform machine;
+    machine.system.files[kIniPath] = "[Speech]\r\n" + c.ini;
+    machine.system.existingMutexes.insert("Mutex:Lumivox");
+    machine.speech.present = c.libraryFound;
+    NestingSurface window{kMainWindow};
+    RecordingDialogFactory dialogs;
+    CMainDlg main(machine.platform, dialogs);
+
+    EXPECT_TRUE(main.OnInit(window));
+    EXPECT_FALSE(window.closed);
+    main.OnTimer(kCompanionCheckTimer);  // the companion still runs: nothing more is said
+    if (c.told) {
+      ASSERT_EQ(window.messageBoxes.size(), 1u);
+      EXPECT_EQ(window.messageBoxes[0].text, kGE003);
+      EXPECT_EQ(window.messageBoxes[0].caption, "エラー");
+      EXPECT_EQ(window.messageBoxes[0].flags, mb::kIconError);
+    } else {
+      EXPECT_TRUE(window.messageBoxes.empty());
+    }
+  }
+}
+
 TEST_F(SpeechSettingsInForceTest, WithWindowsSpeechTheCompanionGoingAwayEndsNothing) {
   WriteSpeechSection("WindowsSpeech=1\r\n");
   ASSERT_TRUE(Start());

@@ -125,7 +125,7 @@ class MainDlgTest : public ::testing::Test {
       line += (id == 1133 ? "" : " | ") + surface.Text(id);
     return line;
   }
-  // The four buttons: "1117:on 1053:通話開始(&G):off 1001:保留(&H):on 1002:off" (captions of
+  // The four buttons: "1117:on 1053:通話開始(&G):off 1001:保留(&O):on 1002:off" (captions of
   // the buttons whose caption the window sets).
   std::string Buttons() const {
     auto state = [&](int id) { return std::string(surface.IsEnabled(id) ? "on" : "off"); };

@@ -149,11 +149,11 @@ TEST(ResourceScript, MainWindowHasEveryDocumentedControl) {
       {1125, nullptr},          {1117, "通話先の選択(&W)..."},
       {1053, "通話開始(&G)"},   {1139, "ログイン名(&A)"},
       {1133, nullptr},          {1140, "ログイン状態(&B)"},
-      {1134, nullptr},          {1141, "相手名(&C)"},
+      {1134, nullptr},          {1141, "相手名(&N)"},
       {1135, nullptr},          {1142, "相手の状態(&D)"},
-      {1136, nullptr},          {1143, "通話ステータス(&S)"},
+      {1136, nullptr},          {1143, "通話ステータス(&U)"},
       {1137, nullptr},          {1144, "通話時間(&T)"},
-      {1138, nullptr},          {1001, "保留(&H)"},
+      {1138, nullptr},          {1001, "保留(&O)"},
       {1002, "ビデオ開始(&V)"},
   };
   size_t mainStart = script.find("IDD_MAIN DIALOGEX");

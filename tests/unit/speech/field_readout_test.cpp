@@ -1,4 +1,4 @@
-// The Tab read-out shared by every window with rich edit fields.
+// The Tab and access key read-out shared by every window with rich edit fields.
 #include "speech/field_readout.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 
 #include "fakes/fake_speech_library.h"
 #include "fakes/fake_system_services.h"
+#include "platform/dialog.h"
 #include "speech/announcer.h"
 
 namespace parlino::testing {
@@ -15,7 +16,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-TEST(FieldReadout, TabOnARichEditStopsSpeechAndSpeaksItsLabelAndText) {
+TEST(FieldReadout, TabOrAnAccessKeyOnARichEditStopsSpeechAndSpeaksItsLabelAndText) {
   constexpr int kTab = 0x09;
   struct Case {
     int key;
@@ -36,8 +37,15 @@ TEST(FieldReadout, TabOnARichEditStopsSpeechAndSpeaksItsLabelAndText) {
        {"<stop>", "Skype名、氏名、メールアドレスで検索(A)"}},
       {kTab, "RichEdit20W", "", "", {"<stop>"}},  // nothing to say: only the stop
       {kTab, "SysListView32", "表示名", "佐藤 花子", {}},
-      {kTab, "", "", "", {}},                           // the focus outside the program
-      {'S', "RichEdit20W", "表示名", "佐藤 花子", {}},  // only Tab
+      {kTab, "", "", "", {}},  // the focus outside the program
+      // An access key (Alt+N onto the label 相手名(N)) that moved the focus: the same as Tab.
+      {kAccessKeyMovedFocus,
+       "RichEdit20W",
+       "相手名(N)",
+       "佐藤 花子",
+       {"<stop>", "相手名(N)　佐藤 花子"}},
+      {kAccessKeyMovedFocus, "Button", "保留(O)", "", {}},
+      {'S', "RichEdit20W", "表示名", "佐藤 花子", {}},  // only Tab and access keys
       // Key read-outs switched off: neither a stop nor the field.
       {kTab, "RichEdit20W", "表示名", "佐藤 花子", {}, false},
       {kTab, "RichEdit20W", "", "", {}, false},
@@ -50,7 +58,7 @@ TEST(FieldReadout, TabOnARichEditStopsSpeechAndSpeaksItsLabelAndText) {
     choices.spoken[static_cast<std::size_t>(AnnouncementKind::KeyReadout)] = c.keyReadoutOn;
     announcer.SetChoices(choices);
     system.focusedField = {c.className, c.name, c.value};
-    ReadOutFieldOnTabRelease(c.key, system, announcer);
+    ReadOutFieldOnFocusKeyRelease(c.key, system, announcer);
     EXPECT_EQ(speech.spoken, c.spoken) << c.key << " " << c.className << " " << c.value;
   }
 }

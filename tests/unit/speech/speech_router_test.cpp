@@ -22,6 +22,7 @@ class FakeWindowsSpeech : public WindowsSpeech {
     return voice.OutputVoiceText(cp932Text, flags);
   }
   bool StopSound() override { return voice.StopSound(); }
+  bool IsFound() override { return voice.IsFound(); }
 
   bool openable = true;
   int opens = 0;

@@ -153,18 +153,12 @@ TEST_F(SpeechSettingsDlgTest, ListenSpeaksTheExampleOfTheKindTheUserIsOn) {
   EXPECT_TRUE(announcer.History().empty()) << "examples are not announcements";
 }
 
-std::string ReadSource(const char* path) {
-  std::ifstream in(std::filesystem::path(test_paths::SourceDir()) / path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The template shows the kinds' own captions, in the order of the kinds, each with its key (the
 // manual's key chapter is made from the template).
 TEST(SpeechSettingsTemplate, HoldsTheCaptionOfEveryKindInOrder) {
-  const a11y::ResourceScript script = a11y::ReadResourceScript(ReadSource("resources/parlino.rc"),
-                                                               ReadSource("resources/resource.h"));
+  const a11y::ResourceScript script =
+      a11y::ReadResourceScript(test_paths::ReadSourceFile("resources/parlino.rc"),
+                               test_paths::ReadSourceFile("resources/resource.h"));
   const a11y::DialogTemplate* found = nullptr;
   for (const a11y::DialogTemplate& dialog : script.dialogs)
     if (dialog.id == CSpeechSettingsDlg::kTemplateId)

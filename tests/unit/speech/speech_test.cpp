@@ -22,6 +22,7 @@ class RecordingLibrary : public SpeechLibrary {
     ++stops;
     return true;
   }
+  bool IsFound() override { return true; }
   std::vector<std::string> texts;
   std::vector<int> flags;
   int stops = 0;

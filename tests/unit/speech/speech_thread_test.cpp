@@ -55,6 +55,7 @@ class GatedLibrary : public SpeechLibrary {
     probe_->Record("<stop>");
     return true;
   }
+  bool IsFound() override { return true; }
 
  private:
   std::shared_ptr<LibraryProbe> probe_;
@@ -82,6 +83,7 @@ TEST_F(SpeechThreadTest, CallsReturnAtOnceWhileTheLibraryBlocksAndKeepTheirOrder
   EXPECT_TRUE(speech->OutputVoiceText("a", 0));
   EXPECT_TRUE(speech->OutputVoiceText("b", 0));
   EXPECT_TRUE(speech->OutputVoiceText("c", 0));
+  EXPECT_TRUE(speech->IsFound());  // finding the library does not wait behind the call either
   EXPECT_EQ(probe->Calls(), std::vector<std::string>{});
   probe->Open();
   speech.reset();  // closing hands over what waits
