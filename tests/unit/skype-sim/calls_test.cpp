@@ -6,8 +6,6 @@
 namespace parlino::skypesim::testing {
 namespace {
 
-using Timeline = std::vector<std::pair<std::int64_t, std::string>>;
-
 constexpr std::string_view kWorld = R"(
 me taro
 contact alice ONLINE Alice Smith
@@ -19,17 +17,6 @@ contact olive OFFLINE Olive Green
 class SkypeSimCalls : public SimFixture {
  protected:
   void SetUp() override { Start(kWorld); }
-
-  // Ticks every 100 ms from fromMs to toMs and records what is sent when.
-  Timeline Run(std::int64_t fromMs, std::int64_t toMs) {
-    Timeline timeline;
-    for (std::int64_t t = fromMs; t <= toMs; t += 100) {
-      for (std::string& text : Tick(t)) {
-        timeline.emplace_back(t, std::move(text));
-      }
-    }
-    return timeline;
-  }
 };
 
 TEST_F(SkypeSimCalls, APlacedCallIsReportedAsUnplacedThenProgressesOnItsOwn) {
