@@ -43,7 +43,7 @@ constexpr const char* kRinging = "着信中";
 }  // namespace
 
 CRingingDlg::CRingingDlg(Platform& platform, SkypeLink& link, AppSettings& settings,
-                         CallTable& callTable, GroupTable& groupTable)
+                         const CallTable& callTable, const GroupTable& groupTable)
     : platform_(platform),
       link_(link),
       settings_(settings),

@@ -16,6 +16,7 @@
 #include "app/app_settings.h"
 #include "app/speech_settings.h"
 #include "calls/history_writer.h"
+#include "calltable/call_book.h"
 #include "calltable/call_table.h"
 #include "contacts/marked_contacts.h"
 #include "mainwindow/secondary_dialogs.h"
@@ -105,7 +106,12 @@ class CMainDlg : public Dialog {
   int RemoveCall(const std::string& key);
   void RefreshCallMenus();
   // The key of the first entry (key order) whose leg has callId, or nullptr.
-  const std::string* FindByCallId(std::string_view callId);
+  const std::string* FindByCallId(std::string_view callId) const { return book_.KeyOfCall(callId); }
+
+  // The calls, groups and callers the window knows; the secondary dialogs read them too.
+  const CallBook& Book() const { return book_; }
+  // For tests that set up a state of the book directly.
+  CallBook& BookForTests() { return book_; }
 
   // The status display. Fields 1136 and 1138 are written only through ShowPartnerStatus and
   // ShowCallTime, which leave them alone when they already show what would be written.
@@ -164,12 +170,7 @@ class CMainDlg : public Dialog {
   int trayIconShown = 0;
   int callButtonStarts = 1;
   std::string currentPartner = kNoPartner;
-  std::string nextGroupKey = "1";
-  CallTable callTable;
-  GroupTable groupTable;
-  std::map<std::string, std::string> incomingCaller;      // call id -> caller's Skype name
-  std::map<std::string, std::string> incomingCallerName;  // call id -> caller's display name
-  std::map<std::string, ChatMessageInfo> chatMessages;    // chat message id -> its parts so far
+  std::map<std::string, ChatMessageInfo> chatMessages;  // chat message id -> its parts so far
   std::array<std::string, kActiveCallSlots> activeCallIds;
 
  private:
@@ -293,7 +294,6 @@ class CMainDlg : public Dialog {
   void OnActiveCallsPoll(const SkypeEvent& event);
   void PresentIncomingCall();
   void StartVideoCommand(const std::string& key);
-  std::string TakeNewGroupKey();
   // A two-party call that rang in gets a group of its own, with its caller as the one member.
   void GiveIncomingCallItsGroup(const std::string& caller, const std::string& callId);
 
@@ -406,6 +406,8 @@ class CMainDlg : public Dialog {
   SpeechSettings speechSettings_;  // read before the companion check
   MarkedContacts markedContacts_;
   std::unique_ptr<SkypeLink> link_;
+  // Before the secondary dialogs, which read it.
+  CallBook book_;
   // Queues the call history lines; made with the secondary dialogs, before them, and ended after
   // them at shutdown, when it writes what is still queued.
   std::unique_ptr<HistoryWriter> historyWriter_;

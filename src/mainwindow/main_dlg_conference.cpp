@@ -62,14 +62,15 @@ void FillParticipantEntry(CallEntry& participant, const ParticipantReply& reply,
 const std::string* CMainDlg::ParticipantOwner(int slot, const ParticipantReply& reply,
                                               const SkypeEvent& event) {
   if (slot == 0)
-    return &callTable.find(reply.name)->first;
+    return &book_.Calls().find(reply.name)->first;
   const std::string* found = FindByCallId(event.callId);
-  if (found == nullptr || !HasGroupKey(callTable[*found]))
+  if (found == nullptr || !HasGroupKey(book_.Open(*found)))
     return nullptr;
-  const std::string& owner = groupTable[callTable[*found].groupKey].ownerKey;
+  const std::string& owner = book_.OpenGroup(book_.Open(*found).groupKey).ownerKey;
   if (owner.empty())
     return nullptr;
-  return &callTable.try_emplace(owner).first->first;
+  book_.Open(owner);
+  return &book_.Calls().find(owner)->first;
 }
 
 // The group of a conference being gathered: a new one at slot 0, taken at once, so that a call
@@ -77,8 +78,8 @@ const std::string* CMainDlg::ParticipantOwner(int slot, const ParticipantReply& 
 // key; the owner's for the other slots.
 std::string CMainDlg::ConferenceGroupKey(int slot, const std::string& owner) {
   if (slot == 0)
-    return TakeNewGroupKey();
-  return callTable[owner].groupKey;
+    return book_.TakeGroupKey();
+  return book_.Open(owner).groupKey;
 }
 
 void CMainDlg::ShowConferenceIfShown(const CallGroup& group) {
@@ -116,16 +117,16 @@ void CMainDlg::OnStartCallConfParticipant(const SkypeEvent& event) {
   const bool ownCall = HasOwnCallWith(reply.name, event.callId);
   if (ownCall && *slot == 0)
     return;
-  callTable.try_emplace(reply.name);
+  book_.Open(reply.name);
   const std::string* owner = ParticipantOwner(*slot, reply, event);
   if (owner == nullptr)
     return;
   const std::string groupKey = ConferenceGroupKey(*slot, *owner);
   if (!ownCall)
-    FillParticipantEntry(callTable[reply.name], reply, event.callId, groupKey, false);
+    FillParticipantEntry(book_.Open(reply.name), reply, event.callId, groupKey, false);
 
-  const int ownerCount = callTable[*owner].participantCount;
-  CallGroup& group = groupTable[groupKey];
+  const int ownerCount = book_.Open(*owner).participantCount;
+  CallGroup& group = book_.OpenGroup(groupKey);
   if (*slot == 0) {
     group.members[0] = reply.name;
     group.ownerKey = reply.name;
@@ -151,7 +152,7 @@ void CMainDlg::OnConfFirstLegRouting(const SkypeEvent& event) {
 
 // 1251: a further leg; whose it is comes with its partner handle.
 void CMainDlg::OnConfLegRouting(const SkypeEvent& event) {
-  for (const auto& [key, entry] : callTable) {
+  for (const auto& [key, entry] : book_.Calls()) {
     if (entry.callId == event.callId && entry.state == call_state::kConnecting)
       return;
   }
@@ -162,8 +163,8 @@ void CMainDlg::OnConfLegRouting(const SkypeEvent& event) {
 void CMainDlg::OnPartnerHandle1201(const SkypeEvent& event) {
   if (ReportedEnded(event.callId))
     return;
-  CallEntry& entry = callTable[event.subject];
-  CallGroup& group = groupTable[entry.groupKey];
+  CallEntry& entry = book_.Open(event.subject);
+  CallGroup& group = book_.OpenGroup(entry.groupKey);
   for (int slot = 0; slot < ParticipantRequests(group.memberCount); ++slot) {
     if (group.members[slot] == event.subject)
       group.memberCallIds[slot] = event.callId;
@@ -183,7 +184,7 @@ void CMainDlg::OnPartnerHandle1201(const SkypeEvent& event) {
 
 // 1214
 void CMainDlg::OnDisplayName1301(const SkypeEvent& event) {
-  callTable[event.subject].displayName = event.value;
+  book_.Open(event.subject).displayName = event.value;
   link_->RequestCallStatus(event.callId);
 }
 
@@ -194,7 +195,7 @@ void CMainDlg::OnConfLegRinging(const SkypeEvent& event) {
     return;
   const std::string key = *found;
   SetCallState(key, call_state::kRinging);
-  if (groupTable[callTable[key].groupKey].members[0] == currentPartner)
+  if (book_.OpenGroup(book_.Open(key).groupKey).members[0] == currentPartner)
     ShowCallStatus(currentPartner);
   RefreshConferenceWindow(nullptr);
 }
@@ -206,7 +207,7 @@ void CMainDlg::OnConfLegInProgress(const SkypeEvent& event) {
     return;
   const std::string key = *found;
   SetCallState(key, call_state::kInProgress);
-  CallGroup& group = groupTable[callTable[key].groupKey];
+  CallGroup& group = book_.OpenGroup(book_.Open(key).groupKey);
   group.active = 1;
   if (group.members[0] == currentPartner)
     ShowCallStatus(currentPartner);
@@ -221,7 +222,7 @@ void CMainDlg::OnConfLegEnded(const SkypeEvent& event, int state) {
     return;
   const std::string key = *found;
   SetCallState(key, state);
-  CallGroup& group = groupTable[callTable[key].groupKey];
+  CallGroup& group = book_.OpenGroup(book_.Open(key).groupKey);
   const int used = ParticipantRequests(group.memberCount);
   const auto at = std::find(group.members.begin(), group.members.begin() + used, key);
   if (at != group.members.begin() + used) {
@@ -247,7 +248,7 @@ void CMainDlg::OnConfLegBusy(const SkypeEvent& event) {
   if (found == nullptr)
     return;
   const std::string key = *found;
-  const std::string& displayName = callTable[key].displayName;
+  const std::string& displayName = book_.Open(key).displayName;
   const std::string name = settings_->ViewMode == 1 && !displayName.empty() ? displayName : key;
   OnConfLegEnded(event, call_state::kBusy);
   Speak(AnnouncementKind::Conference, name + " は話し中です");
@@ -260,7 +261,7 @@ void CMainDlg::OnConferenceEnded(const SkypeEvent& event) {
     return;
   const std::string key = *found;
   SetCallState(key, call_state::kFinished);
-  CallGroup& group = groupTable[callTable[key].groupKey];
+  CallGroup& group = book_.OpenGroup(book_.Open(key).groupKey);
   group.active = 0;
   RefreshConferenceWindow(nullptr);
   ResetCallEntry(key);
@@ -273,12 +274,12 @@ void CMainDlg::OnConferenceEnded(const SkypeEvent& event) {
 // while the conference still rang in) keeps that call.
 void CMainDlg::EndConference(const std::string& name) {
   surface_->StopTimer(timer::kConferenceRefresh);
-  const std::string groupKey = callTable[name].groupKey;
-  CallGroup& group = groupTable[groupKey];
+  const std::string groupKey = book_.Open(name).groupKey;
+  CallGroup& group = book_.OpenGroup(groupKey);
   std::vector<std::string> members;
   for (const std::string& member : group.members) {
-    const auto entry = callTable.find(member);
-    if (entry != callTable.end() && entry->second.isConference != 0 &&
+    const auto entry = book_.Calls().find(member);
+    if (entry != book_.Calls().end() && entry->second.isConference != 0 &&
         entry->second.groupKey == groupKey)
       members.push_back(member);
   }
@@ -310,25 +311,25 @@ void CMainDlg::OnConfParticipant1602(const SkypeEvent& event) {
   const bool ownCall = HasOwnCallWith(reply.name, event.callId);
   if (ownCall && *slot == 0)
     return;
-  callTable.try_emplace(reply.name);
+  book_.Open(reply.name);
   const std::string* ownerKey = ParticipantOwner(*slot, reply, event);
   if (ownerKey == nullptr)
     return;
   const std::string owner = *ownerKey;
-  CallEntry& ownerEntry = callTable[owner];
+  CallEntry& ownerEntry = book_.Open(owner);
   if (*slot + 1 < static_cast<int>(kCallSlots))
     ownerEntry.participants[*slot + 1] = reply.name;
 
   const std::string groupKey = ConferenceGroupKey(*slot, owner);
   if (!ownCall) {
-    CallEntry& participant = callTable[reply.name];
+    CallEntry& participant = book_.Open(reply.name);
     FillParticipantEntry(participant, reply, event.callId, groupKey, true);
     participant.participantCount = ownerEntry.participantCount;
     participant.elapsedSeconds = ownerEntry.elapsedSeconds;
   }
 
   const int ownerCount = ownerEntry.participantCount;
-  CallGroup& group = groupTable[groupKey];
+  CallGroup& group = book_.OpenGroup(groupKey);
   if (*slot == 0) {
     group.members[0] = reply.name;
     group.ownerKey = reply.name;
@@ -350,11 +351,11 @@ void CMainDlg::OnConfParticipant1602(const SkypeEvent& event) {
 // 1231: a conference call rings in whose group is known already.
 void CMainDlg::OnIncomingConfRinging(const SkypeEvent& event) {
   const std::string* found = FindByCallId(event.callId);
-  if (found == nullptr || !HasGroupKey(callTable[*found]))
+  if (found == nullptr || !HasGroupKey(book_.Open(*found)))
     return;
-  const std::string owner = groupTable[callTable[*found].groupKey].ownerKey;
+  const std::string owner = book_.OpenGroup(book_.Open(*found).groupKey).ownerKey;
   SetCallState(owner, call_state::kIncoming);
-  nextGroupKey = NextGroupKey(nextGroupKey);
+  book_.TakeGroupKey();
   AppendCallHistory(true, owner);
   PresentIncomingCall();
 }
@@ -367,12 +368,12 @@ void CMainDlg::OnConfCountChanged(const SkypeEvent& event) {
   if (ReportedEnded(event.callId))
     return;
   const std::string* found = FindByCallId(event.callId);
-  if (found == nullptr || !HasGroupKey(callTable[*found]))
+  if (found == nullptr || !HasGroupKey(book_.Open(*found)))
     return;
-  const std::string owner = groupTable[callTable[*found].groupKey].ownerKey;
+  const std::string owner = book_.OpenGroup(book_.Open(*found).groupKey).ownerKey;
   if (owner.empty())
     return;
-  CallEntry& ownerEntry = callTable[owner];
+  CallEntry& ownerEntry = book_.Open(owner);
   const int oldCount = ownerEntry.participantCount;
   const int newCount = reply_text::LeadingInt(event.value);
   ownerEntry.participantCount = newCount;
@@ -388,17 +389,17 @@ void CMainDlg::OnConfParticipant1601(const SkypeEvent& event) {
   if (!slot || ReportedEnded(event.callId))
     return;
   const ParticipantReply reply = ParseParticipant(event.value);
-  callTable.try_emplace(reply.name);
+  book_.Open(reply.name);
   const std::string* ownerKey = ParticipantOwner(*slot, reply, event);
-  if (ownerKey == nullptr || !HasGroupKey(callTable[*ownerKey]))
+  if (ownerKey == nullptr || !HasGroupKey(book_.Open(*ownerKey)))
     return;
   const std::string owner = *ownerKey;
-  CallEntry& participant = callTable[reply.name];
-  JoinAsLeg(participant, callTable[owner].groupKey, event.callId, reply);
+  CallEntry& participant = book_.Open(reply.name);
+  JoinAsLeg(participant, book_.Open(owner).groupKey, event.callId, reply);
   participant.state = ParticipantState(reply.status, true);
-  if (*slot + 1 != ParticipantRequests(callTable[owner].participantCount))
+  if (*slot + 1 != ParticipantRequests(book_.Open(owner).participantCount))
     return;
-  CallGroup& group = groupTable[callTable[owner].groupKey];
+  CallGroup& group = book_.OpenGroup(book_.Open(owner).groupKey);
   ShowConferenceIfShown(group);
   RefreshConferenceWindow(&group);
 }
@@ -411,14 +412,14 @@ void CMainDlg::OnConfParticipantRebuild(const SkypeEvent& event) {
   if (!slot || ReportedEnded(event.callId))
     return;  // a late answer of a cycle whose conference has ended meanwhile
   const ParticipantReply reply = ParseParticipant(event.value);
-  callTable.try_emplace(reply.name);
+  book_.Open(reply.name);
   const std::string* ownerKey = ParticipantOwner(*slot, reply, event);
-  if (ownerKey == nullptr || !HasGroupKey(callTable[*ownerKey]))
+  if (ownerKey == nullptr || !HasGroupKey(book_.Open(*ownerKey)))
     return;
   const std::string owner = *ownerKey;
-  const std::string groupKey = callTable[owner].groupKey;
-  const int ownerCount = callTable[owner].participantCount;
-  CallGroup& group = groupTable[groupKey];
+  const std::string groupKey = book_.Open(owner).groupKey;
+  const int ownerCount = book_.Open(owner).participantCount;
+  CallGroup& group = book_.OpenGroup(groupKey);
   if (*slot == 0) {
     refreshSnapshots_[groupKey] = group.members;
     group.members[0] = reply.name;
@@ -430,7 +431,7 @@ void CMainDlg::OnConfParticipantRebuild(const SkypeEvent& event) {
   } else {
     group.members[*slot] = reply.name;
   }
-  CallEntry& participant = callTable[reply.name];
+  CallEntry& participant = book_.Open(reply.name);
   JoinAsLeg(participant, groupKey, event.callId, reply);
   participant.state = ParticipantState(reply.status, true);
   if (*slot + 1 != ParticipantRequests(ownerCount))

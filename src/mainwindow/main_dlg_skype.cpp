@@ -289,7 +289,7 @@ void CMainDlg::SetSkypeConnected(int connectedNow, int keepPresenceMenus) {
     // Keys first: showing a call status never changes the table's keys, but speech and the
     // call status list run in between.
     std::vector<std::string> keys;
-    for (const auto& item : callTable)
+    for (const auto& item : book_.Calls())
       keys.push_back(item.first);
     for (const std::string& key : keys) {
       ResetCallEntry(key);

@@ -387,7 +387,7 @@ class CallWorld {
   // Whether Parlino has asked all it asks about the incoming call and shows it ringing.
   bool ShownRinging(const std::string& id) const {
     return outbox_.empty() &&
-           std::any_of(dlg.callTable.begin(), dlg.callTable.end(), [&](const auto& item) {
+           std::any_of(dlg.Book().Calls().begin(), dlg.Book().Calls().end(), [&](const auto& item) {
              return item.second.callId == id && item.second.state == call_state::kIncoming;
            });
   }
@@ -535,7 +535,7 @@ class CallWorld {
   // --- Invariants ---
 
   void CheckInvariants() {
-    for (const auto& [key, entry] : dlg.callTable) {
+    for (const auto& [key, entry] : dlg.Book().Calls()) {
       const auto call = calls_.find(entry.callId);
       if (call == calls_.end())
         continue;
@@ -548,7 +548,7 @@ class CallWorld {
       if (entry.state == call_state::kIncoming && call->second.told == "INPROGRESS")
         Fault(key + " still rings after call " + entry.callId + " was answered");
     }
-    const CallEntry& shown = dlg.callTable[dlg.currentPartner];
+    const CallEntry& shown = dlg.BookForTests().Open(dlg.currentPartner);
     if (shown.isConference != 0 || dlg.currentPartner == kNoPartner)
       return;
     const std::string status = surface.Text(IDC_CALL_STATUS);
