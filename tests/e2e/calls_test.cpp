@@ -32,8 +32,10 @@ constexpr int kSelect = 1044;
 constexpr int kCallStatusListCommand = 32841;
 constexpr int kUseDisplayNamesCommand = 32803;
 
+// A Skype without video, so that a call in progress reads "通話中" alone.
 constexpr char kWorld[] =
     "me taro.yamada 山田 太郎\n"
+    "video-default VIDEO_NONE\n"
     "status ONLINE\n"
     "remove-contact echo123\n"
     "contact hanako.sato ONLINE 佐藤 花子\n"

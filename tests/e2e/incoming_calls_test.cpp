@@ -27,8 +27,10 @@ constexpr int kIncomingHistory = 32894;
 constexpr char kIncomingList[] = "Parlino - 着信一覧";
 constexpr char kIncomingHistoryCaption[] = "Parlino - 着信履歴";
 
+// A Skype without video, so that a call in progress reads "通話中" alone.
 constexpr char kWorld[] =
     "me taro.yamada 山田 太郎\n"
+    "video-default VIDEO_NONE\n"
     "status ONLINE\n"
     "contact alice ONLINE Alice Liddell\n"
     "contact bob ONLINE Bob Builder\n";

@@ -217,7 +217,7 @@ TEST_F(SkypeSimTransportTest, LongRepliesArriveWholeAndLongCommandsAreCut) {
 
 TEST_F(SkypeSimTransportTest, ControlCommandsDriveNotificationsAndAreLogged) {
   PARLINO_E2E_REQUIRE_SIMULATOR();
-  StartSimulator({L"--scenario", WriteScenario("contact alice ONLINE アリス\n")});
+  StartSimulator({L"--scenario", WriteScenario("habit all off\ncontact alice ONLINE アリス\n")});
   SimClient client;
   ASSERT_TRUE(client.Discover());
 
