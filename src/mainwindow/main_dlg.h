@@ -259,6 +259,9 @@ class CMainDlg : public Dialog {
   // Calls found at attach time, outgoing and incoming calls, video, vanished calls
   // (main_dlg_call_events.cpp).
   void OnActiveCallsAtStart(const SkypeEvent& event);
+  // A call Skype reports that the book does not hold (started or answered in Skype's own
+  // window, or running when Parlino attached) is learned as the calls found at attach are.
+  void LearnRunningCall(const std::string& callId);
   void OnStartCallPartner(const SkypeEvent& event);
   void OnStartCallType(const SkypeEvent& event);
   void OnStartCallConfCount(const SkypeEvent& event);
@@ -266,6 +269,7 @@ class CMainDlg : public Dialog {
   void OnStartCallConfId(const SkypeEvent& event);
   void OnVideoStatusAnswer(const SkypeEvent& event);
   void OnOutgoingRouting(const SkypeEvent& event);
+  bool EntryHoldsCall(const SkypeEvent& event, bool ends);
   void OnOutgoingRinging(const SkypeEvent& event);
   void OnCallInProgress(const SkypeEvent& event);
   void OnCallHeldByUs(const SkypeEvent& event);
@@ -306,11 +310,19 @@ class CMainDlg : public Dialog {
   void OnConfLegRinging(const SkypeEvent& event);
   void OnConfLegInProgress(const SkypeEvent& event);
   void OnConfLegEnded(const SkypeEvent& event, int state);
+  // The member key's leg ended in state: it leaves its group, the following members move up.
+  void LeaveConference(const std::string& key, int state);
   void OnConfLegBusy(const SkypeEvent& event);
   void OnConferenceEnded(const SkypeEvent& event);
   void EndConference(const std::string& name);
   void OnConfParticipant1602(const SkypeEvent& event);
   void OnIncomingConfRinging(const SkypeEvent& event);
+  // The last participant of a conference ringing in is known (or no longer awaited): it is
+  // presented, once.
+  void PresentIncomingConference(const std::string& owner, const std::string& callId);
+  // Timer 15: conferences ringing in whose participants Skype would not all give (an ERROR to a
+  // question, or no answer) are presented with those it did give.
+  void OnConferenceAnswersWaitTick();
   void OnConfCountChanged(const SkypeEvent& event);
   void OnConfParticipant1601(const SkypeEvent& event);
   void OnConfParticipantRebuild(const SkypeEvent& event);
@@ -451,6 +463,8 @@ class CMainDlg : public Dialog {
   // Presence notices come in bursts: the contact views are refilled once per short interval.
   bool contactViewsDirty_ = false;
   bool contactViewsTimerRunning_ = false;
+  // Conferences ringing in whose participants are asked and that are not presented yet.
+  std::set<std::string> conferencesAwaited_;
   // Incoming calls waiting a moment before their participant count is asked: timer -> call id.
   std::map<int, std::string> incomingCountWaits_;
   // The member names of each group as they were when its participant refresh cycle began.

@@ -210,6 +210,7 @@ void CMainDlg::DispatchEvent(const SkypeEvent& event) {
     case kStartCallDisplayName: OnStartCallDisplayName(event); break;
     case kStartCallConfParticipant: OnStartCallConfParticipant(event); break;
     case kStartCallConfId: OnStartCallConfId(event); break;
+    case kCallFoundRunning: LearnRunningCall(event.callId); break;
     case kVideoStatusAnswer: OnVideoStatusAnswer(event); break;
 
     // Two-party calls.

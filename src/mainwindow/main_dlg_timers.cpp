@@ -51,6 +51,9 @@ void CMainDlg::OnTimer(int timerId) {
     case timer::kCallRingingRepeat:
       OnCallRingingRepeatTick();
       break;
+    case timer::kConferenceAnswersWait:
+      OnConferenceAnswersWaitTick();
+      break;
     default:
       if (timerId >= timer::kIncomingCountWaitFirst &&
           timerId < timer::kIncomingCountWaitFirst + timer::kIncomingCountWaitSlots) {
