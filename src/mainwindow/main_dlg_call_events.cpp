@@ -227,7 +227,10 @@ void CMainDlg::OnCallInProgress(const SkypeEvent& event) {
   RefreshConferenceWindow(nullptr);
   if (book_.OpenGroup(book_.Open(event.subject).groupKey).active != 0)
     surface_->StartTimer(timer::kConferenceRefresh, timer::kConferenceRefreshMs);
-  if (settings_->videoautostart == 1)
+  // The link reads Skype's texts as they come: a hold it has read since is not started into.
+  const auto record = link_->calls.find(event.callId);
+  if (settings_->videoautostart == 1 && record != link_->calls.end() &&
+      record->second.status == call_status::kInProgress)
     StartVideoCommand(event.subject);
 }
 

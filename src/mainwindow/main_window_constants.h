@@ -22,9 +22,6 @@ inline constexpr const char* kLoggedOutCaption = "Skype終了";
 // Posted by the logout's handling to itself: the box saying Skype is gone is shown once the
 // handler that learned of the logout (inside Skype's text, or inside a send) has returned.
 inline constexpr unsigned kLoggedOutBoxMessage = 0x8003;
-// Posted to itself when Skype's texts had to wait (see CMainDlg::OnCopyData): they are handled in
-// order once the handlers on the stack have returned.
-inline constexpr unsigned kTextsWaitingMessage = 0x8004;
 inline constexpr const char* kManualFileName = "Manual.txt";
 inline constexpr const char* kManualFailedText = "オンラインマニュアルを表示できません。";
 inline constexpr const char* kSkypeStartFailedText = "Skypeを起動できません。";

@@ -249,3 +249,43 @@ TEST_F(SkypeHabitsTest, AHeldCallEndingWhileAnotherIsShownIsSaid) {
 
 }  // namespace
 }  // namespace parlino::testing
+
+namespace parlino::testing {
+namespace {
+
+// Skype answers a command inside its send. The text that answers is handled once the handler
+// that sent the command has returned, so no handler runs inside another: the command the answer
+// leads to goes out after the first send is over, never inside it.
+TEST_F(MainDlgTest, ATextArrivingInsideASendIsHandledAfterTheHandlerThatSent) {
+  StartAttached();
+  int sending = 0;
+  int deepest = 0;
+  std::vector<std::string> order;
+  const auto answerInside = fake.transport.onSend;
+  fake.transport.onSend = [&](const FakeSkypeTransport::Sent& sent) {
+    deepest = std::max(deepest, ++sending);
+    order.push_back(sent.bytes.substr(0, sent.bytes.find('\0')));
+    answerInside(sent);
+    --sending;
+  };
+  Answer("GET CALL 201 TYPE", {"CALL 201 TYPE INCOMING_P2P"});
+  Answer("GET CALL 201 PARTNER_HANDLE", {"CALL 201 PARTNER_HANDLE alice"});
+  Skype("CALL 201 STATUS RINGING");
+  EXPECT_EQ(order, (Texts{"GET CALL 201 TYPE", "GET CALL 201 PARTNER_HANDLE"}));
+  EXPECT_EQ(deepest, 1) << "a command went out inside the send of another";
+  EXPECT_EQ(dlg.Book().Call("alice").callId, "201") << "the answers were handled";
+
+  // The same for the answer to a command a timer sent.
+  order.clear();
+  deepest = 0;
+  Answer("GET CALL 201 CONF_PARTICIPANTS_COUNT", {"CALL 201 CONF_PARTICIPANTS_COUNT 1"});
+  Answer("GET CALL 201 PARTNER_DISPNAME", {"CALL 201 PARTNER_DISPNAME Alice Liddell"});
+  dlg.OnTimer(20);
+  EXPECT_EQ(order,
+            (Texts{"GET CALL 201 CONF_PARTICIPANTS_COUNT", "GET CALL 201 PARTNER_DISPNAME"}));
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(dlg.Book().Call("alice").state, call_state::kIncoming);
+}
+
+}  // namespace
+}  // namespace parlino::testing
