@@ -37,14 +37,6 @@ int CallTypeCode(std::string_view word, int unchanged) {
   return unchanged;
 }
 
-// Whether the partner's entry holds a call other than callId: an event about callId named by
-// its partner (a call from the same person left to Skype's own window while the user's own call
-// with that person holds the entry) then is not the entry's to act on.
-bool HoldsAnotherCall(const CallTable& table, const std::string& key, std::string_view callId) {
-  const auto entry = table.find(key);
-  return entry != table.end() && HasCallId(entry->second.callId) && entry->second.callId != callId;
-}
-
 }  // namespace
 
 // --- Calls found at attach time ---
@@ -65,6 +57,19 @@ void CMainDlg::OnActiveCallsAtStart(const SkypeEvent& event) {
   }
   for (std::size_t i = 0; i < stored; ++i)
     link_->RequestPartnerHandle(activeCallIds[i], purpose::kStartPartner);
+}
+
+void CMainDlg::LearnRunningCall(const std::string& callId) {
+  if (callId.empty() || FindByCallId(callId) != nullptr)
+    return;
+  const auto record = link_->calls.find(callId);
+  if (record != link_->calls.end() &&
+      (record->second.handlePurpose != 0 || record->second.purpose == purpose::kIncomingType ||
+       call_status::IsEnded(record->second.status)))
+    return;  // being asked about already (also as a call ringing here), or over
+  if (link_->incomingCalls.contains(callId))
+    return;
+  link_->RequestPartnerHandle(callId, purpose::kStartPartner);
 }
 
 // 1103: the partner of a running call.
@@ -175,6 +180,19 @@ void CMainDlg::OnVideoStatusAnswer(const SkypeEvent& event) {
 
 // --- Outgoing two-party calls ---
 
+// Whether the event's call is the one its partner's entry holds. An event about another call (a
+// call from the same person left to Skype's own window while the user's own call with that
+// person holds the entry, or one learned while it did) is not the entry's to act on; a call the
+// book holds nowhere is asked about once more, unless the event ends it.
+bool CMainDlg::EntryHoldsCall(const SkypeEvent& event, bool ends) {
+  const CallEntry* entry = book_.FindCall(event.subject);
+  if (entry != nullptr && entry->callId == event.callId)
+    return true;
+  if (!ends && HasCallId(event.callId) && FindByCallId(event.callId) == nullptr)
+    link_->RequestPartnerHandle(event.callId, purpose::kStartPartner);
+  return false;
+}
+
 // 1205: the call placed by this user is being connected; it becomes the call shown.
 void CMainDlg::OnOutgoingRouting(const SkypeEvent& event) {
   CallEntry& entry = book_.Open(event.subject);
@@ -192,7 +210,7 @@ void CMainDlg::OnOutgoingRouting(const SkypeEvent& event) {
 
 // 1206
 void CMainDlg::OnOutgoingRinging(const SkypeEvent& event) {
-  if (HoldsAnotherCall(book_.Calls(), event.subject, event.callId))
+  if (!EntryHoldsCall(event, false))
     return;
   SetCallState(event.subject, call_state::kRinging);
   if (event.subject == currentPartner)
@@ -201,7 +219,7 @@ void CMainDlg::OnOutgoingRinging(const SkypeEvent& event) {
 
 // 1210: in progress (answered by the partner, or resumed).
 void CMainDlg::OnCallInProgress(const SkypeEvent& event) {
-  if (HoldsAnotherCall(book_.Calls(), event.subject, event.callId))
+  if (!EntryHoldsCall(event, false))
     return;
   SetCallState(event.subject, call_state::kInProgress);
   if (event.subject == currentPartner)
@@ -209,7 +227,10 @@ void CMainDlg::OnCallInProgress(const SkypeEvent& event) {
   RefreshConferenceWindow(nullptr);
   if (book_.OpenGroup(book_.Open(event.subject).groupKey).active != 0)
     surface_->StartTimer(timer::kConferenceRefresh, timer::kConferenceRefreshMs);
-  if (settings_->videoautostart == 1)
+  // The link reads Skype's texts as they come: a hold it has read since is not started into.
+  const auto record = link_->calls.find(event.callId);
+  if (settings_->videoautostart == 1 && record != link_->calls.end() &&
+      record->second.status == call_status::kInProgress)
     StartVideoCommand(event.subject);
 }
 
@@ -223,7 +244,7 @@ void CMainDlg::StartVideoCommand(const std::string& key) {
 
 // 1211: Skype confirms the hold this user asked for.
 void CMainDlg::OnCallHeldByUs(const SkypeEvent& event) {
-  if (HoldsAnotherCall(book_.Calls(), event.subject, event.callId))
+  if (!EntryHoldsCall(event, false))
     return;
   SetCallState(event.subject, call_state::kHeldByUs);
   if (book_.OpenGroup(book_.Open(event.subject).groupKey).active != 0)
@@ -251,7 +272,7 @@ void CMainDlg::OnCallHeldByPartner(const SkypeEvent& event) {
 
 // 1207, 1208
 void CMainDlg::OnCallFailedOrMissed(const SkypeEvent& event, int state) {
-  if (HoldsAnotherCall(book_.Calls(), event.subject, event.callId))
+  if (!EntryHoldsCall(event, true))
     return;
   SetCallState(event.subject, state);
   if (event.subject == currentPartner)
@@ -261,20 +282,26 @@ void CMainDlg::OnCallFailedOrMissed(const SkypeEvent& event, int state) {
 
 // 1227
 void CMainDlg::OnCallRefused(const SkypeEvent& event) {
-  if (HoldsAnotherCall(book_.Calls(), event.subject, event.callId))
+  if (!EntryHoldsCall(event, true))
     return;
   if (EndedConference(event.subject)) {
     Speak(AnnouncementKind::CallRefused,
           ConferenceOwnerName(event.subject) + " からの着信を応答拒否しました。");
     return;
   }
+  // A call the user placed was refused by the callee; one that rang here, by the user.
+  const CallEntry& entry = book_.Call(event.subject);
+  const bool placedHere =
+      entry.state == call_state::kConnecting || entry.state == call_state::kRinging ||
+      entry.callType == call_type::kOutgoingP2p || entry.callType == call_type::kOutgoingPstn;
+  const std::string name = settings_->ViewMode == 1 ? entry.displayName : event.subject;
   SetCallState(event.subject, call_state::kFinished);
   if (event.subject == currentPartner)
     ShowCallStatus(event.subject);
   ResetCallEntry(event.subject);
-  const std::string& name =
-      settings_->ViewMode == 1 ? book_.Open(event.subject).displayName : event.subject;
-  Speak(AnnouncementKind::CallRefused, name + " からの着信を応答拒否しました。");
+  Speak(AnnouncementKind::CallRefused, placedHere
+                                           ? CallerName(event.subject) + "さんが通話を拒否しました"
+                                           : name + " からの着信を応答拒否しました。");
 }
 
 // 1204: a call ended. The call of a conference's first member ends the whole conference.
@@ -290,16 +317,22 @@ void CMainDlg::OnCallFinished(const SkypeEvent& event) {
       if (!first.empty())
         name = first;
     }
-  } else if (HoldsAnotherCall(book_.Calls(), name, event.callId)) {
-    return;
+  } else if (const CallEntry* entry = book_.FindCall(name);
+             entry != nullptr && HasCallId(entry->callId) && entry->callId != event.callId) {
+    return;  // the entry holds another call
   }
   if (book_.Open(name).isConference != 0 && HasGroupKey(book_.Open(name))) {
     EndConference(name);
     return;
   }
+  const bool wasLive = IsLiveCall(book_.Calls(), name);
   SetCallState(name, call_state::kFinished);
-  if (name == currentPartner)
+  if (name == currentPartner) {
     ShowCallStatus(name);
+  } else if (wasLive) {
+    // A call not shown (held while another one is) ends where the user does not see it.
+    Speak(AnnouncementKind::CallState, CallerName(name) + "さんとの通話が終了しました");
+  }
   ResetCallEntry(name);
 }
 
@@ -322,7 +355,7 @@ std::string CMainDlg::ConferenceOwnerName(const std::string& key) {
 
 // 1262: the callee is busy with another call; the user hears why the call did not connect.
 void CMainDlg::OnCallBusy(const SkypeEvent& event) {
-  if (HoldsAnotherCall(book_.Calls(), event.subject, event.callId))
+  if (!EntryHoldsCall(event, true))
     return;
   const std::string name = event.subject;
   SetCallState(name, call_state::kBusy);
@@ -456,6 +489,9 @@ void CMainDlg::OnConfCount1502(const SkypeEvent& event) {
   CallEntry& entry = book_.Open(event.subject);
   entry.participantCount = count;
   entry.isConference = 1;
+  if (conferencesAwaited_.empty())
+    surface_->StartTimer(timer::kConferenceAnswersWait, timer::kConferenceAnswersWaitMs);
+  conferencesAwaited_.insert(event.callId);
   for (int k = 0; k < ParticipantRequests(count); ++k)
     link_->RequestParticipant(event.callId, k, purpose::kIncomingConfParticipant);
 }
@@ -552,11 +588,16 @@ void CMainDlg::OnVideoSendStatus(const SkypeEvent& event) {
 
 // --- Vanished calls ---
 
-// 1601: the periodic poll. Only an empty list means something: no call runs any more, so every
-// call still shown as running is reset.
+// 1601: the periodic poll. A listed call the book does not hold is learned; an empty list means
+// no call runs any more, so every call still shown as running is reset.
 void CMainDlg::OnActiveCallsPoll(const SkypeEvent& event) {
-  if (!reply_text::Trimmed(event.value).empty())
+  if (!reply_text::Trimmed(event.value).empty()) {
+    for (const std::string& id : reply_text::SplitList(event.value)) {
+      if (!id.empty())
+        LearnRunningCall(id);
+    }
     return;
+  }
   std::vector<std::string> running;
   for (const auto& [key, entry] : book_.Calls()) {
     if (entry.state > call_state::kIdle)

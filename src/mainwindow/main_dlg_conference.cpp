@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calltable/call_probes.h"
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
 #include "skype/reply_text.h"
@@ -161,8 +162,14 @@ void CMainDlg::OnConfLegRouting(const SkypeEvent& event) {
 
 // 1213: the leg of the invitee subject; its call id goes into the group.
 void CMainDlg::OnPartnerHandle1201(const SkypeEvent& event) {
-  if (ReportedEnded(event.callId))
+  if (ReportedEnded(event.callId)) {
+    // The leg ended before Skype said whose it was: that invitee leaves the conference now.
+    const CallEntry* invitee = book_.FindCall(event.subject);
+    if (invitee != nullptr && invitee->isConference != 0 && !HasCallId(invitee->callId) &&
+        HasGroupKey(*invitee))
+      LeaveConference(event.subject, link_->calls.at(event.callId).status);
     return;
+  }
   CallEntry& entry = book_.Open(event.subject);
   CallGroup& group = book_.OpenGroup(entry.groupKey);
   for (int slot = 0; slot < ParticipantRequests(group.memberCount); ++slot) {
@@ -220,7 +227,11 @@ void CMainDlg::OnConfLegEnded(const SkypeEvent& event, int state) {
   const std::string* found = FindByCallId(event.callId);
   if (found == nullptr)
     return;
-  const std::string key = *found;
+  LeaveConference(*found, state);
+}
+
+void CMainDlg::LeaveConference(const std::string& leaving, int state) {
+  const std::string key = leaving;
   SetCallState(key, state);
   CallGroup& group = book_.OpenGroup(book_.Open(key).groupKey);
   const int used = ParticipantRequests(group.memberCount);
@@ -341,11 +352,45 @@ void CMainDlg::OnConfParticipant1602(const SkypeEvent& event) {
   } else {
     group.members[*slot] = reply.name;
   }
-  if (*slot + 1 == ParticipantRequests(ownerCount)) {
-    SetCallState(owner, call_state::kIncoming);
-    AppendCallHistory(true, owner);
-    PresentIncomingCall();
+  if (*slot + 1 == ParticipantRequests(ownerCount))
+    PresentIncomingConference(owner, event.callId);
+}
+
+void CMainDlg::PresentIncomingConference(const std::string& owner, const std::string& callId) {
+  if (conferencesAwaited_.erase(callId) == 0)
+    return;
+  if (conferencesAwaited_.empty())
+    surface_->StopTimer(timer::kConferenceAnswersWait);
+  SetCallState(owner, call_state::kIncoming);
+  AppendCallHistory(true, owner);
+  PresentIncomingCall();
+}
+
+// The caller stands in for a first participant Skype did not name.
+void CMainDlg::OnConferenceAnswersWaitTick() {
+  const std::set<std::string> awaited = conferencesAwaited_;
+  for (const std::string& callId : awaited) {
+    const IncomingCaller* caller = book_.Caller(callId);
+    const std::string* key = FindByCallId(callId);
+    if (RingsHere(callId) && key != nullptr && !HasGroupKey(book_.Call(*key)) &&
+        caller != nullptr && !caller->handle.empty()) {
+      SkypeEvent first;
+      first.code = skype_event::kConfParticipant1602;
+      first.callId = callId;
+      first.index = "0";
+      first.value = caller->handle + " INCOMING_P2P RINGING";
+      OnConfParticipant1602(first);
+      key = FindByCallId(callId);
+    }
+    if (!RingsHere(callId) || key == nullptr || !HasGroupKey(book_.Call(*key))) {
+      conferencesAwaited_.erase(callId);
+      continue;
+    }
+    const std::string owner = book_.Group(book_.Call(*key).groupKey).ownerKey;
+    PresentIncomingConference(owner.empty() ? *key : owner, callId);
   }
+  if (conferencesAwaited_.empty())
+    surface_->StopTimer(timer::kConferenceAnswersWait);
 }
 
 // 1231: a conference call rings in whose group is known already.

@@ -1,6 +1,7 @@
 // When the main window has the book forget calls that are over, so that it holds what is live or
 // shown and does not grow with every call of a long run.
 #include <optional>
+#include <set>
 
 #include "calltable/call_probes.h"
 #include "conference/conference_status_dlg.h"
@@ -24,9 +25,15 @@ void CMainDlg::ForgetFinishedCalls() {
   if (WindowExists(dialogs_.conferenceStatus.get()))
     kept.groups.insert(dialogs_.conferenceStatus->Inputs().confGroupKey);
   kept.conferencePending = link_->pendingConference.active == 1;
-  kept.callOver = [this](const std::string& callId) {
+  // The link reads a text as it comes; the window's handler of it may still wait. A call a
+  // waiting text is about is not over for the window yet.
+  std::set<std::string> awaited;
+  for (const WaitingText& text : textsWaiting_)
+    awaited.insert(text.event.callId);
+  kept.callOver = [this, &awaited](const std::string& callId) {
     const auto call = link_->calls.find(callId);
-    return call == link_->calls.end() || call->second.endedOrder != 0;
+    return !awaited.contains(callId) &&
+           (call == link_->calls.end() || call->second.endedOrder != 0);
   };
   book_.ForgetWhatIsOver(kept);
   std::erase_if(refreshSnapshots_,

@@ -51,6 +51,9 @@ void CMainDlg::OnTimer(int timerId) {
     case timer::kCallRingingRepeat:
       OnCallRingingRepeatTick();
       break;
+    case timer::kConferenceAnswersWait:
+      OnConferenceAnswersWaitTick();
+      break;
     default:
       if (timerId >= timer::kIncomingCountWaitFirst &&
           timerId < timer::kIncomingCountWaitFirst + timer::kIncomingCountWaitSlots) {
@@ -122,9 +125,11 @@ void CMainDlg::OnRepaintTick() {
 void CMainDlg::OnOnlinePollTick() {
   if (link_->friendPollEnabled == 0)
     return;
-  AskEveryContactsPresence(*link_);
-  if (!EveryContactsPresenceKnown(*link_))
+  // Skype's answers are handled once this tick has returned: the tick after them stops.
+  if (!EveryContactsPresenceKnown(*link_)) {
+    AskEveryContactsPresence(*link_);
     return;
+  }
   surface_->StopTimer(timer::kOnlinePoll);
   link_->friendStatusesKnown = 1;
 }

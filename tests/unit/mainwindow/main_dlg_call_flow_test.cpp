@@ -84,11 +84,8 @@ TEST_F(CallFlowTest, RefusedFailedAndMissedCallsAreToldAndReset) {
     std::vector<std::string> spoken;
   };
   const std::vector<Case> cases = {
-      {"REFUSED",
-       1,
-       "通話終了",
-       {"通話が終了しました", "佐藤 花子 からの着信を応答拒否しました。"}},
-      {"REFUSED", 0, "通話終了", {"通話が終了しました", "hanako からの着信を応答拒否しました。"}},
+      {"REFUSED", 1, "通話終了", {"通話が終了しました", "佐藤 花子さんが通話を拒否しました"}},
+      {"REFUSED", 0, "通話終了", {"通話が終了しました", "hanakoさんが通話を拒否しました"}},
       {"FAILED", 1, "呼び出し失敗", {"呼び出しに失敗しました"}},
       {"MISSED", 1, "呼び出し失敗", {"呼び出しに失敗しました"}},
   };

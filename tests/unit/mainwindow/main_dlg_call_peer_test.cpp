@@ -19,14 +19,7 @@ using Texts = std::vector<std::string>;
 
 class CallPeerTest : public MainDlgTest {
  protected:
-  void SetUp() override {
-    StartAttached();
-    SkypeLink& link = *dlg.Link();
-    link.friendList = {"hanako", "alice", "bob"};
-    link.friends["hanako"] = Contact("佐藤 花子", "ONLINE");
-    link.friends["alice"] = Contact("Alice Liddell", "AWAY");
-    link.friends["bob"] = Contact("Bob", "ONLINE");
-  }
+  void SetUp() override { StartWithThreeContacts(); }
 
   void Press(int id) { dlg.OnCommand(id, false); }
 
@@ -71,8 +64,10 @@ TEST_F(CallPeerTest, ARefusedCallEndsAtOnceAndNothingIsSentLaterOnItsBehalf) {
     Skype(kUnrecognised);
     Clear();
 
-    Skype("CALL 31 STATUS ROUTING");  // placed in Skype's own window
-    EXPECT_TRUE(Sent().empty());
+    // Placed in Skype's own window: learned as a call of its own.
+    const std::string call = inside ? "31" : "32";
+    Skype("CALL " + call + " STATUS ROUTING");
+    EXPECT_EQ(Sent(), Texts{"GET CALL " + call + " PARTNER_HANDLE"});
     EXPECT_EQ(dlg.Book().Call("ghost").callId, "0");
     EXPECT_EQ(dlg.currentPartner, "ghost");
     dlg.CallHistoryWriter()->WaitUntilWritten();
@@ -92,7 +87,7 @@ TEST_F(CallPeerTest, ARefusedConferenceCallGoesBackToItsStartForm) {
   EXPECT_EQ(dlg.callButtonStarts, 1);
   EXPECT_EQ(dlg.Link()->conferenceActive, 0);
   Skype("CALL 41 STATUS ROUTING");
-  EXPECT_TRUE(Sent().empty()) << "no leg of a refused conference";
+  EXPECT_EQ(Sent(), Texts{"GET CALL 41 PARTNER_HANDLE"}) << "a call of its own, no leg";
 }
 
 // The caller gives up, or the call is answered in Skype's own window, between two of Parlino's

@@ -341,29 +341,22 @@ TEST_F(FinishedCallsTest, CallsThatEndWhileTheOutermostHandlerReadsWaitingTextsA
   }
   const auto kTextsWaiting = static_cast<std::size_t>(
       std::ranges::find(kTableSizeNames, "texts_waiting") - kTableSizeNames.begin());
-  // Skype nests a text in each of the window's sends, deeper and deeper, until one has to wait;
-  // then the whole day comes at that depth and waits behind it.
-  int nextMessage = 1;
-  bool dayWaiting = false;
-  std::size_t mostCallers = 0, mostCalls = 0;
+  // The whole day comes inside the first send and waits for the handler that sent to return.
+  bool dayGiven = false;
+  std::size_t mostCallers = 0, mostCalls = 0, mostWaiting = 0;
   fake.transport.onSend = [&](const FakeSkypeTransport::Sent&) {
     mostCallers = std::max(mostCallers, dlg.Book().Callers().size());
     mostCalls = std::max(mostCalls, dlg.Book().Calls().size());
-    if (dayWaiting)
+    mostWaiting = std::max(mostWaiting, static_cast<std::size_t>(dlg.TableSize(kTextsWaiting)));
+    if (dayGiven)
       return;
-    Skype("MESSAGE " + std::to_string(nextMessage++) + " STATUS RECEIVED");
-    if (dayWaiting || dlg.TableSize(kTextsWaiting) == 0)
-      return;
-    dayWaiting = true;
+    dayGiven = true;
     for (const std::string& text : day)
       Skype(text);
   };
   Skype("MESSAGE 0 STATUS RECEIVED");
-  ASSERT_TRUE(dayWaiting);
-  ASSERT_GT(dlg.TableSize(kTextsWaiting), day.size());
-
-  // A text at the top takes up every waiting one first.
-  Skype("USER alice MOOD_TEXT back soon");
+  ASSERT_TRUE(dayGiven);
+  EXPECT_GE(mostWaiting, day.size() - 1);
   EXPECT_EQ(dlg.TableSize(kTextsWaiting), 0);
   EXPECT_LE(mostCallers, 2u);
   EXPECT_LE(mostCalls, 4u);  // the partner shown, "no partner", one or two calls in flight

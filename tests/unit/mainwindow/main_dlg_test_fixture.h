@@ -78,6 +78,16 @@ class MainDlgTest : public ::testing::Test {
     Clear();
   }
 
+  // StartAttached, with hanako, alice and bob as contacts.
+  void StartWithThreeContacts() {
+    StartAttached();
+    SkypeLink& link = *dlg.Link();
+    link.friendList = {"hanako", "alice", "bob"};
+    link.friends["hanako"] = ContactInfo{"佐藤 花子", "ONLINE"};
+    link.friends["alice"] = ContactInfo{"Alice Liddell", "AWAY"};
+    link.friends["bob"] = ContactInfo{"Bob", "ONLINE"};
+  }
+
   // An inbound text from window sender, with its terminating zero as Skype sends it.
   bool Receive(WindowHandle sender, const std::string& text) {
     return dlg.OnCopyData(sender, std::string_view(text.c_str(), text.size() + 1));

@@ -128,6 +128,8 @@ TEST_F(TimersTest, OnlinePollWaitsForTheFriendListAndStopsOnceEveryPresenceIsKno
 
   Answer("GET USER jiro ONLINESTATUS", {"USER jiro ONLINESTATUS OFFLINE"});
   dlg.OnTimer(10);
+  EXPECT_TRUE(surface.TimerRunning(10)) << "the answers come once the tick has returned";
+  dlg.OnTimer(10);  // every presence is known now: nothing is asked
   EXPECT_FALSE(surface.TimerRunning(10));
   EXPECT_EQ(link.friendStatusesKnown, 1);
 
@@ -155,10 +157,12 @@ TEST_F(TimersTest, ContactRemovedWhileThePollAsksChangesTheListSafely) {
   SkypeLink& link = *dlg.Link();
   link.friendPollEnabled = 1;
   link.friendList = {"a", "b", "c", "d"};
-  // Skype's answer to the first question removes two contacts before the loop goes on.
+  // Skype's answer to the first question removes two contacts; it is handled once the loop has
+  // asked every contact of the list as it was.
   Answer("GET USER a ONLINESTATUS", {"USER b BUDDYSTATUS 1", "USER c BUDDYSTATUS 1"});
   dlg.OnTimer(11);
-  EXPECT_EQ(Sent(), (Names{"GET USER a ONLINESTATUS", "GET USER d ONLINESTATUS"}));
+  EXPECT_EQ(Sent(), (Names{"GET USER a ONLINESTATUS", "GET USER b ONLINESTATUS",
+                           "GET USER c ONLINESTATUS", "GET USER d ONLINESTATUS"}));
   EXPECT_EQ(link.friendList, (Names{"a", "d"}));
 }
 

@@ -27,7 +27,7 @@ TEST(ReplyChain, HoldsEachOfTheThirtyThreeRulesOnceInOrder) {
 TEST(ReplyChain, EveryEventCodeAndEveryRuleIsReached) {
   using namespace skype_event;
   const std::set<int> allCodes(kAllCodes.begin(), kAllCodes.end());
-  ASSERT_EQ(allCodes.size(), 80u);
+  ASSERT_EQ(allCodes.size(), 81u);
 
   std::set<int> codes;
   std::set<int> rules;
