@@ -91,6 +91,19 @@ class RecordedCallsTest : public MainDlgTest {
   void PressCallButton() { dlg.OnCommand(kCallButton, false); }
 };
 
+TEST_F(RecordedCallsTest, AnOutgoingCallHungUpIsToldOnceThroughRepeatedNotices) {
+  ChoosePartner("echo123");
+  const Texts spoken = Play("f_outgoing_call_hung_up",
+                            {
+                                {"CALL echo123", [&] { PressCallButton(); }},
+                                {"SET CALL 8345 STATUS FINISHED", [&] { PressCallButton(); }},
+                            });
+  EXPECT_EQ(spoken, (Texts{"Echo / Sound Test Serviceさんと通話中です", "通話が終了しました"}));
+  EXPECT_EQ(surface.Text(kCallStatus), "通話終了");
+  EXPECT_EQ(surface.Text(kCallButton), "通話開始(&G)");
+  EXPECT_EQ(dlg.currentPartner, "echo123");
+}
+
 TEST_F(RecordedCallsTest, ACallToAnOfflineUserFailsAndTheNextGoesOut) {
   ChoosePartner("bob");
   const Texts spoken =
@@ -131,7 +144,8 @@ TEST_F(RecordedCallsTest, AnIncomingCallRefusedHereIsToldAsRefusedHere) {
       Play("k_incoming_call_refused", {{"SET CALL 212 STATUS FINISHED", [&] {
                                           dlg.Link()->EndCall("212", 9001);  // as the list refuses
                                         }}});
-  EXPECT_EQ(spoken, (Texts{"Bob Builderさんから着信です", "Bob Builder からの着信を応答拒否しました。"}));
+  EXPECT_EQ(spoken,
+            (Texts{"Bob Builderさんから着信です", "Bob Builder からの着信を応答拒否しました。"}));
 }
 
 }  // namespace
