@@ -63,12 +63,21 @@ void CMainDlg::LearnRunningCall(const std::string& callId) {
   if (callId.empty() || FindByCallId(callId) != nullptr)
     return;
   const auto record = link_->calls.find(callId);
-  if (record != link_->calls.end() &&
-      (record->second.handlePurpose != 0 || record->second.purpose == purpose::kIncomingType ||
-       call_status::IsEnded(record->second.status)))
-    return;  // being asked about already (also as a call ringing here), or over
-  if (link_->incomingCalls.contains(callId))
+  if (record == link_->calls.end()) {
+    link_->RequestPartnerHandle(callId, purpose::kStartPartner);
     return;
+  }
+  const CallRecord& call = record->second;
+  if (call_status::IsEnded(call.status) ||
+      (call.purpose == purpose::kIncomingType && call.callId.empty()))
+    return;  // over, or its type is being asked as a call ringing here
+  // A call ringing here that was left aside (its caller's entry held the user's own call with
+  // that person then) is asked about again from its caller on; any other from its partner.
+  if (RingsHere(callId)) {
+    if (!call.partner.empty())  // else its caller is still being asked for
+      link_->RequestPartnerHandle(callId, purpose::kIncomingPartner);
+    return;
+  }
   link_->RequestPartnerHandle(callId, purpose::kStartPartner);
 }
 
