@@ -441,7 +441,14 @@ void CMainDlg::OnIncomingCallType(const SkypeEvent& event) {
 // nothing waits and several calls can ring in at once.
 void CMainDlg::OnPartnerHandle1202(const SkypeEvent& event) {
   book_.LearnCaller(event.callId, event.subject);
-  if (!RingsHere(event.callId)) {
+  // The link has read the texts that wait for this handler: an answer among them makes the call
+  // the one in progress once it is handled, and the caller's entry is taken for it now.
+  const bool answerWaits =
+      std::any_of(textsWaiting_.begin(), textsWaiting_.end(), [&](const WaitingText& text) {
+        return text.event.code == skype_event::kIncomingAnswered &&
+               text.event.callId == event.callId;
+      });
+  if (!RingsHere(event.callId) && !answerWaits) {
     // Answered in Skype's own window meanwhile: it is learned as a call found running.
     const auto record = link_->calls.find(event.callId);
     if (record != link_->calls.end() && record->second.status == call_status::kInProgress)
