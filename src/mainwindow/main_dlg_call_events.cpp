@@ -258,10 +258,12 @@ void CMainDlg::OnCallHeldByUs(const SkypeEvent& event) {
   SetCallState(event.subject, call_state::kHeldByUs);
   if (book_.OpenGroup(book_.Open(event.subject).groupKey).active != 0)
     surface_->StopTimer(timer::kConferenceRefresh);
+  // The status of the call shown says it; a call held where the user does not see it is said here.
   if (event.subject == currentPartner)
     ShowCallStatus(event.subject);
+  else
+    Speak(AnnouncementKind::CallState, "保留状態になりました");
   RefreshConferenceWindow(nullptr);
-  Speak(AnnouncementKind::CallState, "保留状態になりました");
 }
 
 // 1219: the partner put the call on hold.

@@ -43,8 +43,16 @@ void CMainDlg::AnnounceCallChange(const std::string& key, int previous, int stat
     surface_->StopTimer(main_window::timer::kCallRingingRepeat);
   const bool beingSetUp = previous == call_state::kConnecting || previous == call_state::kRinging ||
                           previous == call_state::kIncoming;
-  if (state == call_state::kInProgress && beingSetUp && book_.Open(key).isConference == 0)
+  if (book_.Call(key).isConference != 0)
+    return;
+  if (state == call_state::kInProgress && beingSetUp)
     Speak(AnnouncementKind::CallConnected, announcement_text::CallConnected(CallerName(key)), key);
+  else if (state == call_state::kRinging && previous == call_state::kConnecting)
+    Speak(AnnouncementKind::CallState, "呼び出しています", key);
+  else if (state == call_state::kInProgress && previous == call_state::kHeldByUs)
+    Speak(AnnouncementKind::CallState, "保留を解除しました", key);
+  else if (state == call_state::kInProgress && previous == call_state::kHeldByPartner)
+    Speak(AnnouncementKind::CallState, "相手が保留を解除しました", key);
 }
 
 void CMainDlg::OnCallRingingRepeatTick() {

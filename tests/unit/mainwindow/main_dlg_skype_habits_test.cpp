@@ -68,7 +68,7 @@ TEST_F(SkypeHabitsTest, RepeatedNoticesChangeNothingAndAreSaidOnce) {
   Skype({"CALL 101 STATUS ROUTING", "CALL 101 STATUS ROUTING", "CALL 101 STATUS ROUTING",
          "CALL 101 STATUS RINGING", "CALL 101 STATUS RINGING", "CALL 101 STATUS INPROGRESS",
          "CALL 101 STATUS INPROGRESS"});
-  EXPECT_EQ(Spoken(), Texts{"佐藤 花子さんと通話中です"});
+  EXPECT_EQ(Spoken(), (Texts{"呼び出しています", "佐藤 花子さんと通話中です"}));
   Clear();
   Press(kHoldButton);
   Skype("CALL 101 STATUS ONHOLD");
@@ -183,6 +183,18 @@ TEST_F(SkypeHabitsTest, AConferenceLegThatFailsBeforeItsPartnerIsKnownLeavesTheG
   EXPECT_EQ(group.members[1], "bob");
   EXPECT_EQ(group.members[2], "");
   EXPECT_EQ(dlg.Book().Call("hanako").state, call_state::kIdle);
+}
+
+// A participant who leaves a running conference is said by name.
+TEST_F(SkypeHabitsTest, AParticipantLeavingARunningConferenceIsSaid) {
+  SetUpConference({"alice", "bob", "hanako"});
+  Press(kCallButton);
+  Skype({"CALL 21 STATUS ROUTING", "CALL 22 STATUS ROUTING", "CALL 23 STATUS ROUTING",
+         "CALL 22 PARTNER_HANDLE bob", "CALL 23 PARTNER_HANDLE hanako", "CALL 21 STATUS INPROGRESS",
+         "CALL 22 STATUS INPROGRESS", "CALL 23 STATUS INPROGRESS"});
+  Clear();
+  Skype("CALL 22 STATUS FINISHED");
+  EXPECT_EQ(Spoken(), Texts{"Bobさんが会議から抜けました"});
 }
 
 // Skype refuses the question about one participant of a conference ringing in: the conference is
