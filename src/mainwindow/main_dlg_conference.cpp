@@ -365,7 +365,11 @@ void CMainDlg::PresentIncomingConference(const std::string& owner, const std::st
     return;
   if (conferencesAwaited_.empty())
     surface_->StopTimer(timer::kConferenceAnswersWait);
+  // The host's entry rings already (its participant reply said so): told here, once.
+  const bool toldRinging = book_.Call(owner).state == call_state::kIncoming;
   SetCallState(owner, call_state::kIncoming);
+  if (toldRinging)
+    AnnounceRinging(owner);
   AppendCallHistory(true, owner);
   PresentIncomingCall();
 }

@@ -185,6 +185,20 @@ TEST_F(SkypeHabitsTest, AConferenceLegThatFailsBeforeItsPartnerIsKnownLeavesTheG
   EXPECT_EQ(dlg.Book().Call("hanako").state, call_state::kIdle);
 }
 
+// A conference ringing in is announced as one, by its host, and again while it rings.
+TEST_F(SkypeHabitsTest, AConferenceRingingInIsAnnouncedByItsHost) {
+  Skype({"CALL 301 STATUS RINGING", "CALL 301 TYPE INCOMING_P2P", "CALL 301 PARTNER_HANDLE alice"});
+  dlg.OnTimer(20);
+  Skype("CALL 301 CONF_PARTICIPANTS_COUNT 3");
+  Clear();
+  Skype({"CALL 301 CONF_PARTICIPANT 0 alice INCOMING_P2P RINGING Alice Liddell",
+         "CALL 301 CONF_PARTICIPANT 1 bob INCOMING_P2P INPROGRESS Bob",
+         "CALL 301 CONF_PARTICIPANT 2 hanako INCOMING_P2P INPROGRESS 佐藤 花子"});
+  EXPECT_EQ(Spoken(), Texts{"Alice Liddellさんから会議の着信です"});
+  dlg.OnTimer(14);
+  EXPECT_EQ(Spoken(), Texts{"Alice Liddellさんから会議の着信です"});
+}
+
 // A participant who leaves a running conference is said by name.
 TEST_F(SkypeHabitsTest, AParticipantLeavingARunningConferenceIsSaid) {
   SetUpConference({"alice", "bob", "hanako"});
