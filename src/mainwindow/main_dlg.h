@@ -409,6 +409,8 @@ class CMainDlg : public Dialog {
   // A call starting to ring, still ringing (timer 14) and connected.
   void AnnounceCallChange(const std::string& key, int previous, int state);
   void OnCallRingingRepeatTick();
+  void AnnounceRinging(const std::string& key);
+  std::string RingingText(const std::string& key);
   std::string CallerName(const std::string& key);
 
   // The secondary dialogs and the debug window, owned for the whole run.

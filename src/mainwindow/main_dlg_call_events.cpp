@@ -63,12 +63,21 @@ void CMainDlg::LearnRunningCall(const std::string& callId) {
   if (callId.empty() || FindByCallId(callId) != nullptr)
     return;
   const auto record = link_->calls.find(callId);
-  if (record != link_->calls.end() &&
-      (record->second.handlePurpose != 0 || record->second.purpose == purpose::kIncomingType ||
-       call_status::IsEnded(record->second.status)))
-    return;  // being asked about already (also as a call ringing here), or over
-  if (link_->incomingCalls.contains(callId))
+  if (record == link_->calls.end()) {
+    link_->RequestPartnerHandle(callId, purpose::kStartPartner);
     return;
+  }
+  const CallRecord& call = record->second;
+  if (call_status::IsEnded(call.status) ||
+      (call.purpose == purpose::kIncomingType && call.callId.empty()))
+    return;  // over, or its type is being asked as a call ringing here
+  // A call ringing here that was left aside (its caller's entry held the user's own call with
+  // that person then) is asked about again from its caller on; any other from its partner.
+  if (RingsHere(callId)) {
+    if (!call.partner.empty())  // else its caller is still being asked for
+      link_->RequestPartnerHandle(callId, purpose::kIncomingPartner);
+    return;
+  }
   link_->RequestPartnerHandle(callId, purpose::kStartPartner);
 }
 
@@ -249,10 +258,12 @@ void CMainDlg::OnCallHeldByUs(const SkypeEvent& event) {
   SetCallState(event.subject, call_state::kHeldByUs);
   if (book_.OpenGroup(book_.Open(event.subject).groupKey).active != 0)
     surface_->StopTimer(timer::kConferenceRefresh);
+  // The status of the call shown says it; a call held where the user does not see it is said here.
   if (event.subject == currentPartner)
     ShowCallStatus(event.subject);
+  else
+    Speak(AnnouncementKind::CallState, "保留状態になりました");
   RefreshConferenceWindow(nullptr);
-  Speak(AnnouncementKind::CallState, "保留状態になりました");
 }
 
 // 1219: the partner put the call on hold.
@@ -432,7 +443,14 @@ void CMainDlg::OnIncomingCallType(const SkypeEvent& event) {
 // nothing waits and several calls can ring in at once.
 void CMainDlg::OnPartnerHandle1202(const SkypeEvent& event) {
   book_.LearnCaller(event.callId, event.subject);
-  if (!RingsHere(event.callId)) {
+  // The link has read the texts that wait for this handler: an answer among them makes the call
+  // the one in progress once it is handled, and the caller's entry is taken for it now.
+  const bool answerWaits =
+      std::any_of(textsWaiting_.begin(), textsWaiting_.end(), [&](const WaitingText& text) {
+        return text.event.code == skype_event::kIncomingAnswered &&
+               text.event.callId == event.callId;
+      });
+  if (!RingsHere(event.callId) && !answerWaits) {
     // Answered in Skype's own window meanwhile: it is learned as a call found running.
     const auto record = link_->calls.find(event.callId);
     if (record != link_->calls.end() && record->second.status == call_status::kInProgress)

@@ -30,12 +30,7 @@ void CMainDlg::AnnounceCallChange(const std::string& key, int previous, int stat
   if (surface_ == nullptr || !settings_)
     return;
   if (state == call_state::kIncoming) {
-    Speak(AnnouncementKind::CallRinging, announcement_text::CallRinging(CallerName(key)), key);
-    if (ringingRepeats_.empty()) {
-      surface_->StartTimer(main_window::timer::kCallRingingRepeat,
-                           main_window::timer::kCallRingingRepeatMs);
-    }
-    ringingRepeats_.insert(key);
+    AnnounceRinging(key);
     return;
   }
   if (previous == call_state::kIncoming && ringingRepeats_.erase(key) != 0 &&
@@ -43,8 +38,32 @@ void CMainDlg::AnnounceCallChange(const std::string& key, int previous, int stat
     surface_->StopTimer(main_window::timer::kCallRingingRepeat);
   const bool beingSetUp = previous == call_state::kConnecting || previous == call_state::kRinging ||
                           previous == call_state::kIncoming;
-  if (state == call_state::kInProgress && beingSetUp && book_.Open(key).isConference == 0)
+  if (book_.Call(key).isConference != 0)
+    return;
+  if (state == call_state::kInProgress && beingSetUp)
     Speak(AnnouncementKind::CallConnected, announcement_text::CallConnected(CallerName(key)), key);
+  else if (state == call_state::kRinging && previous == call_state::kConnecting)
+    Speak(AnnouncementKind::CallState, "呼び出しています", key);
+  else if (state == call_state::kInProgress && previous == call_state::kHeldByUs)
+    Speak(AnnouncementKind::CallState, "保留を解除しました", key);
+  else if (state == call_state::kInProgress && previous == call_state::kHeldByPartner)
+    Speak(AnnouncementKind::CallState, "相手が保留を解除しました", key);
+}
+
+// A conference ringing in is told as one, by its host's name.
+std::string CMainDlg::RingingText(const std::string& key) {
+  if (book_.Call(key).isConference != 0)
+    return CallerName(key) + "さんから会議の着信です";
+  return announcement_text::CallRinging(CallerName(key));
+}
+
+void CMainDlg::AnnounceRinging(const std::string& key) {
+  Speak(AnnouncementKind::CallRinging, RingingText(key), key);
+  if (ringingRepeats_.empty()) {
+    surface_->StartTimer(main_window::timer::kCallRingingRepeat,
+                         main_window::timer::kCallRingingRepeatMs);
+  }
+  ringingRepeats_.insert(key);
 }
 
 void CMainDlg::OnCallRingingRepeatTick() {
@@ -54,7 +73,7 @@ void CMainDlg::OnCallRingingRepeatTick() {
       it = ringingRepeats_.erase(it);
       continue;
     }
-    Speak(AnnouncementKind::CallRinging, announcement_text::CallRinging(CallerName(*it)), *it);
+    Speak(AnnouncementKind::CallRinging, RingingText(*it), *it);
     ++it;
   }
   if (ringingRepeats_.empty())

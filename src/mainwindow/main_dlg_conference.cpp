@@ -232,7 +232,11 @@ void CMainDlg::OnConfLegEnded(const SkypeEvent& event, int state) {
 
 void CMainDlg::LeaveConference(const std::string& leaving, int state) {
   const std::string key = leaving;
+  const bool wasIn = book_.Call(key).state == call_state::kInProgress;
+  const std::string name = CallerName(key);
   SetCallState(key, state);
+  if (wasIn)
+    Speak(AnnouncementKind::Conference, name + "さんが会議から抜けました");
   CallGroup& group = book_.OpenGroup(book_.Open(key).groupKey);
   const int used = ParticipantRequests(group.memberCount);
   const auto at = std::find(group.members.begin(), group.members.begin() + used, key);
@@ -361,7 +365,11 @@ void CMainDlg::PresentIncomingConference(const std::string& owner, const std::st
     return;
   if (conferencesAwaited_.empty())
     surface_->StopTimer(timer::kConferenceAnswersWait);
+  // The host's entry rings already (its participant reply said so): told here, once.
+  const bool toldRinging = book_.Call(owner).state == call_state::kIncoming;
   SetCallState(owner, call_state::kIncoming);
+  if (toldRinging)
+    AnnounceRinging(owner);
   AppendCallHistory(true, owner);
   PresentIncomingCall();
 }

@@ -125,11 +125,9 @@ void CMainDlg::OnRepaintTick() {
 void CMainDlg::OnOnlinePollTick() {
   if (link_->friendPollEnabled == 0)
     return;
-  // Skype's answers are handled once this tick has returned: the tick after them stops.
-  if (!EveryContactsPresenceKnown(*link_)) {
-    AskEveryContactsPresence(*link_);
+  AskEveryContactsPresence(*link_);
+  if (!EveryContactsPresenceKnown(*link_))
     return;
-  }
   surface_->StopTimer(timer::kOnlinePoll);
   link_->friendStatusesKnown = 1;
 }

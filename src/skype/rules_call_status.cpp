@@ -236,8 +236,10 @@ RuleResult Routing(SkypeLink& link, std::string_view text) {
   const CallRecord* known = FindCall(link, id);
   if (known != nullptr && known->status == call_status::kRouting)
     return {};
-  if (word == StatusWord::kUnplaced && known != nullptr && !known->callId.empty())
-    return {};  // an own call's UNPLACED after its ROUTING: nothing new
+  // A call the link knows already (the program's own, one found running or learned from Skype's
+  // own window) is never the answer to a CALL that waits.
+  if (known != nullptr && !known->callId.empty())
+    return {};
 
   if (link.pendingCall.active == 1) {
     CallRecord& record = link.calls[std::string(id)];

@@ -163,8 +163,7 @@ TEST_F(CallsTest, ChooseCallHoldResumeAndHangUp) {
 
   PressButton(main, kCallButton);
   ASSERT_TRUE(StatusBecomes(main, "通話中")) << ::testing::PrintToString(seen_);
-  // Skype answers the CALL with UNPLACED inside the send: the call is connecting at once.
-  EXPECT_EQ(seen_, (std::vector<std::string>{"接続中", "呼出中", "通話中"}));
+  EXPECT_EQ(seen_, (std::vector<std::string>{"停止", "接続中", "呼出中", "通話中"}));
   EXPECT_EQ(SimCommands("CALL "), std::vector<std::string>{"CALL hanako.sato"});
   EXPECT_EQ(ControlText(main, kCallButton), "通話終了(&F)");
   EXPECT_EQ(ControlText(main, kHoldButton), "保留(&H)");

@@ -189,7 +189,7 @@ TEST_F(ConferenceTest, ThreePartyConferenceFromChoiceToItsEnd) {
   EXPECT_EQ(ControlText(status, kStartEnd), "会議開始(&G)");
 
   StartAndWaitForThreeInProgress(status);
-  EXPECT_EQ(seen_["佐藤 花子"].front(), "接続中");  // the first leg's UNPLACED came inside the send
+  EXPECT_EQ(seen_["佐藤 花子"].front(), "停止");
   EXPECT_NE(std::find(seen_["佐藤 花子"].begin(), seen_["佐藤 花子"].end(), "呼出中"),
             seen_["佐藤 花子"].end())
       << ::testing::PrintToString(seen_["佐藤 花子"]);

@@ -172,14 +172,13 @@ TEST_F(CallControlsTest, CallHoldResumeAndHangUp) {
   EXPECT_EQ(surface.Text(1137), "呼出中");
   Skype("CALL 101 STATUS INPROGRESS");
   EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&F):on 1001:保留(&H):on 1002::off");
-  EXPECT_EQ(Spoken(), Texts{"佐藤 花子さんと通話中です"});
+  EXPECT_EQ(Spoken(), (Texts{"呼び出しています", "佐藤 花子さんと通話中です"}));
 
   Press(1001);
   EXPECT_EQ(Sent(), Texts{"SET CALL 101 STATUS ONHOLD"});
   Skype("CALL 101 STATUS ONHOLD");
   EXPECT_EQ(surface.Text(1137), "保留");
-  // Once for the state shown, once for Skype's confirmation of the hold.
-  EXPECT_EQ(Spoken(), (Texts{"保留状態になりました", "保留状態になりました"}));
+  EXPECT_EQ(Spoken(), Texts{"保留状態になりました"});  // once, by the state shown
   EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&F):on 1001:保留解除(&I):on 1002::off");
 
   Press(1001);
@@ -193,7 +192,7 @@ TEST_F(CallControlsTest, CallHoldResumeAndHangUp) {
   Press(1053);
   EXPECT_EQ(Sent(), Texts{"SET CALL 101 STATUS FINISHED"});
   Skype("CALL 101 STATUS FINISHED");
-  EXPECT_EQ(Spoken(), Texts{"通話が終了しました"});
+  EXPECT_EQ(Spoken(), (Texts{"保留を解除しました", "通話が終了しました"}));
   EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&H):off 1002::off");
 
   Press(1053);  // the same partner again

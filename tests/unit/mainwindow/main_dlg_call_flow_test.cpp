@@ -56,8 +56,9 @@ TEST_F(CallFlowTest, OutgoingCallFromRoutingToFinished) {
   dlg.OnTimer(1);
   EXPECT_EQ(surface.Text(1138), "00:00:02");
   EXPECT_TRUE(Sent().empty());
-  // Connecting is announced, with the display name as the window shows it.
-  EXPECT_EQ(Spoken(), std::vector<std::string>{"佐藤 花子さんと通話中です"});
+  // Ringing at the partner and connecting are announced, with the display name as the window
+  // shows it.
+  EXPECT_EQ(Spoken(), (std::vector<std::string>{"呼び出しています", "佐藤 花子さんと通話中です"}));
 
   Skype("CALL 101 STATUS FINISHED");
   EXPECT_EQ(Spoken(), std::vector<std::string>{"通話が終了しました"});
@@ -119,8 +120,7 @@ TEST_F(CallFlowTest, HoldByUsAndByThePartner) {
   Skype("CALL 101 STATUS ONHOLD");
   EXPECT_EQ(dlg.Book().Call("hanako").state, 4);
   EXPECT_EQ(surface.Text(1137), "保留");
-  // Once for the state shown, once for Skype's confirmation of the hold.
-  EXPECT_EQ(Spoken(), (std::vector<std::string>{"保留状態になりました", "保留状態になりました"}));
+  EXPECT_EQ(Spoken(), std::vector<std::string>{"保留状態になりました"});  // once, by the state
   EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&F):on 1001:保留解除(&I):on 1002::off");
   EXPECT_EQ(EnabledItems(kCallMenu), (Items{32903, 32817, 32823, 32819, 32841}));
   EXPECT_EQ(surface.focus, 1001);
@@ -132,7 +132,11 @@ TEST_F(CallFlowTest, HoldByUsAndByThePartner) {
   Skype("CALL 101 STATUS ONHOLD");  // not asked for: the partner holds
   EXPECT_EQ(dlg.Book().Call("hanako").state, 5);
   EXPECT_EQ(surface.Text(1137), "相手が応答保留");
-  EXPECT_EQ(Spoken(), std::vector<std::string>{"相手が保留状態にしました"});
+  EXPECT_EQ(Spoken(), (std::vector<std::string>{"保留を解除しました", "相手が保留状態にしました"}));
+  Skype("CALL 101 STATUS INPROGRESS");  // the partner resumes
+  EXPECT_EQ(Spoken(), std::vector<std::string>{"相手が保留を解除しました"});
+  Skype("CALL 101 STATUS ONHOLD");
+  Spoken();
   EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&F):on 1001:保留(&H):off 1002::off");
   EXPECT_EQ(EnabledItems(kCallMenu), (Items{32903, 32817, 32823, 32841}));
   EXPECT_EQ(surface.focus, 1117);  // the disabled hold button gave the focus away

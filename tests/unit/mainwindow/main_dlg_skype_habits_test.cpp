@@ -68,7 +68,7 @@ TEST_F(SkypeHabitsTest, RepeatedNoticesChangeNothingAndAreSaidOnce) {
   Skype({"CALL 101 STATUS ROUTING", "CALL 101 STATUS ROUTING", "CALL 101 STATUS ROUTING",
          "CALL 101 STATUS RINGING", "CALL 101 STATUS RINGING", "CALL 101 STATUS INPROGRESS",
          "CALL 101 STATUS INPROGRESS"});
-  EXPECT_EQ(Spoken(), Texts{"佐藤 花子さんと通話中です"});
+  EXPECT_EQ(Spoken(), (Texts{"呼び出しています", "佐藤 花子さんと通話中です"}));
   Clear();
   Press(kHoldButton);
   Skype("CALL 101 STATUS ONHOLD");
@@ -183,6 +183,32 @@ TEST_F(SkypeHabitsTest, AConferenceLegThatFailsBeforeItsPartnerIsKnownLeavesTheG
   EXPECT_EQ(group.members[1], "bob");
   EXPECT_EQ(group.members[2], "");
   EXPECT_EQ(dlg.Book().Call("hanako").state, call_state::kIdle);
+}
+
+// A conference ringing in is announced as one, by its host, and again while it rings.
+TEST_F(SkypeHabitsTest, AConferenceRingingInIsAnnouncedByItsHost) {
+  Skype({"CALL 301 STATUS RINGING", "CALL 301 TYPE INCOMING_P2P", "CALL 301 PARTNER_HANDLE alice"});
+  dlg.OnTimer(20);
+  Skype("CALL 301 CONF_PARTICIPANTS_COUNT 3");
+  Clear();
+  Skype({"CALL 301 CONF_PARTICIPANT 0 alice INCOMING_P2P RINGING Alice Liddell",
+         "CALL 301 CONF_PARTICIPANT 1 bob INCOMING_P2P INPROGRESS Bob",
+         "CALL 301 CONF_PARTICIPANT 2 hanako INCOMING_P2P INPROGRESS 佐藤 花子"});
+  EXPECT_EQ(Spoken(), Texts{"Alice Liddellさんから会議の着信です"});
+  dlg.OnTimer(14);
+  EXPECT_EQ(Spoken(), Texts{"Alice Liddellさんから会議の着信です"});
+}
+
+// A participant who leaves a running conference is said by name.
+TEST_F(SkypeHabitsTest, AParticipantLeavingARunningConferenceIsSaid) {
+  SetUpConference({"alice", "bob", "hanako"});
+  Press(kCallButton);
+  Skype({"CALL 21 STATUS ROUTING", "CALL 22 STATUS ROUTING", "CALL 23 STATUS ROUTING",
+         "CALL 22 PARTNER_HANDLE bob", "CALL 23 PARTNER_HANDLE hanako", "CALL 21 STATUS INPROGRESS",
+         "CALL 22 STATUS INPROGRESS", "CALL 23 STATUS INPROGRESS"});
+  Clear();
+  Skype("CALL 22 STATUS FINISHED");
+  EXPECT_EQ(Spoken(), Texts{"Bobさんが会議から抜けました"});
 }
 
 // Skype refuses the question about one participant of a conference ringing in: the conference is

@@ -128,8 +128,6 @@ TEST_F(TimersTest, OnlinePollWaitsForTheFriendListAndStopsOnceEveryPresenceIsKno
 
   Answer("GET USER jiro ONLINESTATUS", {"USER jiro ONLINESTATUS OFFLINE"});
   dlg.OnTimer(10);
-  EXPECT_TRUE(surface.TimerRunning(10)) << "the answers come once the tick has returned";
-  dlg.OnTimer(10);  // every presence is known now: nothing is asked
   EXPECT_FALSE(surface.TimerRunning(10));
   EXPECT_EQ(link.friendStatusesKnown, 1);
 
@@ -157,8 +155,8 @@ TEST_F(TimersTest, ContactRemovedWhileThePollAsksChangesTheListSafely) {
   SkypeLink& link = *dlg.Link();
   link.friendPollEnabled = 1;
   link.friendList = {"a", "b", "c", "d"};
-  // Skype's answer to the first question removes two contacts; it is handled once the loop has
-  // asked every contact of the list as it was.
+  // Skype's answer to the first question removes two contacts; the window handles it once the
+  // loop has asked every contact of the list as it was.
   Answer("GET USER a ONLINESTATUS", {"USER b BUDDYSTATUS 1", "USER c BUDDYSTATUS 1"});
   dlg.OnTimer(11);
   EXPECT_EQ(Sent(), (Names{"GET USER a ONLINESTATUS", "GET USER b ONLINESTATUS",

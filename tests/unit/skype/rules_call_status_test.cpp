@@ -99,7 +99,7 @@ const std::vector<RuleCase>& CallStatusRuleCases() {
          ThreeLegConference(l);
          l.calls["22"].status = kRingingOut;
        },
-       "CALL 22 STATUS ROUTING", Ev(kCallStatusOther), 2,
+       "CALL 22 STATUS ROUTING", Ev(kCallStatusOther), 3,
        [](const SkypeLink& l) { EXPECT_EQ(l.conferenceLegsSeen, 3); }},
       {"an eleventh leg is not registered",
        [](SkypeLink& l) {
