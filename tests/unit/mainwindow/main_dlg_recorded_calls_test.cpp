@@ -98,7 +98,8 @@ TEST_F(RecordedCallsTest, AnOutgoingCallHungUpIsToldOnceThroughRepeatedNotices) 
                                 {"CALL echo123", [&] { PressCallButton(); }},
                                 {"SET CALL 8345 STATUS FINISHED", [&] { PressCallButton(); }},
                             });
-  EXPECT_EQ(spoken, (Texts{"Echo / Sound Test Serviceさんと通話中です", "通話が終了しました"}));
+  EXPECT_EQ(spoken, (Texts{"呼び出しています", "Echo / Sound Test Serviceさんと通話中です",
+                           "通話が終了しました"}));
   EXPECT_EQ(surface.Text(kCallStatus), "通話終了");
   EXPECT_EQ(surface.Text(kCallButton), "通話開始(&G)");
   EXPECT_EQ(dlg.currentPartner, "echo123");
@@ -121,7 +122,7 @@ TEST_F(RecordedCallsTest, AnOutgoingCallCancelledWhileItRingsEnds) {
   const Texts spoken = Play("j_outgoing_call_cancelled_while_ringing",
                             {{"CALL bob", [&] { PressCallButton(); }},
                              {"SET CALL 178 STATUS FINISHED", [&] { PressCallButton(); }}});
-  EXPECT_EQ(spoken, Texts{"通話が終了しました"});
+  EXPECT_EQ(spoken, (Texts{"呼び出しています", "通話が終了しました"}));
   EXPECT_EQ(surface.Text(kCallStatus), "通話終了");
   EXPECT_EQ(surface.Text(kCallButton), "通話開始(&G)");
 }

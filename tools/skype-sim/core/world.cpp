@@ -183,6 +183,7 @@ World::World() {
   echoCall.outcomeMs = 2000;
   echoCall.hangupMs = 20000;
   callBehaviours["echo123"] = echoCall;
+  SetCallHabit(habits, statusRepeats, "all", true);  // Skype as recordings show it
 }
 
 User* World::FindUser(std::string_view handle) {

@@ -62,8 +62,9 @@ struct ChatBehaviour {
 
 enum class HoldSide { None, Local, Remote };
 
-// Skype's ways with calls, as recordings of real sessions show them. Each one can be switched
-// off ("habit <name> off") for a test that needs the plain conversation.
+// Skype's ways with calls, as recordings of real sessions show them. A world has them all (see
+// World()); each one can be switched off ("habit <name> off") for a test that needs the plain
+// conversation.
 struct CallHabits {
   // ROUTING and RINGING reported twice in a row (an incoming call's RINGING again a moment
   // later), FINISHED twice: the answer to SET ... STATUS FINISHED and a notice.
