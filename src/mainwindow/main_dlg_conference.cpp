@@ -382,11 +382,13 @@ void CMainDlg::OnConferenceAnswersWaitTick() {
     const std::string* key = FindByCallId(callId);
     if (RingsHere(callId) && key != nullptr && !HasGroupKey(book_.Call(*key)) &&
         caller != nullptr && !caller->handle.empty()) {
-      SkypeEvent first;
-      first.code = skype_event::kConfParticipant1602;
-      first.callId = callId;
-      first.index = "0";
-      first.value = caller->handle + " INCOMING_P2P RINGING";
+      // Whole strings are moved in: assigning a literal here trips a false -Wrestrict.
+      SkypeEvent first{.code = skype_event::kConfParticipant1602,
+                       .subject = std::string(),
+                       .callId = callId,
+                       .extra = std::string(),
+                       .value = caller->handle + " INCOMING_P2P RINGING",
+                       .index = std::string(1, '0')};
       OnConfParticipant1602(first);
       key = FindByCallId(callId);
     }

@@ -28,8 +28,10 @@ TEST_F(CallRefusalTest, ARefusalInsideTheSendEndsThePendingCallAndItsRoutingIsNo
   EXPECT_EQ(link.pendingCall.active, 0);
   EXPECT_EQ(link.lastErrorCode, "92");
   // A call placed in Skype's own window later is not taken for ghost's: it is a call of its own.
-  EXPECT_EQ(Receive("CALL 31 STATUS ROUTING"),
-            (SkypeEvent{.code = skype_event::kCallFoundRunning, .callId = "31"}));
+  const SkypeEvent routed = Receive("CALL 31 STATUS ROUTING");
+  EXPECT_EQ(routed.code, skype_event::kCallFoundRunning);
+  EXPECT_EQ(routed.callId, "31");
+  EXPECT_EQ(routed.subject, "");
   EXPECT_EQ(link.calls.at("31").partner, "");
   EXPECT_NE(DebugLog().find("refused: CALL ghost -> ERROR 92"), std::string::npos);
 }
