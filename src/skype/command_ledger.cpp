@@ -159,8 +159,11 @@ bool RefusalFits(std::string_view word, std::string_view code, std::string_view 
   }
   if (coded)
     return false;
+  // A refusal naming the object ("CALL: Action failed") belongs to a command on that object
+  // (ALTER CALL, SET CALL), but not to a GET of one of its properties: Skype names a GET's
+  // refusals "GET:".
   if (!word.empty())
-    return first == word || second == word;
+    return first == word || (second == word && first != "GET");
   return true;
 }
 

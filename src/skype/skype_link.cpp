@@ -136,7 +136,9 @@ int SkypeLink::SendTagged(std::string_view command, int tag) {
   const WindowHandle target = skypeWindow;
   // Entered before the send: Skype may answer from inside it.
   const std::uint64_t entry = ledger.Enter(command, tag, system_.TickCount());
+  ++sendDepth_;
   const std::optional<long> answer = transport_.SendCopyData(target, ownerWindow, wire);
+  --sendDepth_;
   if (!answer) {
     ledger.Withdraw(entry);
     // Skype's window is gone or hung. Unless a text handled inside the send detached or

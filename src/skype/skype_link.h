@@ -68,6 +68,8 @@ class SkypeLink {
   // Sends the searches held back while another search awaited the same shape of answer, as far
   // as they no longer collide. The main window calls it after each text it handled.
   void SendHeldSearches();
+  // Whether a command is being sent (a text that comes now comes inside that send).
+  bool Sending() const { return sendDepth_ > 0; }
   // Decodes the exactly cbData bytes of an inbound WM_COPYDATA and runs the reply rules. Leading
   // blanks and a command id ("#7 ") are not part of the text the rules read.
   SkypeEvent Decode(std::string_view bytes);
@@ -249,6 +251,7 @@ class SkypeLink {
   std::optional<CommandLedger::Entry> answering_;  // see Answering()
   // Searches not sent yet: their answer could not be told from an open search's.
   std::deque<std::string> heldSearches_;
+  int sendDepth_ = 0;  // commands being sent, one inside another
   bool sendingHeld_ = false;
   std::unique_ptr<AppendOnlyFile> debugLog_;  // "debug.log", opened at the first line
   MessageBoxFn messageBox_;

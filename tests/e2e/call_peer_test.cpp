@@ -33,8 +33,10 @@ constexpr int kOutgoingHistory = 32893;
 constexpr char kOutgoingHistoryCaption[] = "Parlino - 発信履歴";
 constexpr char kIncomingList[] = "Parlino - 着信一覧";
 
+// A Skype without video, so that a call in progress reads "通話中" alone.
 constexpr char kWorld[] =
     "me taro.yamada 山田 太郎\n"
+    "video-default VIDEO_NONE\n"
     "status ONLINE\n"
     "contact hanako.sato ONLINE 佐藤 花子\n"
     "contact alice ONLINE Alice Liddell\n"

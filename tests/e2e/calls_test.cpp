@@ -1,7 +1,9 @@
 // Calls as the user makes them, against the Skype simulator: choosing the partner in the
 // picker, calling, hold and resume, hanging up (also before Skype has given the call an id),
 // switching between two calls in the call status list, the picker while presence is unknown, and
-// the picker asked for again while it runs.
+// the picker asked for again while it runs. Calls Parlino did not start (from Skype's own window,
+// answered by Skype at once) are found in the call status list and ended from the main window; a
+// call that fails before it is placed and one the callee refuses are told as such.
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -32,8 +34,12 @@ constexpr int kSelect = 1044;
 constexpr int kCallStatusListCommand = 32841;
 constexpr int kUseDisplayNamesCommand = 32803;
 
+// A Skype without video, so that a call in progress reads "通話中" alone, and which answers the
+// CALL inside its send.
 constexpr char kWorld[] =
     "me taro.yamada 山田 太郎\n"
+    "video-default VIDEO_NONE\n"
+    "habit late-call-answers off\n"
     "status ONLINE\n"
     "remove-contact echo123\n"
     "contact hanako.sato ONLINE 佐藤 花子\n"
@@ -115,6 +121,47 @@ class CallsTest : public E2eTest {
         found.push_back(line);
     }
     return found;
+  }
+
+  // The call status list once it shows rows, the row of shown chosen; waits for the list to
+  // close and the main window to show that call.
+  void ChooseInCallStatusList(HWND main, const Rows& rows, const std::string& shown) {
+    SendMenuCommand(main, kCallStatusListCommand);
+    HWND list = WaitForWindow(parlino_, "Parlino - 通話状態一覧");
+    ASSERT_NE(list, nullptr) << "no call status list";
+    ASSERT_TRUE(WaitUntil([&] { return ListViewRows(Control(list, kList)) == rows; }))
+        << ::testing::PrintToString(ListViewRows(Control(list, kList)));
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&](const auto& cells) { return cells[0] == shown; });
+    ASSERT_TRUE(SelectListViewRow(Control(list, kList), static_cast<int>(row - rows.begin())));
+    PressButton(list, kSelect);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(list); }));
+    EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kPartnerName) == shown; }));
+  }
+
+  // The call shown is ended with the call button: one FINISHED for its call id, and the end is
+  // shown and told.
+  void EndTheShownCall(HWND main, const std::string& callId) {
+    EXPECT_EQ(ControlText(main, kCallButton), "通話終了(&F)");
+    PressButton(main, kCallButton);
+    EXPECT_TRUE(StatusBecomes(main, "通話終了")) << ::testing::PrintToString(seen_);
+    EXPECT_TRUE(Heard("通話が終了しました"));
+    EXPECT_EQ(SimCommands("SET CALL "),
+              std::vector<std::string>{"SET CALL " + callId + " STATUS FINISHED"});
+    EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kCallButton) == "通話開始(&G)"; }));
+  }
+
+  // The id of the one call Parlino asked Skype about.
+  std::string AskedCallId() {
+    std::string id;
+    EXPECT_TRUE(WaitUntil([&] {
+      const std::vector<std::string> asked = SimCommands("GET CALL ");
+      if (asked.empty())
+        return false;
+      id = asked.front().substr(9, asked.front().find(' ', 9) - 9);
+      return true;
+    }));
+    return id;
   }
 
   StartedProcess parlino_;
@@ -312,6 +359,75 @@ TEST_F(CallsTest, ThePickerAskedForAgainWhileItRunsStaysOne) {
   EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kPartnerName) == "佐藤 花子"; }));
   EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(main) != FALSE; }));
   EXPECT_TRUE(FindTopLevelWindows(pickers).empty());
+}
+
+// The Skype user calls hanako from Skype's own window: the call is in the call status list;
+// chosen there, it is shown, and the call button ends it.
+TEST_F(CallsTest, ACallStartedInSkypesWindowIsListedShownAndEnded) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(SendSimControl("call-in-skype hanako.sato"));
+  const std::string id = AskedCallId();
+  ChooseInCallStatusList(main, {{"佐藤 花子", "通話中"}}, "佐藤 花子");
+  EXPECT_EQ(ControlText(main, kCallStatus), "通話中");
+  EndTheShownCall(main, id);
+  EXPECT_TRUE(SimCommands("CALL ").empty());
+  EXPECT_TRUE(FindMessageBoxes(parlino_.id).empty());
+}
+
+// Skype answers hanako's call at once, before Parlino's first question about it is answered:
+// the call in progress is listed, shown when chosen and ended by the call button.
+TEST_F(CallsTest, ACallSkypeAnsweredAtOnceIsListedShownAndEnded) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(SendSimControl("auto-answer on"));
+  ASSERT_TRUE(SendSimControl("incoming-call hanako.sato 60"));
+  const std::string id = AskedCallId();
+  ChooseInCallStatusList(main, {{"佐藤 花子", "通話中"}}, "佐藤 花子");
+  EXPECT_EQ(ControlText(main, kCallStatus), "通話中");
+  EndTheShownCall(main, id);
+  EXPECT_TRUE(FindTopLevelWindows({parlino_.id, "", "Parlino - 着信一覧", true}).empty());
+}
+
+// keiko cannot be reached: Skype answers the CALL with UNPLACED, then FAILUREREASON and FAILED
+// with no ROUTING. The failure is shown and told, and the next call goes out.
+TEST_F(CallsTest, ACallThatFailsBeforeItIsPlacedEndsAndTheNextGoesOut) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(SendSimControl("habit unplaced-failures on"));
+  Choose(main, "伊藤 恵子");
+  PressButton(main, kCallButton);
+  EXPECT_TRUE(StatusBecomes(main, "呼び出し失敗")) << ::testing::PrintToString(seen_);
+  EXPECT_TRUE(Heard("呼び出しに失敗しました"));
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kCallButton) == "通話開始(&G)"; }));
+
+  Choose(main, "佐藤 花子");
+  PressButton(main, kCallButton);
+  ASSERT_TRUE(StatusBecomes(main, "通話中")) << ::testing::PrintToString(seen_);
+  EXPECT_EQ(SimCommands("CALL "), (std::vector<std::string>{"CALL keiko.ito", "CALL hanako.sato"}));
+  EXPECT_TRUE(FindMessageBoxes(parlino_.id).empty()) << "no CA003";
+}
+
+// ichiro refuses the user's call: Parlino tells that the other side refused it, not that an
+// incoming call was refused here.
+TEST_F(CallsTest, AnOutgoingCallTheCalleeRefusesIsToldAsRefusedByTheOtherSide) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(SendSimControl("on-call ichiro.suzuki ring 0.5 refuse 1.5"));
+  Choose(main, "鈴木 一郎");
+  PressButton(main, kCallButton);
+  EXPECT_TRUE(Heard("鈴木 一郎さんが通話を拒否しました"));
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kCallButton) == "通話開始(&G)"; }));
+  for (const std::string& line : ReadTranscript(TranscriptPath()))
+    EXPECT_EQ(line.find("からの着信を応答拒否しました"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -39,9 +39,11 @@ constexpr int kResumeCommand = 32819;
 constexpr int kNameIds[] = {1065, 1056, 1058, 1066, 1068, 1073, 1077, 1079, 1081, 1083};
 constexpr int kStateIds[] = {1069, 1057, 1059, 1067, 1070, 1074, 1078, 1080, 1082, 1084};
 
-// hanako answers at 3 s, ichiro at 2 s, keiko at 4 s; kenta is busy (refuses at 2.5 s).
+// hanako answers at 3 s, ichiro at 2 s, keiko at 4 s; kenta is busy (refuses at 2.5 s). Skype
+// answers the CALL inside its send.
 constexpr char kWorld[] =
     "me taro.yamada 山田 太郎\n"
+    "habit late-call-answers off\n"
     "status ONLINE\n"
     "remove-contact echo123\n"
     "contact hanako.sato ONLINE 佐藤 花子\n"

@@ -18,8 +18,10 @@
 namespace parlino::e2e {
 namespace {
 
+// A Skype without video, so that a call in progress reads "通話中" alone.
 constexpr char kWorld[] =
     "me taro.yamada 山田 太郎\n"
+    "video-default VIDEO_NONE\n"
     "status ONLINE\n"
     "remove-contact echo123\n"
     "contact alice ONLINE Alice Liddell\n";

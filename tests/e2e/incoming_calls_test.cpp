@@ -1,6 +1,7 @@
 // Incoming calls and the call history against the Skype simulator: the incoming call list on
 // its own thread (answer with the hold question, refuse, the caller giving up, exiting while it
-// is open) and the history those calls leave (a line deleted, a partner called back).
+// is open, Skype telling again that a listed call rings) and the history those calls leave (a
+// line deleted, a partner called back).
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -27,8 +28,10 @@ constexpr int kIncomingHistory = 32894;
 constexpr char kIncomingList[] = "Parlino - 着信一覧";
 constexpr char kIncomingHistoryCaption[] = "Parlino - 着信履歴";
 
+// A Skype without video, so that a call in progress reads "通話中" alone.
 constexpr char kWorld[] =
     "me taro.yamada 山田 太郎\n"
+    "video-default VIDEO_NONE\n"
     "status ONLINE\n"
     "contact alice ONLINE Alice Liddell\n"
     "contact bob ONLINE Bob Builder\n";
@@ -220,6 +223,41 @@ TEST_F(IncomingCallsTest, TwoRingingCallsOneRefusedTheOtherGivesUp) {
   ASSERT_TRUE(SendSimControl("hangup alice"));
   EXPECT_TRUE(
       WaitUntil([&] { return Windows(kIncomingList).empty(); }, std::chrono::milliseconds(6000)));
+  EXPECT_TRUE(FindMessageBoxes(parlino_.id).empty());
+}
+
+// Skype tells again that alice's call rings once Parlino has listed it: the call stays listed,
+// its announcement goes on, and it is answered from the list.
+TEST_F(IncomingCallsTest, ARepeatedRingingKeepsTheCallListedAnnouncedAndAnswerable) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = StartAttached();
+  ASSERT_NE(main, nullptr);
+  HWND list = Ringing("alice");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(Names(list), std::vector<std::string>{"Alice Liddell|着信中"});
+  const std::vector<std::string> asked = SimCommands("GET CALL ");
+  ASSERT_FALSE(asked.empty());
+  const std::string id = asked.front().substr(9, asked.front().find(' ', 9) - 9);
+  auto announcements = [&] {
+    std::size_t count = 0;
+    for (const std::string& line : ReadTranscript(TranscriptPath()))
+      count += line == "SPEAK Alice Liddellさんから着信です" ? 1 : 0;
+    return count;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return announcements() > 0; }));
+  const std::size_t before = announcements();
+
+  ASSERT_TRUE(SendSimControl("send CALL " + id + " STATUS RINGING"));
+  // The announcement comes again within its period of 5 s.
+  EXPECT_TRUE(WaitUntil([&] { return announcements() > before; }, std::chrono::milliseconds(8000)))
+      << ::testing::PrintToString(ReadTranscript(TranscriptPath()));
+  ASSERT_TRUE(IsWindow(list));
+  EXPECT_EQ(Names(list), std::vector<std::string>{"Alice Liddell|着信中"});
+  PressButton(list, kAnswer);
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(main, kCallStatus) == "通話中"; }));
+  EXPECT_EQ(SimCommands("SET CALL"),
+            std::vector<std::string>{"SET CALL " + id + " STATUS INPROGRESS"});
   EXPECT_TRUE(FindMessageBoxes(parlino_.id).empty());
 }
 

@@ -235,7 +235,7 @@ TEST_F(SkypeSimTransportTest, LongRepliesArriveWholeAndLongCommandsAreCut) {
 TEST_F(SkypeSimTransportTest, ControlCommandsDriveNotificationsAndAreLogged) {
   PARLINO_E2E_REQUIRE_SIMULATOR();
   StartSimulator({L"--answers-in-own-send", L"--message-object", L"MESSAGE", L"--scenario",
-                  WriteScenario("contact alice ONLINE アリス\n")});
+                  WriteScenario("habit all off\ncontact alice ONLINE アリス\n")});
   SimClient client;
   ASSERT_TRUE(client.Discover());
 

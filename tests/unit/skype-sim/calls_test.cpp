@@ -6,10 +6,10 @@
 namespace parlino::skypesim::testing {
 namespace {
 
-using Timeline = std::vector<std::pair<std::int64_t, std::string>>;
-
+// The plain conversation; Skype's habits with calls are tested in call_habits_test.cpp.
 constexpr std::string_view kWorld = R"(
 me taro
+habit all off
 contact alice ONLINE Alice Smith
 contact bob ONLINE Bob Jones
 contact carol ONLINE Carol White
@@ -19,17 +19,6 @@ contact olive OFFLINE Olive Green
 class SkypeSimCalls : public SimFixture {
  protected:
   void SetUp() override { Start(kWorld); }
-
-  // Ticks every 100 ms from fromMs to toMs and records what is sent when.
-  Timeline Run(std::int64_t fromMs, std::int64_t toMs) {
-    Timeline timeline;
-    for (std::int64_t t = fromMs; t <= toMs; t += 100) {
-      for (std::string& text : Tick(t)) {
-        timeline.emplace_back(t, std::move(text));
-      }
-    }
-    return timeline;
-  }
 };
 
 TEST_F(SkypeSimCalls, APlacedCallIsReportedAsUnplacedThenProgressesOnItsOwn) {

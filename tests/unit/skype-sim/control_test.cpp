@@ -4,8 +4,10 @@
 namespace parlino::skypesim::testing {
 namespace {
 
+// The plain conversation; Skype's habits with calls are tested in call_habits_test.cpp.
 constexpr std::string_view kWorld = R"(
 me taro
+habit all off
 contact alice ONLINE Alice Smith
 contact bob ONLINE
 )";

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include "skype-sim/core/simulator.h"
 
 namespace parlino::skypesim::testing {
+
+using Timeline = std::vector<std::pair<std::int64_t, std::string>>;
 
 inline constexpr std::int64_t kEpoch = 1700000000;  // 2023-11-14 22:13:20 UTC
 
@@ -65,6 +68,16 @@ class SimFixture : public ::testing::Test {
     return texts.empty() ? std::string() : texts.front();
   }
   std::vector<std::string> Tick(std::int64_t nowMs) { return Texts(sim_->Tick(nowMs)); }
+  // Ticks every 100 ms from fromMs to toMs and records what is sent when.
+  Timeline Run(std::int64_t fromMs, std::int64_t toMs) {
+    Timeline timeline;
+    for (std::int64_t t = fromMs; t <= toMs; t += 100) {
+      for (std::string& text : Tick(t)) {
+        timeline.emplace_back(t, std::move(text));
+      }
+    }
+    return timeline;
+  }
   std::string Control(std::string_view line, std::int64_t nowMs = 0) {
     SimActions actions;
     std::string error;

@@ -74,6 +74,11 @@ TEST(CommandLedger, ARefusalBelongsToTheCommandsItsWordOrCodeNames) {
   EXPECT_EQ(ledger.TakeRefused("", "68", "", 1)->command, "GET PROFILE SEX");
   EXPECT_EQ(ledger.TakeRefused("SET", "18", "", 1)->command, "SET USERSTATUS AWAY");
   EXPECT_FALSE(ledger.TakeRefused("GET", "7", "", 1));
+
+  // A question about a call still open does not take a refusal of the CALL sent after it.
+  ledger.Enter("GET CALL 31 PARTNER_HANDLE", 0, 0);
+  ledger.Enter("CALL ghost", 0, 0);
+  EXPECT_EQ(ledger.TakeRefused("CALL", "92", "", 1)->command, "CALL ghost");
 }
 
 // A code Skype gives certain commands refuses only them: a property's refusal passes over the

@@ -8,17 +8,21 @@ namespace parlino::skypesim {
 
 namespace {
 
-constexpr std::array<std::string_view, 16> kFactKeywords = {
-    "me",       "status",        "profile",        "contact",        "user",    "prop",
-    "contacts", "users",         "on-call",        "on-add",         "on-chat", "video-default",
-    "noise",    "attach-status", "remove-contact", "message-notices"};
+constexpr std::array<std::string_view, 21> kFactKeywords = {
+    "me",      "status",        "profile",     "contact",         "user",
+    "prop",    "contacts",      "users",       "on-call",         "on-add",
+    "on-chat", "video-default", "noise",       "attach-status",   "remove-contact",
+    "habit",   "repeat",        "auto-answer", "call-answer",     "cancelled-calls",
+    "message-notices"};
 
 struct ActionSyntax {
   std::string_view keyword;
   ActionKind kind;
 };
 
-constexpr std::array<ActionSyntax, 32> kActions = {{
+constexpr std::array<ActionSyntax, 34> kActions = {{
+    {"call-in-skype", ActionKind::CallInSkype},
+    {"before-answer", ActionKind::BeforeAnswer},
     {"incoming-call", ActionKind::IncomingCall},
     {"incoming-conference", ActionKind::IncomingConference},
     {"hangup", ActionKind::Hangup},
@@ -144,6 +148,8 @@ std::string ParseCallBehaviour(const Words& words, CallBehaviour& behaviour) {
       outcome = CallBehaviour::Outcome::Fail;
     } else if (step == "busy") {
       outcome = CallBehaviour::Outcome::Busy;
+    } else if (step == "unreachable") {
+      outcome = CallBehaviour::Outcome::Unreachable;
     } else if (step == "hold") {
       slot = &behaviour.holdMs;
     } else if (step == "resume") {
@@ -152,11 +158,12 @@ std::string ParseCallBehaviour(const Words& words, CallBehaviour& behaviour) {
       slot = &behaviour.hangupMs;
     } else {
       return "unknown call step " + Quoted(step) +
-             " (route, ring, answer, refuse, miss, fail, busy, hold, resume, hangup)";
+             " (route, ring, answer, refuse, miss, fail, busy, unreachable, hold, resume, "
+             "hangup)";
     }
     if (outcome != CallBehaviour::Outcome::None) {
       if (behaviour.outcome != CallBehaviour::Outcome::None) {
-        return "a call has one outcome (answer, refuse, miss, fail or busy)";
+        return "a call has one outcome (answer, refuse, miss, fail, busy or unreachable)";
       }
       behaviour.outcome = outcome;
       slot = &behaviour.outcomeMs;
@@ -350,6 +357,39 @@ std::string ApplyFactWords(const Words& words, Scenario& scenario) {
     scenario.noise = *on;
     return {};
   }
+  if (keyword == "habit") {
+    std::optional<bool> on = OnOff(words[2]);
+    if (!on || words.size() != 3) {
+      return "habit needs: habit <name> on|off";
+    }
+    if (!SetCallHabit(world.habits, world.statusRepeats, words[1], *on)) {
+      return "unknown habit " + Quoted(words[1]) + " (" + std::string(kCallHabitNames) + ")";
+    }
+    return {};
+  }
+  if (keyword == "repeat") {
+    std::optional<std::int64_t> times = ParseInteger(words[2]);
+    if (words.size() != 3 || !IsCallStatus(words[1]) || !times || *times < 1 || *times > 5) {
+      return "repeat needs a call status and how often it is reported (1 to 5)";
+    }
+    world.statusRepeats[std::string(words[1])] = static_cast<int>(*times);
+    return {};
+  }
+  if (keyword == "auto-answer" || keyword == "cancelled-calls") {
+    std::optional<bool> on = OnOff(words[1]);
+    if (!on || words.size() != 2) {
+      return std::string(keyword) + " is on or off";
+    }
+    (keyword == "auto-answer" ? world.autoAnswer : world.cancelledCalls) = *on;
+    return {};
+  }
+  if (keyword == "call-answer") {
+    if (words.size() != 2 || (words[1] != "ROUTING" && words[1] != "UNPLACED")) {
+      return "call-answer is ROUTING or UNPLACED";
+    }
+    world.routingAnswersCall = words[1] == "ROUTING";
+    return {};
+  }
   if (keyword == "attach-status") {
     std::optional<std::int64_t> status = ParseInteger(words[1]);
     if (!status || *status < 0 || *status > 0xFFFF || words.size() != 2) {
@@ -427,6 +467,7 @@ std::optional<Action> ParseAction(std::string_view line, const World& world, std
       action.ms = kDefaultRingingMs;
       break;
     case ActionKind::Hangup:
+    case ActionKind::CallInSkype:
     case ActionKind::AnswerInSkype:
     case ActionKind::RefuseInSkype:
     case ActionKind::Hold:
@@ -555,13 +596,19 @@ std::optional<Action> ParseAction(std::string_view line, const World& world, std
       action.window = static_cast<std::uint64_t>(*window);
       break;
     }
+    case ActionKind::BeforeAnswer:
     case ActionKind::AfterReply: {
+      // <keyword> <what> <action>: what is a GET CALL property for after-reply, a command's first
+      // word for before-answer ("CALL", "GET", "SET").
+      const std::string what =
+          syntax->kind == ActionKind::AfterReply ? "<GET CALL property>" : "<command keyword>";
       if (words.size() < 3) {
-        return usage("after-reply <GET CALL property> <action>");
+        return usage(std::string(words[0]) + " " + what + " <action>");
       }
       const std::string_view line = words.RestFrom(2);
-      if (Words(line)[0] == "after-reply") {
-        return usage("after-reply <GET CALL property> <action other than after-reply>");
+      if (Words(line)[0] == words[0]) {
+        return usage(std::string(words[0]) + " " + what + " <action other than " +
+                     std::string(words[0]) + ">");
       }
       if (!ParseAction(line, world, error)) {
         return std::nullopt;

@@ -16,6 +16,8 @@ enum class ActionKind {
   IncomingCall,
   IncomingConference,
   Hangup,
+  CallInSkype,    // the Skype user calls someone from Skype's own window
+  BeforeAnswer,   // word: a command keyword; text: the action to run right before its answer
   AnswerInSkype,  // the Skype user answers a call ringing here in Skype's own window
   RefuseInSkype,  // ... or refuses it there
   AfterReply,     // word: a GET CALL property; text: the action to run right after its answer

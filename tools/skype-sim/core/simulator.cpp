@@ -10,6 +10,7 @@ namespace parlino::skypesim {
 namespace {
 
 constexpr std::string_view kSkypeVersion = "3.8.0.188";
+constexpr std::int64_t kLateCallAnswerMs = 100;  // habit late-call-answers
 
 }  // namespace
 
@@ -169,6 +170,11 @@ SimActions Simulator::OnCommand(std::string_view command, std::int64_t nowMs) {
       return actions;  // lost on its way: no reply at all
     }
   }
+  if (state().habits.lateCallAnswers && AsciiUpper(Words(command)[0]) == "CALL") {
+    At(now_ + kLateCallAnswerMs, [this, text = std::string(command)] { Answer(text); });
+    out_ = nullptr;
+    return actions;  // answered from the timer, after the client's call returned
+  }
   for (const auto& [prefix, delayMs] : slowed_) {
     if (lowered.starts_with(prefix)) {
       // Skype takes its time (a user search, a user who is not a contact): the answer comes
@@ -253,6 +259,9 @@ std::optional<std::int64_t> Simulator::NextDueMs() const {
 }
 
 void Simulator::Answer(std::string_view command) {
+  if (!beforeAnswer_.empty()) {
+    RunTriggered(beforeAnswer_, AsciiUpper(Words(command)[0]));
+  }
   const std::string lowered = AsciiLower(command);
   for (const std::string& prefix : refused_) {
     if (lowered.starts_with(prefix)) {

@@ -156,6 +156,17 @@ class Simulator {
   void AlterCall(std::string_view command);
   Call& NewCall(std::string_view type, std::string_view partner);
   void SetCallStatus(Call& call, std::string_view status);
+  // The status notice, times times in a row (an incoming call's RINGING again later).
+  void EmitStatus(const Call& call, int times);
+  void ScheduleDurationNotice(int callId, std::int64_t second);
+  void ScheduleOutcome(int callId, std::int64_t dueMs, CallBehaviour::Outcome outcome);
+  void Fail(Call& call, int reason, bool tellReason);
+  // The Skype user (or Skype's automatic answering) answers a call ringing here.
+  void AnswerHere(Call& call);
+  // An incoming call starts ringing; the caller gives up after ringingMs.
+  void RingIn(Call& call, std::int64_t ringingMs);
+  std::string CallFromSkype(const User& callee);
+  void SetDtmf(Call& call, std::string_view command);
   void ScheduleOutgoing(int callId, const CallBehaviour& behaviour);
   CallBehaviour BehaviourFor(std::string_view handle) const;
   bool Answer(Call& call);
@@ -221,6 +232,10 @@ class Simulator {
   // after-reply: (GET CALL property, action line) run once right after that property's answer.
   std::vector<std::pair<std::string, std::string>> afterReply_;
   void RunAfterReply(std::string_view property);
+  // before-answer: (command keyword, action line) run once right before such a command is answered.
+  std::vector<std::pair<std::string, std::string>> beforeAnswer_;
+  void RunTriggered(std::vector<std::pair<std::string, std::string>>& triggers,
+                    std::string_view key);
   std::uint64_t noiseGeneration_ = 0;
   std::uint64_t noisyReplies_ = 0;
   std::uint64_t noiseTicks_ = 0;

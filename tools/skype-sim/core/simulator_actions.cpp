@@ -31,15 +31,11 @@ std::string Simulator::RunAction(const Action& action) {
         call.confId = call.id;
         call.others.assign(action.handles.begin() + 1, action.handles.end());
       }
-      SetCallStatus(call, "RINGING");
-      At(now_ + action.ms, [this, id = call.id] {
-        Call& ringing = state().calls.at(id);
-        if (ringing.status == "RINGING") {
-          SetCallStatus(ringing, "MISSED");  // the caller gave up
-        }
-      });
+      RingIn(call, action.ms);
       return {};
     }
+    case ActionKind::CallInSkype:
+      return CallFromSkype(*user);
     case ActionKind::Hangup: {
       if (Call* call = LatestCallWith(handle)) {
         Hangup(*call, true);
@@ -63,7 +59,7 @@ std::string Simulator::RunAction(const Action& action) {
         return "no call ringing from " + handle;
       }
       if (action.kind == ActionKind::AnswerInSkype) {
-        Answer(*call);
+        AnswerHere(*call);
       } else {
         Hangup(*call, false);
       }
@@ -71,6 +67,9 @@ std::string Simulator::RunAction(const Action& action) {
     }
     case ActionKind::AfterReply:
       afterReply_.emplace_back(action.word, action.text);
+      return {};
+    case ActionKind::BeforeAnswer:
+      beforeAnswer_.emplace_back(action.word, action.text);
       return {};
     case ActionKind::Hold:
     case ActionKind::Resume: {
@@ -308,11 +307,16 @@ void Simulator::EmitNoise() {
 
 // The actions waiting for this property's answer run now, right behind it, each once.
 void Simulator::RunAfterReply(std::string_view property) {
+  RunTriggered(afterReply_, property);
+}
+
+void Simulator::RunTriggered(std::vector<std::pair<std::string, std::string>>& triggers,
+                             std::string_view key) {
   std::vector<std::string> lines;
-  for (auto it = afterReply_.begin(); it != afterReply_.end();) {
-    if (it->first == property) {
+  for (auto it = triggers.begin(); it != triggers.end();) {
+    if (it->first == key) {
       lines.push_back(it->second);
-      it = afterReply_.erase(it);
+      it = triggers.erase(it);
     } else {
       ++it;
     }
@@ -323,7 +327,7 @@ void Simulator::RunAfterReply(std::string_view property) {
       error = RunAction(*action);
     }
     if (!error.empty()) {
-      Record("AFTER-REPLY ERROR ", error);
+      Record("TRIGGERED ACTION ERROR ", error);
     }
   }
 }

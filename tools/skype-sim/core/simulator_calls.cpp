@@ -1,5 +1,7 @@
 // Calls and conferences: placing, answering, holding, ending, their properties and the scripted
 // progress of an outgoing call.
+#include <utility>
+
 #include "skype-sim/core/simulator.h"
 #include "skype-sim/core/text_util.h"
 
@@ -10,6 +12,11 @@ namespace {
 constexpr std::size_t kMaxInvitees = 24;
 constexpr std::int64_t kVideoStartMs = 500;
 constexpr std::int64_t kVideoStopMs = 300;
+constexpr std::int64_t kRepeatedRingingMs = 2000;  // an incoming call's RINGING told again
+constexpr std::int64_t kUnreachableFailsMs = 500;  // a callee who cannot be reached
+constexpr std::int64_t kAutomaticAnswerMs = 500;   // at the latest, when nobody asks before
+constexpr int kReasonMisc = 1;
+constexpr int kReasonOffline = 3;
 
 bool Ringing(const Call& call) {
   return call.status == "RINGING";
@@ -17,6 +24,10 @@ bool Ringing(const Call& call) {
 
 bool Talking(const Call& call) {
   return call.status == "INPROGRESS" || call.status == "ONHOLD";
+}
+
+std::string CallPrefix(const Call& call) {
+  return "CALL " + std::to_string(call.id) + " ";
 }
 
 bool Connecting(const Call& call) {
@@ -40,6 +51,7 @@ Call& Simulator::NewCall(std::string_view type, std::string_view partner) {
 
 void Simulator::SetCallStatus(Call& call, std::string_view status) {
   call.status = std::string(status);
+  const bool firstAnswer = status == "INPROGRESS" && call.answeredMs < 0;
   if (IsActiveCallStatus(status)) {
     state().activeCalls.insert(call.id);
   } else {
@@ -47,11 +59,63 @@ void Simulator::SetCallStatus(Call& call, std::string_view status) {
     call.endedMs = now_;
     call.hold = HoldSide::None;
     call.videoSendStatus = "AVAILABLE";
+    if (state().habits.callNotices && call.answeredMs >= 0 &&
+        DurationSeconds(call) != call.durationShown) {
+      Emit(CallPrefix(call) + "DURATION " + std::to_string(DurationSeconds(call)));
+    }
   }
-  if (status == "INPROGRESS" && call.answeredMs < 0) {
+  if (firstAnswer) {
     call.answeredMs = now_;
   }
-  Emit("CALL " + std::to_string(call.id) + " STATUS " + call.status);
+  if (status == "RINGING" && call.incoming() && state().habits.callNotices) {
+    Emit(CallPrefix(call) + "CONF_ID " + std::to_string(call.confId));
+  }
+  EmitStatus(call, state().StatusRepeats(status));
+  if (firstAnswer && state().habits.callNotices) {
+    if (call.videoStatus != "VIDEO_NONE" && call.videoStatus != "NOT_AVAILABLE") {
+      Emit(CallPrefix(call) + "VIDEO_SEND_STATUS " + call.videoSendStatus);
+      Emit(CallPrefix(call) + "VIDEO_STATUS " + call.videoStatus);
+    }
+    ScheduleDurationNotice(call.id, 1);
+  }
+}
+
+void Simulator::EmitStatus(const Call& call, int times) {
+  const std::string text = CallPrefix(call) + "STATUS " + call.status;
+  if (!(call.incoming() && call.status == "RINGING")) {
+    for (int i = 0; i < times; ++i) {
+      Emit(text);
+    }
+    return;
+  }
+  Emit(text);
+  for (int i = 1; i < times; ++i) {  // Skype tells again, a moment later, that it still rings
+    At(now_ + i * kRepeatedRingingMs, [this, id = call.id, text] {
+      if (state().calls.at(id).status == "RINGING") {
+        Emit(text);
+      }
+    });
+  }
+}
+
+void Simulator::ScheduleDurationNotice(int callId, std::int64_t second) {
+  At(state().calls.at(callId).answeredMs + second * 1000, [this, callId, second] {
+    Call& call = state().calls.at(callId);
+    if (!IsActiveCallStatus(call.status)) {
+      return;
+    }
+    call.durationShown = second;
+    Emit(CallPrefix(call) + "DURATION " + std::to_string(second));
+    ScheduleDurationNotice(callId, second + 1);
+  });
+}
+
+void Simulator::Fail(Call& call, int reason, bool tellReason) {
+  call.failureReason = reason;
+  if (tellReason || state().habits.callNotices) {
+    Emit(CallPrefix(call) + "FAILUREREASON " + std::to_string(reason));  // before FAILED
+  }
+  SetCallStatus(call, "FAILED");
 }
 
 CallBehaviour Simulator::BehaviourFor(std::string_view handle) const {
@@ -63,8 +127,13 @@ CallBehaviour Simulator::BehaviourFor(std::string_view handle) const {
   const User* user = state().FindUser(handle);
   if (user == nullptr || user->presence == "OFFLINE" || user->presence == "UNKNOWN") {
     behaviour.ringMs = -1;
-    behaviour.outcome = CallBehaviour::Outcome::Fail;
-    behaviour.outcomeMs = 3000;
+    if (state().habits.unplacedFailures) {
+      behaviour.outcome = CallBehaviour::Outcome::Unreachable;
+      behaviour.outcomeMs = kUnreachableFailsMs;
+    } else {
+      behaviour.outcome = CallBehaviour::Outcome::Fail;
+      behaviour.outcomeMs = 3000;
+    }
   }
   return behaviour;
 }
@@ -75,11 +144,16 @@ void Simulator::ScheduleOutgoing(int callId, const CallBehaviour& behaviour) {
     return it == state().calls.end() ? nullptr : &it->second;
   };
   std::int64_t placed = now_;
-  At(placed + behaviour.routeMs, [this, find] {
-    if (Call* call = find(); call && call->status == "UNPLACED") {
-      SetCallStatus(*call, "ROUTING");
-    }
-  });
+  if (behaviour.outcome != CallBehaviour::Outcome::Unreachable) {
+    At(placed + behaviour.routeMs, [this, find] {
+      Call* call = find();
+      if (call && call->status == "UNPLACED") {
+        SetCallStatus(*call, "ROUTING");
+      } else if (call && call->status == "ROUTING" && std::exchange(call->routingAnswered, false)) {
+        EmitStatus(*call, state().StatusRepeats("ROUTING") - 1);  // the answer told it once
+      }
+    });
+  }
   if (behaviour.ringMs >= 0) {
     At(placed + behaviour.ringMs, [this, find] {
       if (Call* call = find(); call && call->status == "ROUTING") {
@@ -88,31 +162,7 @@ void Simulator::ScheduleOutgoing(int callId, const CallBehaviour& behaviour) {
     });
   }
   if (behaviour.outcome != CallBehaviour::Outcome::None) {
-    At(placed + behaviour.outcomeMs, [this, find, outcome = behaviour.outcome] {
-      Call* call = find();
-      if (call == nullptr || (call->status != "ROUTING" && call->status != "RINGING")) {
-        return;
-      }
-      switch (outcome) {
-        case CallBehaviour::Outcome::Answer:
-          SetCallStatus(*call, "INPROGRESS");
-          break;
-        case CallBehaviour::Outcome::Refuse:
-          SetCallStatus(*call, "REFUSED");
-          break;
-        case CallBehaviour::Outcome::Miss:
-          SetCallStatus(*call, "MISSED");
-          break;
-        case CallBehaviour::Outcome::Fail:
-          SetCallStatus(*call, "FAILED");
-          break;
-        case CallBehaviour::Outcome::Busy:
-          SetCallStatus(*call, "BUSY");
-          break;
-        case CallBehaviour::Outcome::None:
-          break;
-      }
-    });
+    ScheduleOutcome(callId, placed + behaviour.outcomeMs, behaviour.outcome);
   }
   if (behaviour.holdMs >= 0) {
     At(placed + behaviour.holdMs, [this, find] {
@@ -137,12 +187,113 @@ void Simulator::ScheduleOutgoing(int callId, const CallBehaviour& behaviour) {
   }
 }
 
+void Simulator::ScheduleOutcome(int callId, std::int64_t dueMs, CallBehaviour::Outcome outcome) {
+  At(dueMs, [this, callId, outcome] {
+    Call& call = state().calls.at(callId);
+    if (outcome == CallBehaviour::Outcome::Unreachable) {
+      if (call.status == "UNPLACED") {
+        const User* callee = state().FindUser(call.partner);
+        const bool away =
+            callee == nullptr || callee->presence == "OFFLINE" || callee->presence == "UNKNOWN";
+        Fail(call, away ? kReasonOffline : kReasonMisc, true);
+      }
+      return;
+    }
+    if (call.status != "ROUTING" && call.status != "RINGING") {
+      return;
+    }
+    switch (outcome) {
+      case CallBehaviour::Outcome::Answer:
+        SetCallStatus(call, "INPROGRESS");
+        break;
+      case CallBehaviour::Outcome::Refuse:
+        SetCallStatus(call, "REFUSED");
+        break;
+      case CallBehaviour::Outcome::Miss:
+        SetCallStatus(call, "MISSED");
+        break;
+      case CallBehaviour::Outcome::Fail: {
+        const User* callee = state().FindUser(call.partner);
+        Fail(call,
+             callee != nullptr && callee->presence == "OFFLINE" ? kReasonOffline : kReasonMisc,
+             false);
+        break;
+      }
+      case CallBehaviour::Outcome::Busy:
+        SetCallStatus(call, "BUSY");
+        break;
+      case CallBehaviour::Outcome::Unreachable:
+      case CallBehaviour::Outcome::None:
+        break;
+    }
+  });
+}
+
 bool Simulator::Answer(Call& call) {
   if (!call.incoming() || !Ringing(call)) {
     return false;
   }
   SetCallStatus(call, "INPROGRESS");
   return true;
+}
+
+void Simulator::AnswerHere(Call& call) {
+  if (state().habits.skypeHolds) {
+    std::vector<int> active(state().activeCalls.begin(), state().activeCalls.end());
+    for (int id : active) {
+      if (id != call.id) {
+        Hold(state().calls.at(id), HoldSide::Local);  // Skype holds what was in progress
+      }
+    }
+  }
+  Answer(call);
+}
+
+void Simulator::RingIn(Call& call, std::int64_t ringingMs) {
+  call.answerAtOnce = state().autoAnswer;
+  SetCallStatus(call, "RINGING");
+  if (call.answerAtOnce) {
+    At(now_ + kAutomaticAnswerMs, [this, id = call.id] {
+      Call& ringing = state().calls.at(id);
+      if (ringing.status == "RINGING") {
+        AnswerHere(ringing);
+      }
+    });
+  }
+  At(now_ + ringingMs, [this, id = call.id] {
+    Call& ringing = state().calls.at(id);
+    if (ringing.status == "RINGING") {
+      SetCallStatus(ringing, "MISSED");  // the caller gave up
+    }
+  });
+}
+
+std::string Simulator::CallFromSkype(const User& callee) {
+  if (state().IsOwn(callee.handle)) {
+    return "the own user cannot be called";
+  }
+  Call& call = NewCall("OUTGOING_P2P", callee.handle);
+  const CallBehaviour behaviour = BehaviourFor(callee.handle);
+  if (behaviour.outcome == CallBehaviour::Outcome::Unreachable) {
+    EmitStatus(call, 1);  // UNPLACED, and the failure follows
+  } else {
+    SetCallStatus(call, "ROUTING");  // with nothing asked for: Skype's window placed it
+  }
+  ScheduleOutgoing(call.id, behaviour);
+  return {};
+}
+
+void Simulator::SetDtmf(Call& call, std::string_view command) {
+  Words words(command);  // SET CALL <id> DTMF <digit>: answered with the whole command
+  const std::string digit = AsciiUpper(words[4]);
+  if (words.size() != 5 || digit.size() != 1 ||
+      std::string_view("0123456789#*").find(digit[0]) == std::string_view::npos) {
+    Error(21, "Unknown/disallowed call prop");
+  } else if (!IsActiveCallStatus(call.status)) {
+    Error(24, "Cannot send DTMF to inactive call");
+  } else {
+    Emit("SET " + CallPrefix(call) + "DTMF " + digit);
+  }
 }
 
 bool Simulator::Hold(Call& call, HoldSide side) {
@@ -169,7 +320,7 @@ bool Simulator::Hangup(Call& call, bool byPartner) {
   } else if (call.incoming() && Ringing(call)) {
     SetCallStatus(call, byPartner ? "MISSED" : "REFUSED");  // the caller gave up, or we refused
   } else if (!call.incoming() && Connecting(call)) {
-    SetCallStatus(call, byPartner ? "REFUSED" : "FINISHED");
+    SetCallStatus(call, byPartner ? "REFUSED" : state().cancelledCalls ? "CANCELLED" : "FINISHED");
   } else {
     return false;
   }
@@ -276,7 +427,14 @@ void Simulator::PlaceCall(std::string_view command) {
     }
     state().conferences[confId] = legs;
   }
-  Emit("CALL " + std::to_string(legs.front()) + " STATUS UNPLACED");
+  if (state().routingAnswersCall) {  // Skype 2.5 answered with the first notice itself
+    for (int id : legs) {
+      Call& leg = state().calls.at(id);
+      leg.status = "ROUTING";
+      leg.routingAnswered = true;
+    }
+  }
+  Emit("CALL " + std::to_string(legs.front()) + " STATUS " + state().calls.at(legs.front()).status);
   for (std::size_t i = 0; i < legs.size(); ++i) {
     ScheduleOutgoing(legs[i], BehaviourFor(targets[i]));
   }
@@ -294,7 +452,10 @@ void Simulator::GetCall(std::string_view command) {
     Error(12, "Unknown call");
     return;
   }
-  const Call& call = found->second;
+  Call& call = found->second;
+  if (call.answerAtOnce && Ringing(call)) {
+    AnswerHere(call);  // Skype's automatic answering was quicker than the question
+  }
   std::string property = AsciiUpper(words[3]);
   std::string prefix = "CALL " + std::to_string(call.id) + " " + property + " ";
   auto displayName = [this](const std::string& handle) {
@@ -342,7 +503,7 @@ void Simulator::GetCall(std::string_view command) {
   } else if (property == "TIMESTAMP") {
     value = std::to_string(epochSeconds_ + call.startedMs / 1000);
   } else if (property == "FAILUREREASON") {
-    value = call.status == "FAILED" ? "1" : "0";
+    value = std::to_string(call.failureReason);
   } else if (property == "SUBJECT" || property == "PSTN_NUMBER" || property == "PSTN_STATUS") {
     value = "";
   } else {
@@ -350,6 +511,11 @@ void Simulator::GetCall(std::string_view command) {
     return;
   }
   Emit(prefix + value);
+  if (property == "CONF_PARTICIPANTS_COUNT" && state().habits.participantErrors &&
+      call.incoming() && call.others.size() >= 2 && !call.participantLeft) {
+    call.participantLeft = true;
+    call.others.pop_back();  // leaves now: the question about them is answered with an ERROR
+  }
   RunAfterReply(property);
 }
 
@@ -366,12 +532,16 @@ void Simulator::SetCall(std::string_view command) {
     return;
   }
   Call& call = found->second;
+  if (AsciiUpper(words[3]) == "DTMF") {
+    SetDtmf(call, command);
+    return;
+  }
   if (AsciiUpper(words[3]) != "STATUS" || words.size() != 5) {
     Error(21, "Unknown/disallowed call prop");
     return;
   }
   std::string status = AsciiUpper(words[4]);
-  auto echo = [&] { Emit("CALL " + std::to_string(call.id) + " STATUS " + call.status); };
+  auto echo = [&] { EmitStatus(call, 1); };
   if (status == "ONHOLD") {
     if (call.status == "ONHOLD") {
       echo();

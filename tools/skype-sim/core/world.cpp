@@ -25,6 +25,27 @@ constexpr std::array<std::string_view, 17> kChatMessageTypes = {
     "KICKBANNED", "SETOPTIONS",     "SETPICTURE",   "SETGUIDELINES", "JOINEDASAPPLICANT",
     "EMOTED",     "UNKNOWN"};
 
+constexpr std::array<std::string_view, 14> kCallStatuses = {
+    "UNPLACED", "ROUTING", "EARLYMEDIA", "FAILED", "RINGING",   "INPROGRESS", "ONHOLD",
+    "FINISHED", "MISSED",  "REFUSED",    "BUSY",   "CANCELLED", "LOCALHOLD",  "REMOTEHOLD"};
+
+struct HabitName {
+  std::string_view name;
+  bool CallHabits::*flag;
+};
+
+constexpr std::array<HabitName, 6> kHabits = {{
+    {"repeat-notices", &CallHabits::repeatNotices},
+    {"unplaced-failures", &CallHabits::unplacedFailures},
+    {"skype-holds", &CallHabits::skypeHolds},
+    {"participant-errors", &CallHabits::participantErrors},
+    {"late-call-answers", &CallHabits::lateCallAnswers},
+    {"call-notices", &CallHabits::callNotices},
+}};
+
+// The statuses Skype repeats (each reported twice) while the habit repeat-notices is on.
+constexpr std::array<std::string_view, 3> kRepeatedStatuses = {"ROUTING", "RINGING", "FINISHED"};
+
 template <std::size_t N>
 bool OneOf(const std::array<std::string_view, N>& words, std::string_view word) {
   return std::find(words.begin(), words.end(), word) != words.end();
@@ -79,6 +100,36 @@ std::string* CommonProperty(User& user, std::string_view name) {
 }
 
 }  // namespace
+
+const std::string_view kCallHabitNames =
+    "repeat-notices, unplaced-failures, skype-holds, participant-errors, late-call-answers, "
+    "call-notices, all";
+
+bool IsCallStatus(std::string_view word) {
+  return OneOf(kCallStatuses, word);
+}
+
+bool SetCallHabit(CallHabits& habits, std::map<std::string, int>& statusRepeats,
+                  std::string_view name, bool on) {
+  bool known = false;
+  for (const HabitName& habit : kHabits) {
+    if (name == habit.name || name == "all") {
+      habits.*habit.flag = on;
+      known = true;
+    }
+  }
+  if (known && (name == "repeat-notices" || name == "all")) {
+    for (std::string_view status : kRepeatedStatuses) {
+      statusRepeats[std::string(status)] = on ? 2 : 1;
+    }
+  }
+  return known;
+}
+
+int World::StatusRepeats(std::string_view status) const {
+  auto it = statusRepeats.find(std::string(status));
+  return it == statusRepeats.end() ? 1 : it->second;
+}
 
 std::string* UserProperty(User& user, std::string_view name) {
   return name == "LANGUAGE" ? &user.language : CommonProperty(user, name);
@@ -142,6 +193,7 @@ World::World() {
   echoCall.outcomeMs = 2000;
   echoCall.hangupMs = 20000;
   callBehaviours["echo123"] = echoCall;
+  SetCallHabit(habits, statusRepeats, "all", true);  // Skype as recordings show it
 }
 
 User* World::FindUser(std::string_view handle) {

@@ -46,7 +46,8 @@ struct User {
 struct CallBehaviour {
   std::int64_t routeMs = 200;
   std::int64_t ringMs = 1000;
-  enum class Outcome { None, Answer, Refuse, Miss, Fail, Busy };
+  // Unreachable: the call fails before it is placed (FAILUREREASON, FAILED, no ROUTING).
+  enum class Outcome { None, Answer, Refuse, Miss, Fail, Busy, Unreachable };
   Outcome outcome = Outcome::Answer;
   std::int64_t outcomeMs = 3000;
   std::int64_t holdMs = -1;
@@ -62,6 +63,29 @@ struct ChatBehaviour {
 
 enum class HoldSide { None, Local, Remote };
 
+// Skype's ways with calls, as recordings of real sessions show them. A world has them all (see
+// World()); each one can be switched off ("habit <name> off") for a test that needs the plain
+// conversation.
+struct CallHabits {
+  // ROUTING and RINGING reported twice in a row (an incoming call's RINGING again a moment
+  // later), FINISHED twice: the answer to SET ... STATUS FINISHED and a notice.
+  bool repeatNotices = false;
+  // A callee who cannot be reached fails before the call is placed: UNPLACED, FAILUREREASON,
+  // FAILED, no ROUTING between.
+  bool unplacedFailures = false;
+  // Answering a call in Skype's window holds the call in progress first (reported ONHOLD).
+  bool skypeHolds = false;
+  // The question about the last participant of a conference ringing in is answered with an
+  // ERROR: that participant left right after Skype told the participant count.
+  bool participantErrors = false;
+  // The answer to CALL comes after the client's send returned, not inside it.
+  bool lateCallAnswers = false;
+  // The notices around a call: CONF_ID 0 before an incoming call's RINGING, the video states
+  // when a call goes in progress, DURATION every second of it and once more at its end when the
+  // last one is out of date, FAILUREREASON before FAILED.
+  bool callNotices = false;
+};
+
 struct Call {
   int id = 0;
   std::string type;     // INCOMING_P2P, OUTGOING_P2P
@@ -75,6 +99,11 @@ struct Call {
   std::int64_t answeredMs = -1;
   std::int64_t endedMs = -1;
   HoldSide hold = HoldSide::None;
+  int failureReason = 0;            // FAILUREREASON: 1 misc, 3 the callee is offline
+  std::int64_t durationShown = -1;  // the last DURATION notice sent
+  bool answerAtOnce = false;        // Skype's automatic answering takes this incoming call
+  bool participantLeft = false;     // participant-errors: a participant has left while asked
+  bool routingAnswered = false;     // call-answer ROUTING: the answer to CALL said ROUTING
   bool incoming() const { return type.rfind("INCOMING", 0) == 0; }
 };
 
@@ -110,6 +139,12 @@ bool IsUserPresence(std::string_view word);  // what ONLINESTATUS reports
 bool IsActiveCallStatus(std::string_view status);
 bool IsVideoStatus(std::string_view word);
 bool IsChatMessageType(std::string_view word);
+bool IsCallStatus(std::string_view word);  // what Skype reports as a call's STATUS
+
+// Switches the habit of that name ("repeat-notices", ..., or "all"); false for another name.
+bool SetCallHabit(CallHabits& habits, std::map<std::string, int>& statusRepeats,
+                  std::string_view name, bool on);
+extern const std::string_view kCallHabitNames;  // for messages: "repeat-notices, ..., all"
 
 class World {
  public:
@@ -148,6 +183,16 @@ class World {
   // is left out here; the chat's ACTIVITY_TIMESTAMP still comes): false, as recorded. True
   // announces every message.
   bool everyMessageNotified = false;
+  CallHabits habits;
+  // How many times in a row a call status is reported (the answer to a SET counts as one); a
+  // status not named is reported once. Filled by the habit repeat-notices, set by "repeat".
+  std::map<std::string, int> statusRepeats;
+  int StatusRepeats(std::string_view status) const;
+  bool autoAnswer = false;          // Skype answers every incoming call itself, at once
+  bool routingAnswersCall = false;  // CALL is answered "STATUS ROUTING" (Skype 2.5), not UNPLACED
+  // An own call ended before it was answered is reported CANCELLED (as to clients of protocol 2
+  // and above), not FINISHED.
+  bool cancelledCalls = false;
   std::unordered_map<std::string, CallBehaviour> callBehaviours;  // by lower-case handle
   std::unordered_map<std::string, std::int64_t> acceptAfterMs;    // contact requests accepted
   std::unordered_map<std::string, ChatBehaviour> chatBehaviours;
