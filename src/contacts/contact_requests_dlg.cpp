@@ -14,7 +14,7 @@ namespace parlino {
 namespace {
 
 constexpr int kNameWidth = 150;
-constexpr int kTextWidth = 320;
+constexpr int kTextWidth = 285;  // both columns end inside the list
 
 }  // namespace
 

@@ -142,7 +142,7 @@ class CallsTest : public E2eTest {
   // The call shown is ended with the call button: one FINISHED for its call id, and the end is
   // shown and told.
   void EndTheShownCall(HWND main, const std::string& callId) {
-    EXPECT_EQ(ControlText(main, kCallButton), "通話終了(&F)");
+    EXPECT_EQ(ControlText(main, kCallButton), "通話終了(&E)");
     PressButton(main, kCallButton);
     EXPECT_TRUE(StatusBecomes(main, "通話終了")) << ::testing::PrintToString(seen_);
     EXPECT_TRUE(Heard("通話が終了しました"));
