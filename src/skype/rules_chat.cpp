@@ -9,7 +9,6 @@
 #include "skype/reply_rules.h"
 #include "skype/reply_text.h"
 #include "skype/skype_link.h"
-#include "text/ascii_case.h"
 
 namespace parlino::reply_rules {
 
@@ -45,21 +44,6 @@ bool IsChatMessageQueryRefusal(const CommandRefusal& refusal) {
   return refusal.code == "14" || refusal.code == "15";
 }
 
-// Whether a chat's name can be the answer to "CHAT CREATE <partner>". Skype names a dialog
-// "#<creator>/$<partner>;<hex>"; a name of another shape names no one, and is taken as the
-// answer to the oldest create.
-bool ChatNameFits(std::string_view chatName, std::string_view partner) {
-  const std::size_t slash = chatName.find("/$");
-  const std::size_t semicolon = chatName.find(';', slash == std::string_view::npos ? 0 : slash);
-  if (!chatName.starts_with('#') || slash == std::string_view::npos ||
-      semicolon == std::string_view::npos)
-    return true;
-  const std::string_view creator = chatName.substr(1, slash - 1);
-  const std::string_view other = chatName.substr(slash + 2, semicolon - slash - 2);
-  return text::EqualsIgnoringAsciiCase(creator, partner) ||
-         text::EqualsIgnoringAsciiCase(other, partner);
-}
-
 }  // namespace
 
 // "CHAT <name> STATUS DIALOG": Skype opened a chat. When it is the answer to a CHAT CREATE, the
@@ -69,8 +53,9 @@ RuleResult ChatWindow(SkypeLink& link, std::string_view text) {
   if (!chat)
     return {};
   std::deque<std::string>& creates = link.chatCreatesAwaited;
-  const auto answered = std::find_if(creates.begin(), creates.end(),
-                                     [&](const std::string& h) { return ChatNameFits(*chat, h); });
+  const auto answered = std::find_if(creates.begin(), creates.end(), [&](const std::string& h) {
+    return ChatNameCanBeWith(*chat, h);
+  });
   std::string partner;
   if (answered != creates.end()) {
     partner = std::move(*answered);
