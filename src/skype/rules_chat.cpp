@@ -73,13 +73,13 @@ RuleResult ChatActivity(SkypeLink&, std::string_view text) {
   return EventOf(skype_event::kChatActivity).CallId(notice->id);
 }
 
-// "CHATMESSAGES <id>, <id>": the answer to SEARCH MISSEDCHATMESSAGES.
+// "CHATMESSAGES <id>, <id>" (or "MESSAGES ..."): the answer to SEARCH MISSEDCHATMESSAGES.
 RuleResult MissedMessages(SkypeLink& link, std::string_view text) {
-  constexpr std::string_view kList = "CHATMESSAGES ";
-  if (!text.starts_with(kList) || link.missedMessagesSearchPending == 0)
+  const std::size_t list = ObjectLength(text, "CHATMESSAGES ");
+  if (list == 0 || link.missedMessagesSearchPending == 0)
     return {};
   link.missedMessagesSearchPending = 0;
-  return EventOf(skype_event::kMissedMessages).Value(RestAfter(text, kList.size()));
+  return EventOf(skype_event::kMissedMessages).Value(RestAfter(text, list));
 }
 
 RuleResult MessageReceived(SkypeLink&, std::string_view text) {
@@ -116,7 +116,7 @@ RuleResult ChatMessageRefused(SkypeLink& link, const CommandRefusal& refusal) {
     return {};
   auto refused = awaited.end();
   if (!refusal.command.empty()) {
-    // Inside the send: the command itself names the chat and the text.
+    // The command the ledger says it answers names the chat and the text.
     refused = std::find_if(awaited.begin(), awaited.end(), [&](const SentChatMessage& sent) {
       return refusal.command == "CHATMESSAGE " + sent.chatName + " " + sent.text;
     });
@@ -134,7 +134,7 @@ RuleResult ChatMessageQueryRefused(SkypeLink& link, const CommandRefusal& refusa
   std::deque<std::string>& queries = link.chatMessageQueries;
   std::string messageId;
   if (!refusal.command.empty()) {
-    // Inside the send: the command names the message.
+    // The command the ledger says it answers names the message.
     constexpr std::string_view kQuery = "GET CHATMESSAGE ";
     if (!refusal.command.starts_with(kQuery))
       return {};
@@ -156,7 +156,7 @@ RuleResult ChatCreateRefused(SkypeLink& link, const CommandRefusal& refusal) {
     return {};
   std::string partner;
   if (!refusal.command.empty()) {
-    // Inside the send: the command names the partner.
+    // The command the ledger says it answers names the partner.
     constexpr std::string_view kCreate = "CHAT CREATE ";
     if (!refusal.command.starts_with(kCreate))
       return {};
@@ -167,7 +167,7 @@ RuleResult ChatCreateRefused(SkypeLink& link, const CommandRefusal& refusal) {
     partner = std::move(*it);
     creates.erase(it);
   } else {
-    // Later: the codes Skype gives CHAT CREATE (no such user, no dialog opened).
+    // No command the ledger holds (its wait ran out): the codes Skype gives CHAT CREATE.
     const bool create = refusal.commandWord.empty() ? refusal.code == "507" || refusal.code == "508"
                                                     : refusal.commandWord == "CHAT";
     if (!create)
@@ -182,8 +182,8 @@ RuleResult ChatCreateRefused(SkypeLink& link, const CommandRefusal& refusal) {
 RuleResult MissedMessagesRefused(SkypeLink& link, const CommandRefusal& refusal) {
   if (link.missedMessagesSearchPending == 0)
     return {};
-  // Later: Skype's refusal of a search it does not know ("ERROR 3 Search: unknown WHAT"), while
-  // no other search awaits its answer.
+  // No command the ledger holds: Skype's refusal of a search it does not know ("ERROR 3 Search:
+  // unknown WHAT"), while no other search awaits its answer.
   const bool ours = !refusal.command.empty()
                         ? refusal.command.starts_with("SEARCH MISSEDCHATMESSAGES")
                         : (refusal.commandWord == "SEARCH" || refusal.code == "3") &&
