@@ -167,24 +167,24 @@ bool RefusalFits(std::string_view word, std::string_view code, std::string_view 
   return true;
 }
 
-// Whether a chat Skype reports can be the one "CHAT CREATE <partner>" opened. Skype names a
-// dialog "#<creator>/$<partner>;<hex>"; a name of another shape may be anyone's.
-bool ChatNameFits(std::string_view chatName, std::string_view command) {
+// Whether a chat Skype reports can be the one a "CHAT CREATE <partner>" opened.
+bool ChatAnswersCreate(std::string_view chatName, std::string_view command) {
   const std::vector<std::string> words = Words(WithoutCommandId(command), 3);
-  if (words.size() < 3)
-    return true;
-  const std::string partner = Upper(words[2]);
+  return words.size() < 3 || ChatNameCanBeWith(chatName, words[2]);
+}
+
+}  // namespace
+
+bool ChatNameCanBeWith(std::string_view chatName, std::string_view partner) {
   const std::size_t slash = chatName.find("/$");
   const std::size_t semicolon = chatName.find(';', slash == std::string_view::npos ? 0 : slash);
   if (!chatName.starts_with('#') || slash == std::string_view::npos ||
       semicolon == std::string_view::npos)
     return true;
-  const std::string creator = Upper(std::string(chatName.substr(1, slash - 1)));
-  const std::string other = Upper(std::string(chatName.substr(slash + 2, semicolon - slash - 2)));
-  return creator == partner || other == partner;
+  const std::string wanted = Upper(std::string(partner));
+  return Upper(std::string(chatName.substr(1, slash - 1))) == wanted ||
+         Upper(std::string(chatName.substr(slash + 2, semicolon - slash - 2))) == wanted;
 }
-
-}  // namespace
 
 std::string_view CommandIdOf(std::string_view text) {
   text = TrimBlanks(text);
@@ -329,7 +329,7 @@ std::optional<std::uint64_t> CommandLedger::OldestCreateOf(std::string_view chat
     return std::nullopt;
   for (const std::uint64_t order : byKey_.at("CHAT * STATUS")) {
     const auto entry = entries_.find(order);
-    if (entry != entries_.end() && ChatNameFits(chatName, entry->second.command))
+    if (entry != entries_.end() && ChatAnswersCreate(chatName, entry->second.command))
       return order;
   }
   return std::nullopt;

@@ -84,6 +84,10 @@ class CommandLedger {
   std::uint64_t lastOrder_ = 0;
 };
 
+// Whether a chat's name can be that of a chat with partner. Skype names a dialog
+// "#<creator>/$<partner>;<hex>" (Skype names compared without ASCII case); a name of another
+// shape may be anyone's.
+bool ChatNameCanBeWith(std::string_view chatName, std::string_view partner);
 // The id in front of a text ("7" of "#7 USERSTATUS ONLINE"), or empty.
 std::string_view CommandIdOf(std::string_view text);
 // The text without its id and the blanks around it.

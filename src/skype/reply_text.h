@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The text tests the reply rules are written with. All comparisons are exact and case-sensitive.
@@ -27,14 +28,18 @@ struct Notice {
 // The length of the object word (with its blank) that text starts with, 0 when it does not.
 // A chat message is one object under both of Skype's spellings: "MESSAGE 5 ..." (the first
 // protocol) and "CHATMESSAGE 5 ..." (what later clients send whatever was asked), so a rule
-// written for either takes both.
+// written for either takes both; so are their lists, "MESSAGES ..." and "CHATMESSAGES ...".
 inline std::size_t ObjectLength(std::string_view text, std::string_view object) {
   if (text.starts_with(object))
     return object.size();
-  if (object == "MESSAGE " && text.starts_with("CHATMESSAGE "))
-    return 12;
-  if (object == "CHATMESSAGE " && text.starts_with("MESSAGE "))
-    return 8;
+  for (const auto& [one, other] :
+       {std::pair<std::string_view, std::string_view>{"MESSAGE ", "CHATMESSAGE "},
+        {"MESSAGES ", "CHATMESSAGES "}}) {
+    if (object == one && text.starts_with(other))
+      return other.size();
+    if (object == other && text.starts_with(one))
+      return one.size();
+  }
   return 0;
 }
 

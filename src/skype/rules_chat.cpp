@@ -9,7 +9,6 @@
 #include "skype/reply_rules.h"
 #include "skype/reply_text.h"
 #include "skype/skype_link.h"
-#include "text/ascii_case.h"
 
 namespace parlino::reply_rules {
 
@@ -45,21 +44,6 @@ bool IsChatMessageQueryRefusal(const CommandRefusal& refusal) {
   return refusal.code == "14" || refusal.code == "15";
 }
 
-// Whether a chat's name can be the answer to "CHAT CREATE <partner>". Skype names a dialog
-// "#<creator>/$<partner>;<hex>"; a name of another shape names no one, and is taken as the
-// answer to the oldest create.
-bool ChatNameFits(std::string_view chatName, std::string_view partner) {
-  const std::size_t slash = chatName.find("/$");
-  const std::size_t semicolon = chatName.find(';', slash == std::string_view::npos ? 0 : slash);
-  if (!chatName.starts_with('#') || slash == std::string_view::npos ||
-      semicolon == std::string_view::npos)
-    return true;
-  const std::string_view creator = chatName.substr(1, slash - 1);
-  const std::string_view other = chatName.substr(slash + 2, semicolon - slash - 2);
-  return text::EqualsIgnoringAsciiCase(creator, partner) ||
-         text::EqualsIgnoringAsciiCase(other, partner);
-}
-
 }  // namespace
 
 // "CHAT <name> STATUS DIALOG": Skype opened a chat. When it is the answer to a CHAT CREATE, the
@@ -69,8 +53,9 @@ RuleResult ChatWindow(SkypeLink& link, std::string_view text) {
   if (!chat)
     return {};
   std::deque<std::string>& creates = link.chatCreatesAwaited;
-  const auto answered = std::find_if(creates.begin(), creates.end(),
-                                     [&](const std::string& h) { return ChatNameFits(*chat, h); });
+  const auto answered = std::find_if(creates.begin(), creates.end(), [&](const std::string& h) {
+    return ChatNameCanBeWith(*chat, h);
+  });
   std::string partner;
   if (answered != creates.end()) {
     partner = std::move(*answered);
@@ -88,13 +73,13 @@ RuleResult ChatActivity(SkypeLink&, std::string_view text) {
   return EventOf(skype_event::kChatActivity).CallId(notice->id);
 }
 
-// "CHATMESSAGES <id>, <id>": the answer to SEARCH MISSEDCHATMESSAGES.
+// "CHATMESSAGES <id>, <id>" (or "MESSAGES ..."): the answer to SEARCH MISSEDCHATMESSAGES.
 RuleResult MissedMessages(SkypeLink& link, std::string_view text) {
-  constexpr std::string_view kList = "CHATMESSAGES ";
-  if (!text.starts_with(kList) || link.missedMessagesSearchPending == 0)
+  const std::size_t list = ObjectLength(text, "CHATMESSAGES ");
+  if (list == 0 || link.missedMessagesSearchPending == 0)
     return {};
   link.missedMessagesSearchPending = 0;
-  return EventOf(skype_event::kMissedMessages).Value(RestAfter(text, kList.size()));
+  return EventOf(skype_event::kMissedMessages).Value(RestAfter(text, list));
 }
 
 RuleResult MessageReceived(SkypeLink&, std::string_view text) {
@@ -131,7 +116,7 @@ RuleResult ChatMessageRefused(SkypeLink& link, const CommandRefusal& refusal) {
     return {};
   auto refused = awaited.end();
   if (!refusal.command.empty()) {
-    // Inside the send: the command itself names the chat and the text.
+    // The command the ledger says it answers names the chat and the text.
     refused = std::find_if(awaited.begin(), awaited.end(), [&](const SentChatMessage& sent) {
       return refusal.command == "CHATMESSAGE " + sent.chatName + " " + sent.text;
     });
@@ -149,7 +134,7 @@ RuleResult ChatMessageQueryRefused(SkypeLink& link, const CommandRefusal& refusa
   std::deque<std::string>& queries = link.chatMessageQueries;
   std::string messageId;
   if (!refusal.command.empty()) {
-    // Inside the send: the command names the message.
+    // The command the ledger says it answers names the message.
     constexpr std::string_view kQuery = "GET CHATMESSAGE ";
     if (!refusal.command.starts_with(kQuery))
       return {};
@@ -171,7 +156,7 @@ RuleResult ChatCreateRefused(SkypeLink& link, const CommandRefusal& refusal) {
     return {};
   std::string partner;
   if (!refusal.command.empty()) {
-    // Inside the send: the command names the partner.
+    // The command the ledger says it answers names the partner.
     constexpr std::string_view kCreate = "CHAT CREATE ";
     if (!refusal.command.starts_with(kCreate))
       return {};
@@ -182,7 +167,7 @@ RuleResult ChatCreateRefused(SkypeLink& link, const CommandRefusal& refusal) {
     partner = std::move(*it);
     creates.erase(it);
   } else {
-    // Later: the codes Skype gives CHAT CREATE (no such user, no dialog opened).
+    // No command the ledger holds (its wait ran out): the codes Skype gives CHAT CREATE.
     const bool create = refusal.commandWord.empty() ? refusal.code == "507" || refusal.code == "508"
                                                     : refusal.commandWord == "CHAT";
     if (!create)
@@ -197,8 +182,8 @@ RuleResult ChatCreateRefused(SkypeLink& link, const CommandRefusal& refusal) {
 RuleResult MissedMessagesRefused(SkypeLink& link, const CommandRefusal& refusal) {
   if (link.missedMessagesSearchPending == 0)
     return {};
-  // Later: Skype's refusal of a search it does not know ("ERROR 3 Search: unknown WHAT"), while
-  // no other search awaits its answer.
+  // No command the ledger holds: Skype's refusal of a search it does not know ("ERROR 3 Search:
+  // unknown WHAT"), while no other search awaits its answer.
   const bool ours = !refusal.command.empty()
                         ? refusal.command.starts_with("SEARCH MISSEDCHATMESSAGES")
                         : (refusal.commandWord == "SEARCH" || refusal.code == "3") &&

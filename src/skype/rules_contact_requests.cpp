@@ -57,7 +57,7 @@ RuleResult ContactRequestRefused(SkypeLink& link, const CommandRefusal& refusal)
     return {};
   std::string handle;
   if (!refusal.command.empty()) {
-    // Inside the send: "SET USER <handle> ISAUTHORIZED ...".
+    // The command the ledger says it answers: "SET USER <handle> ISAUTHORIZED ...".
     constexpr std::string_view kSet = "SET USER ";
     if (!refusal.command.starts_with(kSet))
       return {};
@@ -70,7 +70,7 @@ RuleResult ContactRequestRefused(SkypeLink& link, const CommandRefusal& refusal)
     handle = std::move(*it);
     awaited.erase(it);
   } else {
-    // Later: a refusal of a SET while no profile or viewer request waits is the oldest answer's.
+    // No command the ledger holds: a refusal of a SET is the oldest answer's.
     if (refusal.commandWord != "SET" && refusal.code != "26" && refusal.code != "18")
       return {};
     handle = std::move(awaited.front());

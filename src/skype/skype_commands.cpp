@@ -230,7 +230,7 @@ void SkypeLink::StopVideo(std::string_view callId) {
 // --- Chat and file transfer ---
 
 void SkypeLink::CreateChat(std::string_view handle) {
-  // Awaited before the send: Skype answers from inside it.
+  // Awaited before the send: Skype may answer from inside it.
   if (chatCreatesAwaited.size() >= kChatCreatesAwaited)
     chatCreatesAwaited.pop_front();
   chatCreatesAwaited.emplace_back(handle);
@@ -242,7 +242,7 @@ void SkypeLink::CreateChat(std::string_view handle) {
 int SkypeLink::SendChatMessage(std::string_view chatName, std::string_view text) {
   std::string wireText = ToUtf8(text);
   const std::string command = Join(Join("CHATMESSAGE ", chatName, " "), wireText);
-  // Awaited before the send: Skype answers from inside it.
+  // Awaited before the send: Skype may answer from inside it.
   if (chatMessagesAwaitingReply.size() >= kChatMessagesAwaited)
     chatMessagesAwaitingReply.pop_front();
   chatMessagesAwaitingReply.push_back({std::string(chatName), std::move(wireText)});
@@ -255,7 +255,7 @@ int SkypeLink::SendChatMessage(std::string_view chatName, std::string_view text)
 }
 
 void SkypeLink::QueryChatMessage(std::string_view messageId, std::string_view property) {
-  // Awaited before the send: Skype answers from inside it.
+  // Awaited before the send: Skype may answer from inside it.
   if (chatMessageQueries.size() >= kChatMessageQueriesAwaited)
     chatMessageQueries.pop_front();
   chatMessageQueries.emplace_back(messageId);

@@ -22,6 +22,9 @@ TEST_F(ReplyShapesTest, AChatMessageIsReadUnderBothSpellings) {
     link.SendChatMessage("#a;1", "hi");
     EXPECT_EQ(Receive(object + "295 STATUS SENDING"), Ev(0));
     EXPECT_TRUE(link.chatMessagesAwaitingReply.empty());
+    link.SearchMissedMessages();
+    const std::string list = object.substr(0, object.size() - 1) + "S ";
+    EXPECT_EQ(Receive(list + "296, 297"), Ev(kMissedMessages, "", "", "296, 297"));
   }
 }
 
