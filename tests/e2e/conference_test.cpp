@@ -189,10 +189,17 @@ TEST_F(ConferenceTest, ThreePartyConferenceFromChoiceToItsEnd) {
   EXPECT_EQ(ControlText(status, kStartEnd), "会議開始(&G)");
 
   StartAndWaitForThreeInProgress(status);
-  EXPECT_EQ(seen_["佐藤 花子"].front(), "停止");
-  EXPECT_NE(std::find(seen_["佐藤 花子"].begin(), seen_["佐藤 花子"].end(), "呼出中"),
-            seen_["佐藤 花子"].end())
-      << ::testing::PrintToString(seen_["佐藤 花子"]);
+  // The leg moves only forward; where the first look at the row falls (still 停止, or 接続中
+  // already) depends on how quickly Skype answered the CALL.
+  const std::vector<std::string> forward = {"停止", "接続中", "呼出中", "通話中"};
+  const std::vector<std::string>& hanako = seen_["佐藤 花子"];
+  auto step = forward.begin();
+  for (const std::string& state : hanako) {
+    step = std::find(step, forward.end(), state);
+    ASSERT_NE(step, forward.end()) << ::testing::PrintToString(hanako);
+  }
+  EXPECT_NE(std::find(hanako.begin(), hanako.end(), "呼出中"), hanako.end())
+      << ::testing::PrintToString(hanako);
   EXPECT_EQ(RowOf(status, 3), (Row{"", ""})) << "the busy leg left its row";
   std::string firstTime;
   EXPECT_TRUE(WaitUntil([&] {
