@@ -274,3 +274,11 @@
 #define ID_SPEECH_REPEAT 3161
 #define ID_SPEECH_HISTORY 3162
 #define ID_CONTACT_MARK 3163
+
+// Contact requests: the window that lists them (3102), its controls, and the contact list's
+// command that opens it.
+#define IDD_CONTACT_REQUESTS 3102
+#define IDC_CONTACT_REQUEST_LIST 3170
+#define IDC_CONTACT_REQUEST_ACCEPT 3171
+#define IDC_CONTACT_REQUEST_DECLINE 3172
+#define ID_CONTACT_REQUESTS 3164

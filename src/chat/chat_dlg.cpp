@@ -89,66 +89,74 @@ std::string CChatDlg::DisplayName(std::string_view handle, int useDisplayNames) 
 }
 
 void CChatDlg::ChatMessageArrived(const ChatMessage& message, bool windowOpen) {
-  if (message.body.empty())
+  const std::optional<ChatEntry> made = EntryOf(message);
+  if (!made)
     return;
-  SystemServices& system = platform_.system;
-  const std::string speaker = AnnouncedName(message.sender);
-  ChatEntry entry{
-      ChatEntryHeader(speaker, ChatTimeText(system.ToLocalTime(message.timestamp), system.Now())),
-      message.body};
+  ChatEntry entry = *made;
   const std::string shown = entry.Text();
   const std::string row = entry.Row();
-  const bool newMember = sessions_.AppendMessage(message.chatName, std::move(entry), message.sender,
+  const std::string spokenAlone = entry.message;
+  const bool newMember = sessions_.AppendMessage(message.chatName, entry, message.sender,
                                                  link_.currentUserHandle);
+  const bool membersChanged = ApplyMemberChange(message);
   const bool open = windowOpen && surface_ != nullptr;
 
   listsRebuilt_ = false;
   if (sessions_.WindowOf(message.chatName) == 0)
-    AddChatWindow(message.chatName, message.sender, open, false);
+    AddChatWindow(message.chatName, IsOwn(message.sender) ? "" : message.sender, open, false);
 
-  if (open && surface_ != nullptr && !currentChat_.empty() &&
-      SameNameIgnoringAsciiCase(message.chatName, currentChat_)) {
+  if (open && surface_ != nullptr && IsOnShow(message.chatName)) {
     if (!listsRebuilt_) {
       AddLogRow(row);
-      if (newMember)
+      if (membersChanged) {
+        RebuildMemberList();
+      } else if (newMember) {
         AddMemberRow(DisplayName(message.sender, settings_.ViewMode));
+      }
     }
-    if (newMember)
+    if (newMember || membersChanged)
       RefreshWindowMenu(currentWindow_);
     // The new entry is the one selected, and the detail field shows it whole.
     surface_->ListBoxSelect(IDC_CHAT_LOG, surface_->ListBoxCount(IDC_CHAT_LOG) - 1);
     surface_->SetText(IDC_CHAT_ENTRY, shown);
-    Speak(AnnouncementKind::ChatMessageShown, settings_.onlymessage == 1 ? message.body : shown,
+    Speak(AnnouncementKind::ChatMessageShown, settings_.onlymessage == 1 ? spokenAlone : shown,
           currentWindow_);
     return;
   }
   const int window = sessions_.Record(message.chatName).windowNumber;
-  Speak(AnnouncementKind::ChatMessage,
-        window != 0 ? chat_text::MessageInWindow(speaker, window)
-                    : chat_text::MessageWithoutWindow(speaker),
-        window);
+  Speak(AnnouncementKind::ChatMessage, AnnouncementOf(message, entry, window), window);
+}
+
+// Twenty windows exist: the chat keeps its record, and the user hears so once.
+void CChatDlg::SayWindowLimitOnce(std::string_view chatName) {
+  ChatRecord& record = sessions_.Record(chatName);
+  if (record.refusalSpoken)
+    return;
+  record.refusalSpoken = true;
+  Speak(AnnouncementKind::ChatNotice, chat_text::WindowLimit(ChatSessions::kMaxWindows));
+}
+
+bool CChatDlg::IsOwn(std::string_view handle) const {
+  return !handle.empty() && handle == link_.currentUserHandle;
+}
+
+bool CChatDlg::IsOnShow(std::string_view chatName) const {
+  return surface_ != nullptr && !currentChat_.empty() &&
+         SameNameIgnoringAsciiCase(chatName, currentChat_);
 }
 
 void CChatDlg::AddChatWindow(std::string_view chatName, std::string_view partner, bool announce,
                              bool switchTo) {
-  // A chat the user created has no partner in Skype's notice: it is the one the user chose.
-  std::string member(partner);
-  if (member.empty())
-    member = std::exchange(pendingPartner, {});
+  const std::string member(partner);
   const bool open = surface_ != nullptr;
 
   const ChatSessions::Allocation allocation = sessions_.AllocateWindow(chatName);
   if (allocation.window == 0) {
-    // Twenty windows exist: the chat keeps its record, and the user hears so once.
-    ChatRecord& record = sessions_.Record(chatName);
-    if (!record.refusalSpoken) {
-      record.refusalSpoken = true;
-      Speak(AnnouncementKind::ChatNotice, chat_text::WindowLimit(ChatSessions::kMaxWindows));
-    }
+    SayWindowLimitOnce(chatName);
     return;
   }
   if (!allocation.created) {
-    if (open)
+    if (open && switchTo)
       ShowChatWindow(allocation.window);
     return;
   }
@@ -166,6 +174,40 @@ void CChatDlg::AddChatWindow(std::string_view chatName, std::string_view partner
   } else {
     RefreshWindowMenu(currentWindow_);
   }
+}
+
+// The answer to the user's own CHAT CREATE shows its chat, new or not: the user asked for it.
+// Skype also reports chats on its own (a chat opened in its window, or opened again): such a
+// notice never takes the window away from the chat on show, where a reply may be being typed.
+void CChatDlg::ChatDialogReported(std::string_view chatName, std::string_view partnerAsked) {
+  if (partnerAsked.empty()) {
+    if (sessions_.WindowOf(chatName) == 0)
+      AddChatWindow(chatName, "", true, false);
+    return;
+  }
+  pendingPartner.clear();
+  const ChatSessions::Allocation allocation = sessions_.AllocateWindow(chatName);
+  if (allocation.window == 0) {
+    SayWindowLimitOnce(chatName);
+    return;
+  }
+  if (allocation.created) {
+    sessions_.AddMember(chatName, partnerAsked, link_.currentUserHandle);
+    Speak(AnnouncementKind::ChatWindowAdded,
+          chat_text::WindowOpened(AnnouncedName(partnerAsked), allocation.window),
+          allocation.window);
+  }
+  if (surface_ != nullptr)
+    ShowChatWindow(allocation.window);
+}
+
+void CChatDlg::ChatCreateRefused(std::string_view partner, std::string_view reason) {
+  if (partner == pendingPartner)
+    pendingPartner.clear();
+  Speak(AnnouncementKind::ChatNotice, chat_text::CreateRefused(AnnouncedName(partner), reason));
+  // The window opened for the chat that did not come: it shows the first chat there is.
+  if (surface_ != nullptr && currentChat_.empty() && sessions_.WindowCount() > 0)
+    ShowChatWindow(1);
 }
 
 void CChatDlg::ShowChatWindow(int window) {

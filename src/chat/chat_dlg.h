@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,9 +37,15 @@ class CChatDlg : public Dialog, public ChatMessageSink {
   // Called by the main window.
   // A complete chat message, sent or received.
   void ChatMessageArrived(const ChatMessage& message, bool windowOpen) override;
-  // Skype opened a chat.
+  // Someone changed a logged message.
+  void ChatMessageEdited(std::string_view messageId, std::string_view body, std::string_view editor,
+                         bool windowOpen) override;
+  // A chat gets a window (partner: its first member, when known).
   void AddChatWindow(std::string_view chatName, std::string_view partner, bool announce,
                      bool switchTo) override;
+  // Skype opened a chat: the one the user asked for (partnerAsked), or one of its own.
+  void ChatDialogReported(std::string_view chatName, std::string_view partnerAsked) override;
+  void ChatCreateRefused(std::string_view partner, std::string_view reason) override;
   // Skype refused a message: its text goes back to its chat.
   void ChatMessageRefused(std::string_view chatName, std::string_view text,
                           std::string_view reason) override;
@@ -62,6 +69,17 @@ class CChatDlg : public Dialog, public ChatMessageSink {
 
  private:
   void ShowChatWindow(int window);
+  // The entry a message is logged as; nothing for a message that is not shown.
+  std::optional<ChatEntry> EntryOf(const ChatMessage& message) const;
+  // Member events change the member list: added users join, those leaving go.
+  bool ApplyMemberChange(const ChatMessage& message);
+  // What is said of a message of a chat not on show.
+  std::string AnnouncementOf(const ChatMessage& message, const ChatEntry& entry, int window) const;
+  bool IsOwn(std::string_view handle) const;
+  void SayWindowLimitOnce(std::string_view chatName);
+  bool IsOnShow(std::string_view chatName) const;
+  void RebuildLogKeepingSelection();
+  void RebuildMemberList();
   void RefreshWindowMenu(int grayedWindow);
   void AddLogRow(const std::string& text);
   void AddMemberRow(const std::string& name);

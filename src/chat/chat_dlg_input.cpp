@@ -168,7 +168,11 @@ void CChatDlg::ToggleDisplayNames() {
   surface_->CheckMenuItem(ID_VIEW_USE_DISPLAY_NAMES, on);
   settings_.ViewMode = on ? 1 : 0;
   // The main window takes the mark over from the setting when this dialog returns.
-  if (currentChat_.empty())
+  RebuildMemberList();
+}
+
+void CChatDlg::RebuildMemberList() {
+  if (surface_ == nullptr || currentChat_.empty())
     return;
   surface_->ListBoxClear(IDC_CHAT_MEMBERS);
   widestMember_ = 0;

@@ -2,15 +2,29 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "skype/message_type.h"
 
 namespace parlino {
 
 // One chat message, complete: the main window collects its parts from Skype one reply at a time.
 struct ChatMessage {
+  ChatMessage() = default;
+  ChatMessage(std::string chatName, std::string sender, int timestamp, std::string body)
+      : chatName(std::move(chatName)),
+        sender(std::move(sender)),
+        timestamp(timestamp),
+        body(std::move(body)) {}
+
   std::string chatName;
   std::string sender;  // the sender's Skype name
   int timestamp = 0;   // seconds since 1970-01-01 UTC, as Skype reports them
   std::string body;
+  std::string id;                                 // Skype's message id; empty when not known
+  ChatMessageType type = ChatMessageType::kSaid;  // what the message is
+  std::vector<std::string> users;                 // the users a member event names
 };
 
 // What the main window hands the chat component.
@@ -20,9 +34,17 @@ class ChatMessageSink {
 
   // A message sent or received; windowOpen tells whether the chat dialog is shown now.
   virtual void ChatMessageArrived(const ChatMessage& message, bool windowOpen) = 0;
+  // Someone (editor) changed a message already logged: body is its new text.
+  virtual void ChatMessageEdited(std::string_view messageId, std::string_view body,
+                                 std::string_view editor, bool windowOpen) = 0;
   // Skype reports a chat dialog (only called while the chat dialog is shown).
   virtual void AddChatWindow(std::string_view chatName, std::string_view partner, bool announce,
                              bool switchTo) = 0;
+  // Skype's CHAT <name> STATUS DIALOG: the answer to the user's CHAT CREATE for partnerAsked, or
+  // (partnerAsked empty) a notice of Skype's own.
+  virtual void ChatDialogReported(std::string_view chatName, std::string_view partnerAsked) = 0;
+  // Skype refused to open a chat with partner (reason: Skype's code and text).
+  virtual void ChatCreateRefused(std::string_view partner, std::string_view reason) = 0;
   // Skype refused a message sent to chatName: text goes back to that chat, and the user hears
   // why (reason: Skype's code and text).
   virtual void ChatMessageRefused(std::string_view chatName, std::string_view text,

@@ -124,10 +124,31 @@ bool ChatSessions::AddMember(std::string_view chatName, std::string_view name,
   return true;
 }
 
+bool ChatSessions::RemoveMember(std::string_view chatName, std::string_view name) {
+  std::vector<std::string>& members = Record(chatName).chatMembers;
+  for (auto it = members.begin(); it != members.end(); ++it) {
+    if (SameNameIgnoringAsciiCase(*it, name)) {
+      members.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool ChatSessions::AppendMessage(std::string_view chatName, ChatEntry entry,
                                  std::string_view sender, std::string_view ownHandle) {
-  Record(chatName).entries.push_back(std::move(entry));
+  std::vector<ChatEntry>& entries = Record(chatName).entries;
+  if (!entry.messageId.empty())
+    entryOfMessage_[entry.messageId] = {std::string(chatName), entries.size()};
+  entries.push_back(std::move(entry));
   return AddMember(chatName, sender, ownHandle);
+}
+
+std::optional<ChatSessions::EntryPlace> ChatSessions::FindEntry(std::string_view messageId) const {
+  const auto it = entryOfMessage_.find(messageId);
+  if (it == entryOfMessage_.end())
+    return std::nullopt;
+  return it->second;
 }
 
 }  // namespace parlino

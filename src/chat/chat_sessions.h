@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,9 @@ namespace parlino {
 // One line of a chat log: who spoke when, and what. The two parts stay apart so that the
 // read-out never has to find where one ends in the shown text.
 struct ChatEntry {
-  std::string header;   // "<name>の発言:<time>"
-  std::string message;  // the body as Skype sent it (UTF-8)
+  std::string header;     // "<name>の発言:<time>"
+  std::string message;    // the body as Skype sent it (UTF-8)
+  std::string messageId{};  // Skype's id of the message, so that an edit finds it; may be empty
 
   // The whole entry, as the detail field shows it, it is spoken and saved: "[" header "] " line
   // break, then the message.
@@ -82,14 +84,26 @@ class ChatSessions {
   // member already (ASCII case-insensitive). Returns whether it was added.
   bool AddMember(std::string_view chatName, std::string_view name, std::string_view ownHandle);
 
+  // Removes name from the chat's members (ASCII case-insensitive). Returns whether it was one.
+  bool RemoveMember(std::string_view chatName, std::string_view name);
+
   // Appends an entry to the chat's log and adds the sender as a member (as AddMember). Returns
   // whether the sender was added.
   bool AppendMessage(std::string_view chatName, ChatEntry entry, std::string_view sender,
                      std::string_view ownHandle);
 
+  // Where the entry of a message is: its chat's name and its row in that log; nothing for a
+  // message never logged.
+  struct EntryPlace {
+    std::string chatName;
+    std::size_t row = 0;
+  };
+  std::optional<EntryPlace> FindEntry(std::string_view messageId) const;
+
  private:
   std::map<std::string, ChatRecord, text::LessIgnoringAsciiCase> records_;
-  std::array<std::string, kMaxWindows + 1> chatNames_{};  // slot 0 unused
+  std::array<std::string, kMaxWindows + 1> chatNames_{};           // slot 0 unused
+  std::map<std::string, EntryPlace, std::less<>> entryOfMessage_;  // by message id
   int windowCount_ = 0;
 };
 

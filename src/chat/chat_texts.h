@@ -40,6 +40,16 @@ inline std::string Format(const char* pattern, std::string_view name, int number
   return out;
 }
 
+// text, then Skype's reason for a refusal in brackets when it gave one.
+inline std::string WithReason(std::string text, std::string_view reason) {
+  if (reason.find_first_not_of(' ') != std::string_view::npos) {
+    text += "（";
+    text += reason;
+    text += "）";
+  }
+  return text;
+}
+
 inline std::string WindowCaption(int window) {
   return Format("Parlino - チャット画面%d", {}, window);
 }
@@ -66,6 +76,39 @@ inline std::string WindowAdded(std::string_view partner, int window) {
   return Format("%s さんからチャットメッセージがあり、チャット画面%dを追加しました", partner,
                 window);
 }
+// The chat the user asked for (a partner chosen) got its window.
+inline std::string WindowOpened(std::string_view partner, int window) {
+  return Format("%s さんとのチャット画面%dを開きました", partner, window);
+}
+// Skype would not open the chat the user asked for (reason: its code and text).
+inline std::string CreateRefused(std::string_view partner, std::string_view reason) {
+  return WithReason(Format("%s さんとのチャットを開けませんでした", partner, 0), reason) + "。";
+}
+// The user's own message (sent from another device, or come back late) in a chat not on show.
+inline std::string OwnMessageInWindow(int window) {
+  return Format("チャット画面%dに、自分のメッセージが記録されました", {}, window);
+}
+inline constexpr const char* kOwnMessageWithoutWindow = "自分のメッセージが記録されました";
+// A chat event (a topic set, members added or leaving) in a chat not on show.
+inline std::string NoticeInWindow(int window, std::string_view notice) {
+  return Format("チャット画面%dで、", {}, window) + std::string(notice);
+}
+// actor: "<name> さん" or "自分" (Actor below).
+inline std::string MessageEdited(std::string_view actor, int window) {
+  return Format("%sが、チャット画面%dのメッセージを編集しました", actor, window);
+}
+inline std::string MessageEditedHere(std::string_view actor) {
+  return Format("%sがメッセージを編集しました。", actor, 0);
+}
+inline constexpr const char* kEditedMark = "（編集済み）";
+inline constexpr const char* kDeletedText = "（このメッセージは削除されました）";
+inline constexpr const char* kNoticeSpeaker = "お知らせ";
+inline constexpr const char* kOwnName = "自分";
+inline constexpr const char* kSomeMember = "メンバー";  // an edit Skype names nobody for
+// Who does something in a chat event: "<name> さん", or the user.
+inline std::string Actor(std::string_view name, bool own) {
+  return own ? std::string(kOwnName) : std::string(name) + " さん";
+}
 // Skype opened a chat that nobody is known for.
 inline std::string WindowAddedWithoutName(int window) {
   return Format("チャット画面%dを追加しました", {}, window);
@@ -75,13 +118,7 @@ inline std::string MessageRefused(int window, std::string_view reason) {
   std::string text = window != 0 ? Format("チャット画面%dのメッセージは", {}, window)
                                  : std::string("メッセージは");
   text += "Skypeに送信を断られました";
-  if (reason.find_first_not_of(' ') != std::string_view::npos) {
-    text += "（";
-    text += reason;
-    text += "）";
-  }
-  text += "。入力した内容は戻してあります。";
-  return text;
+  return WithReason(std::move(text), reason) + "。入力した内容は戻してあります。";
 }
 inline std::string WindowLimit(int windows) {
   return Format("チャット画面は最大%d個までです。", {}, windows);

@@ -46,7 +46,8 @@ CContactListDlg::CContactListDlg(Platform& platform, AppSettings& settings, Skyp
       link_(link),
       marks_(marks),
       view_(link, settings, IDC_DIALOG_LIST, KeepSelection::kContact),
-      profileViewer_(platform, link, announcer) {
+      profileViewer_(platform, link, announcer),
+      requests_(platform, link, announcer) {
   view_.ShowMarks(&marks_);
 }
 
@@ -72,6 +73,9 @@ void CContactListDlg::OnCommand(int commandId, bool /*fromMenu*/) {
       break;
     case ID_CONTACT_MARK:
       ToggleMark();
+      break;
+    case ID_CONTACT_REQUESTS:
+      ShowRequests();
       break;
     case mb::kIdCancel:
     case ID_DIALOG_CLOSE:
@@ -128,6 +132,17 @@ void CContactListDlg::ViewProfile() {
   platform_.dialogs.RunModal(profileViewer_, surface_->Handle());
   if (surface_ != nullptr)
     surface_->Repaint();
+}
+
+void CContactListDlg::ShowRequests() {
+  platform_.dialogs.RunModal(requests_, surface_->Handle());
+  if (surface_ != nullptr)
+    surface_->Repaint();
+}
+
+void CContactListDlg::ContactRequestsChanged() {
+  if (platform_.dialogs.WindowExists(requests_))
+    requests_.Refill();
 }
 
 // The list stays as it is: the contact leaves it when Skype reports the removal.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "contacts/contact_list_view.h"
+#include "contacts/contact_requests_dlg.h"
 #include "contacts/user_profile_dlg.h"
 #include "platform/dialog.h"
 
@@ -50,13 +51,17 @@ class CContactListDlg : public Dialog {
   virtual void ReloadContacts();
   // Contacts' presence changed: refill, keeping the selection.
   virtual void Refill();
+  // A contact request came or was answered: the requests window, when open, follows.
+  virtual void ContactRequestsChanged();
 
   CUserProfileDlg& ProfileViewer() { return profileViewer_; }
+  CContactRequestsDlg& RequestsWindow() { return requests_; }
 
  protected:
   void ViewProfile();
   void DeleteContact();
   void ToggleMark();
+  void ShowRequests();
   void Say(const std::string& text);
   std::string DeleteQuestion(const std::string& name) const;
 
@@ -67,6 +72,7 @@ class CContactListDlg : public Dialog {
   MarkedContacts& marks_;
   ContactListView view_;
   CUserProfileDlg profileViewer_;
+  CContactRequestsDlg requests_;
   DialogSurface* surface_ = nullptr;
 };
 

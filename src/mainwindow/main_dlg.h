@@ -17,6 +17,7 @@
 #include "app/speech_settings.h"
 #include "calls/history_writer.h"
 #include "calltable/call_table.h"
+#include "chat/recent_ids.h"
 #include "contacts/marked_contacts.h"
 #include "mainwindow/secondary_dialogs.h"
 #include "mainwindow/web_address.h"
@@ -30,11 +31,13 @@ namespace parlino {
 
 class SkypeLink;
 
-// One chat message being collected from Skype's replies (events 1704 to 1706).
+// One chat message being collected from Skype's replies (events 1704 to 1716).
 struct ChatMessageInfo {
   std::string chatName;
   std::string fromHandle;
   int timestamp = 0;
+  std::string body;
+  std::string type;  // the TYPE word
 };
 
 inline constexpr std::size_t kActiveCallSlots = 100;
@@ -170,6 +173,14 @@ class CMainDlg : public Dialog {
   std::map<std::string, std::string> incomingCaller;      // call id -> caller's Skype name
   std::map<std::string, std::string> incomingCallerName;  // call id -> caller's display name
   std::map<std::string, ChatMessageInfo> chatMessages;    // chat message id -> its parts so far
+  // The chat message state that outlives one message (main_dlg_chat.cpp).
+  struct ChatNotices {
+    static constexpr std::size_t kKept = 4096;
+    RecentIds handled{kKept};                  // messages whose chain ran: never announced again
+    std::map<std::string, std::string> edits;  // message id -> its editor, until the new body
+    bool searchAgain = false;        // activity came while the missed-message search was out
+    bool searchUnsupported = false;  // this Skype does not know the search (until next attach)
+  } chatNotices;
   std::array<std::string, kActiveCallSlots> activeCallIds;
 
  private:
@@ -330,6 +341,23 @@ class CMainDlg : public Dialog {
   void OnMessageBody(const SkypeEvent& event);
   void OnChatMessageRefused(const SkypeEvent& event);
   void OnChatMessageQueryRefused(const SkypeEvent& event);
+  void OnMessageType(const SkypeEvent& event);
+  void OnMessageUsers(const SkypeEvent& event);
+  void OnMessageEdited(const SkypeEvent& event);
+  void OnChatActivity();
+  void OnMissedMessages(const SkypeEvent& event);
+  void OnMissedMessagesRefused();
+  void OnChatCreateRefused(const SkypeEvent& event);
+  // A message chain begins, unless the message was handled or is being collected already.
+  void BeginMessageChain(const std::string& messageId);
+  void DeliverChatMessage(const std::string& messageId, std::string_view users);
+  // After an attach, and when a chat shows activity: the messages Skype did not announce.
+  void SearchMissedMessages();
+  void SearchMissedMessagesAfterAttach();
+  // Contact requests (main_dlg_contact_requests.cpp).
+  void OnContactRequest(const SkypeEvent& event);
+  void OnContactRequestAnswered(const SkypeEvent& event);
+  void OnContactRequestRefused(const SkypeEvent& event);
   void ChooseChatPartner();
   std::optional<std::string> PickChatPartner();
   std::optional<std::string> PickContact(int mode);

@@ -1,24 +1,43 @@
-// The chat message chain: a message notice (sent or received) is completed one property at a
-// time (chat name, sender, time, body) and then handed to the chat component whole. And the two
-// menu commands that open the chat window.
+// The chat message chain: a message notice (sent or received, or a message Skype lists as missed)
+// is completed one property at a time (chat name, sender, time, body, type, and the users a
+// member event names) and then handed to the chat component whole. And the two menu commands
+// that open the chat window.
 #include "chat/chat_message_sink.h"
 #include "mainwindow/main_dlg.h"
+#include "skype/message_type.h"
 #include "skype/reply_text.h"
 #include "skype/skype_link.h"
 
 namespace parlino {
 
-// 1701: Skype opened a chat; the chat dialog, when shown, adds a window for it.
+// 1701: Skype opened a chat; the chat dialog, when shown, shows it when the user asked for it
+// (the event names the partner asked for) and otherwise only adds a window for a new chat.
 void CMainDlg::OnChatDialog(const SkypeEvent& event) {
   if (WindowExists(dialogs_.chat.get()))
-    dialogs_.chat->AddChatWindow(event.callId, "", true, true);
+    dialogs_.chat->ChatDialogReported(event.callId, event.subject);
 }
 
-// 1702, 1703: a chain begins. Only chains begun here collect properties below, so property
-// notices of other messages (edits, messages begun before the attach) are left alone.
+// 1718: Skype would not open the chat the user asked for.
+void CMainDlg::OnChatCreateRefused(const SkypeEvent& event) {
+  if (dialogs_.chat)
+    dialogs_.chat->ChatCreateRefused(event.subject,
+                                     link_->lastErrorCode + " " + link_->lastErrorText);
+}
+
+// 1702, 1703: a chain begins. Only chains begun here (or from the missed messages) collect
+// properties below, so property notices of other messages are left alone.
 void CMainDlg::OnMessageSentOrReceived(const SkypeEvent& event) {
-  chatMessages[event.callId] = ChatMessageInfo{};
-  link_->RequestMessageChatName(event.callId);
+  BeginMessageChain(event.callId);
+}
+
+// Skype repeats its notices, and a message it announced may be listed as missed as well: each
+// message is asked about and handed on once.
+void CMainDlg::BeginMessageChain(const std::string& messageId) {
+  if (messageId.empty() || chatNotices.handled.Contains(messageId) ||
+      chatMessages.contains(messageId))
+    return;
+  chatMessages[messageId] = ChatMessageInfo{};
+  link_->RequestMessageChatName(messageId);
 }
 
 // 1704
@@ -48,22 +67,124 @@ void CMainDlg::OnMessageTimestamp(const SkypeEvent& event) {
   link_->RequestMessageBody(event.callId);
 }
 
-// 1707: the message is complete when its chain gave it a chat and a sender; either way the chain
-// ends here.
+// 1707: the body; then what the message is. A body that no chain asked for is the new text of
+// a message just edited.
 void CMainDlg::OnMessageBody(const SkypeEvent& event) {
   const auto it = chatMessages.find(event.callId);
+  if (it == chatMessages.end()) {
+    const auto edit = chatNotices.edits.find(event.callId);
+    if (edit == chatNotices.edits.end() || !dialogs_.chat)
+      return;
+    const std::string editor = std::move(edit->second);
+    chatNotices.edits.erase(edit);
+    dialogs_.chat->ChatMessageEdited(event.callId, event.value, editor,
+                                     WindowExists(dialogs_.chat.get()));
+    return;
+  }
+  it->second.body = event.value;
+  it->second.type.clear();
+  link_->RequestMessageType(event.callId);
+}
+
+// 1715: a member event names its users; anything else is complete.
+void CMainDlg::OnMessageType(const SkypeEvent& event) {
+  const auto it = chatMessages.find(event.callId);
+  if (it == chatMessages.end())
+    return;
+  it->second.type = reply_text::FirstWord(event.value);
+  if (it->second.type.empty())
+    it->second.type = "UNKNOWN";
+  if (NamesUsers(ParseChatMessageType(it->second.type))) {
+    link_->RequestMessageUsers(event.callId);
+    return;
+  }
+  DeliverChatMessage(event.callId, {});
+}
+
+// 1716
+void CMainDlg::OnMessageUsers(const SkypeEvent& event) {
+  const auto it = chatMessages.find(event.callId);
+  if (it == chatMessages.end() || it->second.type.empty())
+    return;
+  DeliverChatMessage(event.callId, event.value);
+}
+
+// The message is complete when its chain gave it a chat and a sender; either way the chain ends
+// here.
+void CMainDlg::DeliverChatMessage(const std::string& messageId, std::string_view users) {
+  const auto it = chatMessages.find(messageId);
   if (it == chatMessages.end())
     return;
   const ChatMessageInfo info = std::move(it->second);
   chatMessages.erase(it);
-  if (info.chatName.empty() || info.fromHandle.empty())
+  chatNotices.handled.Note(messageId);
+  if (info.chatName.empty() || info.fromHandle.empty() || !dialogs_.chat)
     return;
+  ChatMessage message{info.chatName, info.fromHandle, info.timestamp, info.body};
+  message.id = messageId;
+  message.type = info.type.empty() ? ChatMessageType::kSaid : ParseChatMessageType(info.type);
+  for (std::string_view rest = reply_text::Trimmed(users); !rest.empty();) {
+    const std::string_view user = reply_text::FirstWord(rest);
+    if (!user.empty())
+      message.users.emplace_back(user);
+    rest = reply_text::Trimmed(reply_text::RestAfter(rest, user.size()));
+  }
   ChatMessageSink& chat = *dialogs_.chat;
-  chat.ChatMessageArrived({info.chatName, info.fromHandle, info.timestamp, event.value},
-                          WindowExists(dialogs_.chat.get()));
+  chat.ChatMessageArrived(message, WindowExists(dialogs_.chat.get()));
   // Speaking may have let anything happen: the window and the dialogs may be gone.
   if (surface_ != nullptr && dialogs_.chat && dialogs_.chat->WindowCount() >= 1)
     surface_->EnableMenuItem(ID_CHAT_OPEN, true);
+}
+
+// 1717: Skype tells who edited a message; the new body follows. Only a message that was handed
+// on can be edited in the log.
+void CMainDlg::OnMessageEdited(const SkypeEvent& event) {
+  if (!chatNotices.handled.Contains(event.callId))
+    return;
+  constexpr std::size_t kEditsAwaited = 64;
+  if (chatNotices.edits.size() >= kEditsAwaited)
+    chatNotices.edits.clear();
+  chatNotices.edits[event.callId] = event.value;
+}
+
+// 1712: something happened in a chat, perhaps a message Skype did not announce.
+void CMainDlg::OnChatActivity() {
+  SearchMissedMessages();
+}
+
+// One search at a time: activity that comes while one is out asks once more after its answer.
+void CMainDlg::SearchMissedMessages() {
+  if (!link_ || chatNotices.searchUnsupported || link_->skypeWindow == 0)
+    return;
+  if (link_->missedMessagesSearchPending != 0) {
+    chatNotices.searchAgain = true;
+    return;
+  }
+  chatNotices.searchAgain = false;
+  link_->SearchMissedMessages();
+}
+
+// A new Skype, or the same after a logout: it may know the search, and nothing asked of the
+// Skype before is still on its way.
+void CMainDlg::SearchMissedMessagesAfterAttach() {
+  chatNotices.searchUnsupported = false;
+  chatNotices.searchAgain = false;
+  link_->missedMessagesSearchPending = 0;
+  SearchMissedMessages();
+}
+
+// 1713: every message listed that was neither announced nor handled yet gets its chain.
+void CMainDlg::OnMissedMessages(const SkypeEvent& event) {
+  for (const std::string& id : reply_text::SplitList(event.value))
+    BeginMessageChain(id);
+  if (link_ && chatNotices.searchAgain)
+    SearchMissedMessages();
+}
+
+// 1714: an older Skype; it announces every message itself.
+void CMainDlg::OnMissedMessagesRefused() {
+  chatNotices.searchUnsupported = true;
+  chatNotices.searchAgain = false;
 }
 
 // 1710: Skype refused a message the chat window sent; its text goes back to its chat.
@@ -73,10 +194,20 @@ void CMainDlg::OnChatMessageRefused(const SkypeEvent& event) {
                                       link_->lastErrorCode + " " + link_->lastErrorText);
 }
 
-// 1711: Skype refused a property of a message; its other properties will not be asked for, so
-// its chain ends here.
+// 1711: Skype refused a property of a message. Once its body is known, the message is handed on
+// with what is known (a Skype that does not know TYPE or USERS); before, its chain ends here.
 void CMainDlg::OnChatMessageQueryRefused(const SkypeEvent& event) {
-  chatMessages.erase(event.callId);
+  const auto it = chatMessages.find(event.callId);
+  if (it == chatMessages.end())
+    return;
+  if (!it->second.body.empty() || it->second.timestamp != 0) {
+    if (it->second.type.empty())
+      it->second.type = "SAID";
+    DeliverChatMessage(event.callId, {});
+    return;
+  }
+  chatMessages.erase(it);
+  chatNotices.handled.Note(event.callId);
 }
 
 // 32919: the partner picker, in its chat mode, chooses whom to chat with.

@@ -266,6 +266,18 @@ void CMainDlg::DispatchEvent(const SkypeEvent& event) {
     case kMessageBody: OnMessageBody(event); break;
     case kChatMessageRefused: OnChatMessageRefused(event); break;
     case kChatMessageQueryRefused: OnChatMessageQueryRefused(event); break;
+    case kMessageType: OnMessageType(event); break;
+    case kMessageUsers: OnMessageUsers(event); break;
+    case kMessageEdited: OnMessageEdited(event); break;
+    case kChatActivity: OnChatActivity(); break;
+    case kMissedMessages: OnMissedMessages(event); break;
+    case kMissedMessagesRefused: OnMissedMessagesRefused(); break;
+    case kChatCreateRefused: OnChatCreateRefused(event); break;
+
+    // Contact requests.
+    case kContactRequest: OnContactRequest(event); break;
+    case kContactRequestAnswered: OnContactRequestAnswered(event); break;
+    case kContactRequestRefused: OnContactRequestRefused(event); break;
 
     default:
       break;
@@ -339,6 +351,7 @@ void CMainDlg::SetSkypeConnected(int connectedNow, int keepPresenceMenus) {
       link_->RequestUserStatus();
       link_->SearchFriends();
       link_->SearchActiveCalls(kActiveCallsAfterAttach);
+      SearchMissedMessagesAfterAttach();
     }
     surface_->StartTimer(timer::kActiveCallPoll, timer::kActiveCallPollMs);
   }

@@ -9,7 +9,7 @@ namespace {
 
 using namespace reply_rules;
 
-constexpr std::array<ReplyRule, 33> kChain{{
+constexpr std::array<ReplyRule, 37> kChain{{
     {1, "pong", "PONG", Pong},
     {2, "routing", "CALL ", Routing},
     {3, "known call status", "CALL ", KnownCallStatus},
@@ -43,9 +43,13 @@ constexpr std::array<ReplyRule, 33> kChain{{
     {31, "message sent", "MESSAGE ", MessageSent},
     {32, "message property", "MESSAGE ", MessageProperty},
     {33, "incoming ringing", "CALL ", IncomingRinging},
+    {34, "chat activity", "CHAT ", ChatActivity},
+    {35, "missed messages", "CHATMESSAGES ", MissedMessages},
+    {36, "contact request", "USER ", ContactRequest},
+    {37, "contact request answered", "USER ", ContactRequestAnswered},
 }};
 
-constexpr std::array<RefusalRule, 7> kRefusals{{
+constexpr std::array<RefusalRule, 10> kRefusals{{
     {"chat message refused", ChatMessageRefused},
     {"call refused", CallCommandRefused},
     {"user property refused", UserPropertyRefused},
@@ -53,6 +57,9 @@ constexpr std::array<RefusalRule, 7> kRefusals{{
     {"own profile refused", OwnProfileRefused},
     {"own profile set refused", OwnProfileSetRefused},
     {"chat message query refused", ChatMessageQueryRefused},
+    {"chat create refused", ChatCreateRefused},
+    {"missed messages refused", MissedMessagesRefused},
+    {"contact request answer refused", ContactRequestRefused},
 }};
 
 bool IsCommandWord(std::string_view word) {

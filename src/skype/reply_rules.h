@@ -124,6 +124,18 @@ RuleResult MessageProperty(SkypeLink& link, std::string_view text);
 RuleResult ChatMessageRefused(SkypeLink& link, const CommandRefusal& refusal);
 // Skype refused a property of a message (GET CHATMESSAGE): that message's chain ends (1711).
 RuleResult ChatMessageQueryRefused(SkypeLink& link, const CommandRefusal& refusal);
+RuleResult ChatActivity(SkypeLink& link, std::string_view text);
+RuleResult MissedMessages(SkypeLink& link, std::string_view text);
+// Skype refused CHAT CREATE: the partner asked for comes back (1718).
+RuleResult ChatCreateRefused(SkypeLink& link, const CommandRefusal& refusal);
+// Skype does not know SEARCH MISSEDCHATMESSAGES (1714).
+RuleResult MissedMessagesRefused(SkypeLink& link, const CommandRefusal& refusal);
+
+// Contact requests (rules_contact_requests.cpp).
+RuleResult ContactRequest(SkypeLink& link, std::string_view text);
+RuleResult ContactRequestAnswered(SkypeLink& link, std::string_view text);
+// Skype refused the answer to a contact request (1015).
+RuleResult ContactRequestRefused(SkypeLink& link, const CommandRefusal& refusal);
 }  // namespace reply_rules
 
 }  // namespace parlino

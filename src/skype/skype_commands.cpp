@@ -229,7 +229,13 @@ void SkypeLink::StopVideo(std::string_view callId) {
 // --- Chat and file transfer ---
 
 void SkypeLink::CreateChat(std::string_view handle) {
-  Send(Join("CHAT CREATE ", handle));
+  // Awaited before the send: Skype answers from inside it.
+  if (chatCreatesAwaited.size() >= kChatCreatesAwaited)
+    chatCreatesAwaited.pop_front();
+  chatCreatesAwaited.emplace_back(handle);
+  const std::size_t awaited = chatCreatesAwaited.size();
+  if (Send(Join("CHAT CREATE ", handle)) == 0 && chatCreatesAwaited.size() == awaited)
+    chatCreatesAwaited.pop_back();  // never reached Skype
 }
 
 int SkypeLink::SendChatMessage(std::string_view chatName, std::string_view text) {
@@ -273,6 +279,26 @@ void SkypeLink::RequestMessageTimestamp(std::string_view messageId) {
 
 void SkypeLink::RequestMessageBody(std::string_view messageId) {
   QueryChatMessage(messageId, "BODY");
+}
+
+void SkypeLink::RequestMessageType(std::string_view messageId) {
+  QueryChatMessage(messageId, "TYPE");
+}
+
+void SkypeLink::RequestMessageUsers(std::string_view messageId) {
+  QueryChatMessage(messageId, "USERS");
+}
+
+void SkypeLink::SearchMissedMessages() {
+  missedMessagesSearchPending = 1;
+  Send("SEARCH MISSEDCHATMESSAGES");
+}
+
+void SkypeLink::AnswerContactRequest(std::string_view handle, bool accept) {
+  if (authorizationsAwaited.size() >= kChatCreatesAwaited)
+    authorizationsAwaited.pop_front();
+  authorizationsAwaited.emplace_back(handle);
+  Send(Join(Join("SET USER ", handle, " ISAUTHORIZED "), accept ? "TRUE" : "FALSE"));
 }
 
 void SkypeLink::OpenFileTransfer(std::string_view handle) {

@@ -30,6 +30,9 @@ enum Code : int {
   kSkypeAlive = 1010,            // PONG answering a PING sent to learn whether Skype still answers
   kOwnProfileRefused = 1011,     // Skype refused GET PROFILE; value = the property
   kOwnProfileSetRefused = 1012,  // Skype refused SET PROFILE; value = the property
+  kContactRequest = 1013,        // USER x RECEIVEDAUTHREQUEST: subject = x, value = its text
+  kContactRequestAnswered = 1014,  // the answer to ISAUTHORIZED: subject, value TRUE or FALSE
+  kContactRequestRefused = 1015,   // Skype refused SET USER x ISAUTHORIZED: subject = x
   kActiveCallsAtStart = 1101,
   kStartCallPartner = 1103,
   kStartCallDisplayName = 1104,
@@ -98,11 +101,18 @@ enum Code : int {
   kMessageBody = 1707,
   kChatMessageRefused = 1710,       // callId: the chat, value: the text Skype did not take
   kChatMessageQueryRefused = 1711,  // callId: the message whose property Skype did not give
+  kChatActivity = 1712,             // CHAT x ACTIVITY_TIMESTAMP: callId = the chat
+  kMissedMessages = 1713,           // CHATMESSAGES a, b: value = the list
+  kMissedMessagesRefused = 1714,    // Skype refused SEARCH MISSEDCHATMESSAGES
+  kMessageType = 1715,              // callId, value = the TYPE word
+  kMessageUsers = 1716,             // callId, value = the USERS (blank separated)
+  kMessageEdited = 1717,            // callId, value = who edited it (EDITED_BY)
+  kChatCreateRefused = 1718,        // Skype refused CHAT CREATE: subject = the partner asked for
   kCallStatusOther = 1900,
 };
 
 // Every code a rule can yield.
-inline constexpr std::array<int, 80> kAllCodes = {kPartnerHandleOther,
+inline constexpr std::array<int, 90> kAllCodes = {kPartnerHandleOther,
                                                   kBuddyAdded,
                                                   kBuddyRemoved,
                                                   kPong,
@@ -113,6 +123,9 @@ inline constexpr std::array<int, 80> kAllCodes = {kPartnerHandleOther,
                                                   kSkypeAlive,
                                                   kOwnProfileRefused,
                                                   kOwnProfileSetRefused,
+                                                  kContactRequest,
+                                                  kContactRequestAnswered,
+                                                  kContactRequestRefused,
                                                   kActiveCallsAtStart,
                                                   kStartCallPartner,
                                                   kStartCallDisplayName,
@@ -177,6 +190,13 @@ inline constexpr std::array<int, 80> kAllCodes = {kPartnerHandleOther,
                                                   kMessageBody,
                                                   kChatMessageRefused,
                                                   kChatMessageQueryRefused,
+                                                  kChatActivity,
+                                                  kMissedMessages,
+                                                  kMissedMessagesRefused,
+                                                  kMessageType,
+                                                  kMessageUsers,
+                                                  kMessageEdited,
+                                                  kChatCreateRefused,
                                                   kCallRefusedBySkype,
                                                   kConferenceRefusedBySkype,
                                                   kCallBusy,

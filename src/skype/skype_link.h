@@ -120,6 +120,13 @@ class SkypeLink {
   void RequestMessageSender(std::string_view messageId);
   void RequestMessageTimestamp(std::string_view messageId);
   void RequestMessageBody(std::string_view messageId);
+  void RequestMessageType(std::string_view messageId);
+  void RequestMessageUsers(std::string_view messageId);
+  // "SEARCH MISSEDCHATMESSAGES": the messages Skype holds unread, also those it never announced.
+  void SearchMissedMessages();
+  // "SET USER <handle> ISAUTHORIZED TRUE" (accept) or "... FALSE" (decline), awaited in
+  // authorizationsAwaited.
+  void AnswerContactRequest(std::string_view handle, bool accept);
   void OpenFileTransfer(std::string_view handle);
 
   // --- Connection ---
@@ -172,6 +179,15 @@ class SkypeLink {
   // that a refusal after the send is matched to its message. At most kChatMessageQueriesAwaited.
   static constexpr std::size_t kChatMessageQueriesAwaited = 16;
   std::deque<std::string> chatMessageQueries;
+  // Partners of CHAT CREATE commands not yet answered, oldest first (at most
+  // kChatCreatesAwaited): the chat Skype opens for one is its answer, a refusal gives it back.
+  static constexpr std::size_t kChatCreatesAwaited = 16;
+  std::deque<std::string> chatCreatesAwaited;
+  int missedMessagesSearchPending = 0;  // SEARCH MISSEDCHATMESSAGES sent and not answered
+  // Contact requests waiting for the user's answer: Skype name -> the request's text.
+  std::map<std::string, std::string> contactRequests;
+  // Answers to contact requests sent and not yet confirmed (Skype names, oldest first).
+  std::deque<std::string> authorizationsAwaited;
   int conferenceActive = 0;
   int conferenceLegCount = 0;
   int conferenceLegsSeen = 0;

@@ -46,7 +46,7 @@ class ChatWindowTest : public E2eTest {
   }
   void StartSkype() {
     ASSERT_TRUE(WriteFileBytes(InFolder(L"world.txt"), kWorld));
-    StartSimulator({L"--scenario", InFolder(L"world.txt")});
+    StartSimulator({L"--scenario", InFolder(L"world.txt"), L"--trace", InFolder(L"trace.txt")});
   }
   bool SimAsked(const std::string& command) {
     const std::vector<std::string> lines = ReadSimLog(SimLogPath());
@@ -73,6 +73,13 @@ class ChatWindowTest : public E2eTest {
         return true;
     }
     return false;
+  }
+  // The lines the simulator sent that hold part.
+  std::size_t SimSentCount(const std::string& part) {
+    std::size_t count = 0;
+    for (const std::string& line : ReadSimLog(InFolder(L"trace.txt")))
+      count += line.rfind("<- ", 0) == 0 && line.find(part) != std::string::npos ? 1 : 0;
+    return count;
   }
   std::string HeardSoFar() { return ::testing::PrintToString(ReadTranscript(TranscriptPath())); }
 
@@ -187,10 +194,11 @@ TEST_F(ChatWindowTest, MessagesAreAnnouncedShownAnsweredAndSaved) {
   EXPECT_TRUE(FindMessageBoxes(parlino.id).empty());
 }
 
-// A draft belongs to the chat it was typed for: the other side opening a chat while the user
-// types switches the window on show without carrying the draft over, Enter there sends nothing of
-// it, and the draft is back when its chat is shown again. A message Skype refuses comes back to
-// the input and the user hears why.
+// A draft belongs to the chat it was typed for, and a chat Skype reports on its own never takes
+// the window away from the chat on show: the other side opening a new chat adds a window, Skype
+// reporting a chat that has one (opened again in Skype) changes nothing, and Enter sends the
+// reply to the chat it was typed for. The draft is back when its chat is shown again. A message
+// Skype refuses comes back to the input and the user hears why.
 TEST_F(ChatWindowTest, ADraftStaysWithItsChatAndARefusedMessageComesBack) {
   PARLINO_E2E_REQUIRE_PARLINO();
   PARLINO_E2E_REQUIRE_SIMULATOR();
@@ -203,11 +211,17 @@ TEST_F(ChatWindowTest, ADraftStaysWithItsChatAndARefusedMessageComesBack) {
   HWND chat = OpenOnAMessageFromHanako(parlino, main);
   ASSERT_NE(chat, nullptr);
 
-  // The user is typing when Ichiro opens a chat from his side.
+  // The user is typing when Ichiro opens a chat from his side: it gets window 2, unshown.
   ASSERT_TRUE(SetControlText(Control(chat, kInput), "書きかけの返事"));
   ASSERT_TRUE(SendSimControl("open-chat ichiro.suzuki"));
-  ASSERT_TRUE(WaitUntil([&] { return WindowText(chat) == "Parlino - チャット画面2"; }))
-      << "shown: " << WindowText(chat);
+  EXPECT_TRUE(WaitUntil([&] { return Heard("チャット画面2を追加しました"); }))
+      << "heard: " << HeardSoFar();
+  EXPECT_EQ(WindowText(chat), "Parlino - チャット画面1");
+  EXPECT_EQ(ControlText(chat, kInput), "書きかけの返事");
+
+  // On window 2 the input is its own (empty); the button sends nothing of window 1's draft.
+  SendMenuCommand(chat, kChatWindowBase + 2);
+  ASSERT_TRUE(WaitUntil([&] { return WindowText(chat) == "Parlino - チャット画面2"; }));
   EXPECT_EQ(ControlText(chat, kInput), "") << "the draft moved with the window";
   PressButton(chat, kSend);
 
@@ -218,11 +232,23 @@ TEST_F(ChatWindowTest, ADraftStaysWithItsChatAndARefusedMessageComesBack) {
       << "input: " << ControlText(chat, kInput);
   EXPECT_FALSE(SimAskedPrefix("CHATMESSAGE ", "書きかけの返事"));
 
+  // Skype reports Ichiro's chat again (opened in Skype's own window): window 1 stays on show
+  // with its draft, and nothing is said.
+  const std::size_t heardBefore = ReadTranscript(TranscriptPath()).size();
+  ASSERT_TRUE(SendSimControl("open-chat ichiro.suzuki"));
+  EXPECT_TRUE(WaitUntil([&] { return SimSentCount(" STATUS DIALOG") == 2; }));
+  Sleep(500);
+  EXPECT_EQ(WindowText(chat), "Parlino - チャット画面1");
+  EXPECT_EQ(ControlText(chat, kInput), "書きかけの返事");
+  EXPECT_EQ(ReadTranscript(TranscriptPath()).size(), heardBefore) << "heard: " << HeardSoFar();
+
   // Skype refuses the message: the text comes back and the user hears it.
   ASSERT_TRUE(SendSimControl("refuse CHATMESSAGE"));
   PressButton(chat, kSend);
-  EXPECT_TRUE(WaitUntil([&] { return SimAskedPrefix("CHATMESSAGE #", " 書きかけの返事"); }))
-      << "sent: " << ::testing::PrintToString(ReadSimLog(SimLogPath()));
+  EXPECT_TRUE(WaitUntil([&] {
+    return SimAskedPrefix("CHATMESSAGE #hanako.sato/", " 書きかけの返事");
+  })) << "sent: "
+      << ::testing::PrintToString(ReadSimLog(SimLogPath()));
   EXPECT_TRUE(WaitUntil([&] {
     return HeardAround("チャット画面1のメッセージはSkypeに送信を断られました",
                        "入力した内容は戻してあります。");
@@ -230,6 +256,72 @@ TEST_F(ChatWindowTest, ADraftStaysWithItsChatAndARefusedMessageComesBack) {
       << HeardSoFar();
   EXPECT_TRUE(WaitUntil([&] { return ControlText(chat, kInput) == "書きかけの返事"; }))
       << "input: " << ControlText(chat, kInput);
+  EXPECT_TRUE(FindMessageBoxes(parlino.id).empty());
+}
+
+// Skype 5.7 and later leave out the STATUS RECEIVED of some messages (the simulator, as
+// recorded, of every third): only the chat's activity comes, and the missed messages are found
+// and announced like the others, each once.
+TEST_F(ChatWindowTest, MessagesSkypeDoesNotAnnounceAreFoundAndAnnouncedOnce) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  StartCompanion();
+  StartSkype();
+  StartedProcess parlino = StartParlino();
+  HWND main = StartAttached(parlino);
+  ASSERT_NE(main, nullptr) << "Parlino did not attach";
+
+  const std::string announced = "佐藤 花子 さんから、チャット画面1に、メッセージが送られてきました";
+  const auto times = [&] {
+    const std::vector<std::string> heard = ReadTranscript(TranscriptPath());
+    return std::count(heard.begin(), heard.end(), "SPEAK " + announced);
+  };
+  for (int n = 1; n <= 3; ++n) {
+    ASSERT_TRUE(SendSimControl("chat-message hanako.sato " + std::to_string(n) + "通目"));
+    EXPECT_TRUE(WaitUntil([&] { return times() == n; }))
+        << "message " << n << "; heard: " << HeardSoFar();
+  }
+  EXPECT_TRUE(SimAsked("SEARCH MISSEDCHATMESSAGES"));
+  EXPECT_EQ(SimSentCount(" STATUS RECEIVED"), 2u) << "Skype announced the third itself";
+  Sleep(500);
+  EXPECT_EQ(times(), 3) << "heard: " << HeardSoFar();
+
+  SendMenuCommand(main, kChatOpen);
+  HWND chat = WaitForWindow(parlino, "Parlino - チャット画面1");
+  ASSERT_NE(chat, nullptr);
+  const std::vector<std::string> rows = ListBoxRows(Control(chat, kLog));
+  ASSERT_EQ(rows.size(), 3u) << ::testing::PrintToString(rows);
+  EXPECT_NE(rows[2].find("] \r\n3通目"), std::string::npos) << rows[2];
+}
+
+// Opening a chat with a partner Skype will not chat with: the user hears why, and no window
+// appears that looks as if it were open.
+TEST_F(ChatWindowTest, ARefusedChatIsToldToTheUser) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  StartCompanion();
+  StartSkype();
+  StartedProcess parlino = StartParlino();
+  HWND main = StartAttached(parlino);
+  ASSERT_NE(main, nullptr) << "Parlino did not attach";
+  ASSERT_TRUE(SendSimControl("refuse CHAT CREATE"));
+
+  SendMenuCommand(main, kChatWithPartner);
+  HWND picker = WaitForWindow(parlino, "チャット相手の選択");
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return ListViewRows(Control(picker, kPickerList)).size() >= 2; }));
+  const std::vector<std::vector<std::string>> rows = ListViewRows(Control(picker, kPickerList));
+  const auto hanako = std::find_if(rows.begin(), rows.end(), [](const auto& row) {
+    return !row.empty() && (row[0] == "hanako.sato" || row[0] == "佐藤 花子");
+  });
+  ASSERT_NE(hanako, rows.end());
+  ASSERT_TRUE(
+      SelectListViewRow(Control(picker, kPickerList), static_cast<int>(hanako - rows.begin())));
+  PressButton(picker, kPickerSelect);
+  EXPECT_TRUE(WaitUntil([&] {
+    return Heard("佐藤 花子 さんとのチャットを開けませんでした（2 Unknown command）。");
+  })) << "heard: "
+      << HeardSoFar();
   EXPECT_TRUE(FindMessageBoxes(parlino.id).empty());
 }
 
@@ -268,8 +360,10 @@ TEST_F(ChatWindowTest, AChatCreatedWithAPartnerChosenInThePicker) {
   EXPECT_TRUE(WaitUntil([&] {
     return ListBoxRows(Control(chat, kMembers)) == std::vector<std::string>{"佐藤 花子"};
   })) << ::testing::PrintToString(ListBoxRows(Control(chat, kMembers)));
-  EXPECT_TRUE(WaitUntil([&] { return HeardAround("", "チャット画面1を追加しました"); }))
+  // The user opened it: said so, not as a message from the partner.
+  EXPECT_TRUE(WaitUntil([&] { return Heard("佐藤 花子 さんとのチャット画面1を開きました"); }))
       << "heard: " << HeardSoFar();
+  EXPECT_FALSE(HeardAround("佐藤 花子 さんからチャットメッセージがあり", "を追加しました"));
 
   ASSERT_TRUE(SetControlText(Control(chat, kInput), "初めまして"));
   PressButton(chat, kSend);

@@ -109,8 +109,16 @@ void OpenProfileViewer(const Walk& walk) {
   SendMenuCommand(list, kViewProfileCommand);
 }
 
-// The contact list under the viewer is closed with it.
-void CloseProfileViewer(const Walk& walk, HWND window) {
+// The contact requests window opens from the contact list's menu.
+void OpenContactRequests(const Walk& walk) {
+  SendMenuCommand(walk.main, kContactListCommand);
+  HWND list = walk.waitForWindow(kContactListCaption);
+  ASSERT_NE(list, nullptr) << "the contact list did not open";
+  SendMenuCommand(list, 3164);
+}
+
+// The contact list under the viewer (or the requests window) is closed with it.
+void CloseWithTheContactList(const Walk& walk, HWND window) {
   CloseWithCancel(window);
   HWND list = walk.waitForWindow(kContactListCaption);
   ASSERT_NE(list, nullptr);
@@ -149,7 +157,8 @@ const WindowToWalk kWindows[] = {
     {134, OpenSearchProgress, "Parlino - コンタクト検索中", CloseSearchProgress},
     {101, OpenFilledProfile, kProfileCaption},
     {140, MenuCommand(kContactListCommand), kContactListCaption},
-    {135, OpenProfileViewer, "Parlino - hanako.satoのプロフィール", CloseProfileViewer},
+    {135, OpenProfileViewer, "Parlino - hanako.satoのプロフィール", CloseWithTheContactList},
+    {3102, OpenContactRequests, "Parlino - コンタクト追加のリクエスト", CloseWithTheContactList},
     {3100, MenuCommand(3160), "Parlino - 読み上げ設定"},
     {3101, MenuCommand(3162), "Parlino - 読み上げ履歴"},
     {167, nullptr, "Parlino - デバッグウィンドウ"},

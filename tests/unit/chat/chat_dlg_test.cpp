@@ -219,17 +219,18 @@ TEST_F(ChatDlgTest, ATwentyFirstChatIsKeptAndAnnouncedOnceWithoutAnyBox) {
   EXPECT_EQ(window.Caption(), "Parlino - チャット画面1");
 }
 
+// The user chose a partner: the chat Skype opens in answer is shown at once, and said to be the
+// one the user opened, not one the partner began.
 TEST_F(ChatDlgTest, AChatWithAChosenPartnerIsCreatedAndShownWhenSkypeOpensIt) {
   Message("#alice/$taro;0", "alice", "前から");
   Spoken();
   // Skype answers the create command from inside the send, as it does.
   fake.transport.onSend = [this](const FakeSkypeTransport::Sent&) {
-    dlg.AddChatWindow("#taro/$bob;9f", "", true, true);
+    dlg.ChatDialogReported("#taro/$bob;9f", "bob");
   };
   FakeDialogSurface& window = Open("bob");
   EXPECT_EQ(Sent(), Texts{"CHAT CREATE bob"});
-  EXPECT_EQ(Spoken(),
-            Texts{"Bob Smith さんからチャットメッセージがあり、チャット画面2を追加しました"});
+  EXPECT_EQ(Spoken(), Texts{"Bob Smith さんとのチャット画面2を開きました"});
   EXPECT_EQ(window.Caption(), "Parlino - チャット画面2");
   EXPECT_EQ(dlg.CurrentChat(), "#taro/$bob;9f");
   EXPECT_EQ(Rows(kMembers), Texts{"Bob Smith"});
@@ -238,14 +239,147 @@ TEST_F(ChatDlgTest, AChatWithAChosenPartnerIsCreatedAndShownWhenSkypeOpensIt) {
   EXPECT_EQ(dlg.pendingPartner, "");
   fake.transport.onSend = nullptr;
 
-  // The chosen partner is used once: a chat Skype opens later gets no such member.
-  dlg.AddChatWindow("#eve/$taro;3", "", true, false);
+  // A chat Skype opens on its own gets a window, but the one on show stays.
+  dlg.ChatDialogReported("#eve/$taro;3", "");
   EXPECT_EQ(Spoken(), Texts{"チャット画面3を追加しました"});
   EXPECT_TRUE(dlg.Sessions().FindRecord("#eve/$taro;3")->chatMembers.empty());
   EXPECT_EQ(window.Caption(), "Parlino - チャット画面2");
-  // A chat that has a window is shown.
-  dlg.AddChatWindow("#ALICE/$taro;0", "", true, true);
+  // The user asking again for a chat that has a window shows it.
+  dlg.ChatDialogReported("#ALICE/$taro;0", "alice");
   EXPECT_EQ(window.Caption(), "Parlino - チャット画面1");
+  EXPECT_TRUE(Spoken().empty());
+}
+
+// Skype's own notice of a chat that has a window (the chat opened again in Skype) leaves the
+// chat on show and the reply being typed for it where they are.
+TEST_F(ChatDlgTest, SkypesNoticeOfAChatWithAWindowDoesNotBringItOnShow) {
+  Message("#bob/$taro;1", "bob", "一");
+  Message("#carol/$taro;2", "carol", "二");
+  FakeDialogSurface& window = Open();
+  dlg.OnCommand(kWindowItem1 + 1, true);
+  window.SetText(kInput, "carol への返事");
+  Spoken();
+  dlg.ChatDialogReported("#bob/$taro;1", "");
+  EXPECT_EQ(window.Caption(), "Parlino - チャット画面2");
+  EXPECT_EQ(dlg.CurrentChat(), "#carol/$taro;2");
+  EXPECT_EQ(window.Text(kInput), "carol への返事");
+  EXPECT_TRUE(Spoken().empty());
+  EXPECT_TRUE(Key(kEnter));
+  EXPECT_EQ(Sent(), Texts{"CHATMESSAGE #carol/$taro;2 carol への返事"});
+}
+
+TEST_F(ChatDlgTest, ARefusedCreateIsToldAndNothingIsShown) {
+  FakeDialogSurface& window = Open("佐藤 花子");
+  EXPECT_EQ(Sent(), Texts{"CHAT CREATE 佐藤 花子"});
+  dlg.ChatCreateRefused("佐藤 花子", "508 CHAT: CREATE: opening a dialog to the given user failed");
+  EXPECT_EQ(Spoken(),
+            Texts{"佐藤 花子 さんとのチャットを開けませんでした（508 CHAT: CREATE: opening "
+                  "a dialog to the given user failed）。"});
+  EXPECT_EQ(dlg.WindowCount(), 0);
+  EXPECT_FALSE(window.IsEnabled(kInput));
+  EXPECT_EQ(dlg.pendingPartner, "");
+  CloseWindow();
+
+  // With chats there, the window opened for the refused one shows the first.
+  Message("#bob/$taro;1", "bob", "やあ");
+  FakeDialogSurface& again = Open("佐藤 花子");
+  EXPECT_EQ(dlg.CurrentChat(), "");
+  dlg.ChatCreateRefused("佐藤 花子", "");
+  EXPECT_EQ(again.Caption(), "Parlino - チャット画面1");
+  EXPECT_EQ(dlg.CurrentChat(), "#bob/$taro;1");
+}
+
+// What a message is decides how it is logged and said: a topic, members coming and going and
+// an emote are told as what they are; Skype's bookkeeping is not shown at all.
+TEST_F(ChatDlgTest, ChatEventsAreLoggedAndSpokenAsWhatTheyAre) {
+  link.friends["carol"].fullName = "Carol";
+  const auto event = [&](const std::string& sender, ChatMessageType type, const std::string& body,
+                         std::vector<std::string> users = {}) {
+    ChatMessage m{"#bob/$taro;1", sender, kToday, body};
+    m.type = type;
+    m.users = std::move(users);
+    dlg.ChatMessageArrived(m, fake.dialogs.WindowExists(dlg));
+  };
+  Message("#bob/$taro;1", "bob", "はじめ");
+  Message("#other;9", "dave", "別");
+  FakeDialogSurface& window = Open();
+  Spoken();
+  // Each told as it comes (a burst would be summarised by window).
+  Texts spoken;
+  const auto told = [&] {
+    const Texts now = Spoken();
+    spoken.insert(spoken.end(), now.begin(), now.end());
+  };
+  event("bob", ChatMessageType::kSetTopic, "来週の予定");
+  told();
+  event("bob", ChatMessageType::kAddedMembers, "", {"carol", "taro"});
+  told();
+  event("bob", ChatMessageType::kEmoted, "手を振る");
+  told();
+  event("carol", ChatMessageType::kLeft, "");
+  told();
+  event("bob", ChatMessageType::kSawMembers, "");
+  told();
+  event("bob", ChatMessageType::kSaid, "");
+  told();
+  EXPECT_EQ(spoken,
+            (Texts{"[お知らせ:10:05:07] \r\nBob Smith さんがトピックを「来週の予定」に変更しました",
+                   "[お知らせ:10:05:07] \r\nBob Smith さんがCarol さん、自分を追加しました",
+                   "[Bob Smithの動作:10:05:07] \r\n手を振る",
+                   "[お知らせ:10:05:07] \r\nCarol さんが退出しました"}));
+  EXPECT_EQ(Rows(kLog).size(), 5u);
+  EXPECT_EQ(Rows(kMembers), Texts{"Bob Smith"}) << "carol came and went; the user is no member";
+  for (const std::string& row : Rows(kLog))
+    EXPECT_FALSE(row.ends_with("] \r\n")) << "an entry with an empty body: " << row;
+
+  // In a chat not on show, an event is told with its window.
+  ChatMessage topic{"#other;9", "dave", kToday, ""};
+  topic.type = ChatMessageType::kSetTopic;
+  dlg.ChatMessageArrived(topic, true);
+  EXPECT_EQ(Spoken(), Texts{"チャット画面2で、dave さんがトピックを消しました"});
+  EXPECT_EQ(window.Caption(), "Parlino - チャット画面1");
+}
+
+// The user's own message sent from another device is the user's: never announced as come from
+// someone, nor making the user a member or a chat's partner.
+TEST_F(ChatDlgTest, TheUsersOwnMessageFromAnotherDeviceIsAnnouncedAsTheirs) {
+  Message("#bob/$taro;1", "bob", "一");
+  Message("#bob/$taro;1", "taro", "自分から");
+  Message("#carol/$taro;2", "taro", "新しいチャットへ");
+  EXPECT_EQ(Spoken(), (Texts{"Bob Smith さんから、チャット画面1に、メッセージが送られてきました",
+                             "チャット画面1に、自分のメッセージが記録されました",
+                             "チャット画面2に、自分のメッセージが記録されました"}));
+  EXPECT_TRUE(dlg.Sessions().FindRecord("#carol/$taro;2")->chatMembers.empty());
+  FakeDialogSurface& window = Open();
+  Spoken();
+  Message("#carol/$taro;2", "taro", "まだ");
+  EXPECT_EQ(Spoken(), Texts{"チャット画面2に、自分のメッセージが記録されました"});
+  EXPECT_EQ(window.Caption(), "Parlino - チャット画面1");
+}
+
+// An edit replaces the old text in the log (the header says it was edited) and is told; a
+// second notice of the same text says nothing more; an emptied message was removed.
+TEST_F(ChatDlgTest, AnEditedMessageReplacesItsTextAndIsToldAsEdited) {
+  ChatMessage first{"#bob/$taro;1", "bob", kToday, "明日は10時"};
+  first.id = "4711";
+  dlg.ChatMessageArrived(first, false);
+  ChatMessage other{"#carol/$taro;2", "carol", kToday, "やあ"};
+  other.id = "4712";
+  dlg.ChatMessageArrived(other, false);
+  FakeDialogSurface& window = Open();
+  window.ListBoxSelect(kLog, 0);
+  Spoken();
+  dlg.ChatMessageEdited("4711", "明日は11時", "bob", true);
+  EXPECT_EQ(Rows(kLog), Texts{"[Bob Smithの発言:10:05:07（編集済み）] 明日は11時"});
+  EXPECT_EQ(window.ListBoxSelection(kLog), 0);
+  EXPECT_EQ(Spoken(), Texts{"Bob Smith さんがメッセージを編集しました。明日は11時"});
+  dlg.ChatMessageEdited("4711", "明日は11時", "bob", true);
+  EXPECT_TRUE(Spoken().empty());
+  dlg.ChatMessageEdited("4712", "", "carol", true);
+  EXPECT_EQ(Spoken(), Texts{"carol さんが、チャット画面2のメッセージを編集しました"});
+  EXPECT_EQ(dlg.Sessions().FindRecord("#carol/$taro;2")->entries[0].message,
+            "（このメッセージは削除されました）");
+  dlg.ChatMessageEdited("9999", "知らない", "bob", true);
   EXPECT_TRUE(Spoken().empty());
 }
 

@@ -15,7 +15,7 @@ constexpr std::initializer_list<int> kPresenceItems = {32795, 32796, 32798, 3279
 constexpr std::initializer_list<int> kSkypeItems = {32771, 32903, 32817, 32919,
                                                     32911, 32780, 32804, 32861};
 const Names kStartupQueries = {"GET CURRENTUSERHANDLE", "GET USERSTATUS", "SEARCH FRIENDS",
-                               "SEARCH ACTIVECALLS"};
+                               "SEARCH ACTIVECALLS", "SEARCH MISSEDCHATMESSAGES"};
 
 TEST_F(MainDlgTest, AttachShowsTheOwnNameAndPresence) {
   ASSERT_TRUE(Start());
@@ -317,13 +317,14 @@ TEST_F(MainDlgTest, ChatMessageIsHandedOnOnlyWhenComplete) {
       {"MESSAGE 501 CHATNAME #bob/$taro;1a2b", {"GET CHATMESSAGE 501 FROM_HANDLE"}},
       {"MESSAGE 501 FROM_HANDLE bob", {"GET CHATMESSAGE 501 TIMESTAMP"}},
       {"MESSAGE 501 TIMESTAMP 1700000000", {"GET CHATMESSAGE 501 BODY"}},
+      {"MESSAGE 501 BODY こんにちは、元気？", {"GET CHATMESSAGE 501 TYPE"}},
   };
   for (const auto& [text, commands] : steps) {
     Skype(text);
     EXPECT_EQ(Sent(), commands) << text;
     EXPECT_TRUE(factory.TakeCalls().empty()) << text;
   }
-  Skype("MESSAGE 501 BODY こんにちは、元気？");
+  Skype("MESSAGE 501 TYPE SAID");
   EXPECT_EQ(factory.TakeCalls(),
             Names{"chat.ChatMessageArrived(#bob/$taro;1a2b,bob,1700000000,こんにちは、元気？,0)"});
   EXPECT_FALSE(surface.IsMenuItemEnabled(32918));  // the chat component holds no window yet
@@ -334,7 +335,7 @@ TEST_F(MainDlgTest, ChatMessageIsHandedOnOnlyWhenComplete) {
   factory.chat->windows = 1;
   Skype({"MESSAGE 502 STATUS SENT", "MESSAGE 502 CHATNAME #bob/$taro;1a2b",
          "MESSAGE 502 FROM_HANDLE taro", "MESSAGE 502 TIMESTAMP 1700000060",
-         "MESSAGE 502 BODY はい"});
+         "MESSAGE 502 BODY はい", "MESSAGE 502 TYPE SAID"});
   EXPECT_EQ(factory.TakeCalls(),
             Names{"chat.ChatMessageArrived(#bob/$taro;1a2b,taro,1700000060,はい,1)"});
   EXPECT_TRUE(surface.IsMenuItemEnabled(32918));
@@ -353,7 +354,8 @@ TEST_F(MainDlgTest, ChatMessageChainsInFlightAreForgottenAtALogout) {
 
   Attach();
   Skype({"MESSAGE 903 STATUS RECEIVED", "MESSAGE 903 CHATNAME #bob/$taro;1",
-         "MESSAGE 903 FROM_HANDLE bob", "MESSAGE 903 TIMESTAMP 1700000000", "MESSAGE 903 BODY ok"});
+         "MESSAGE 903 FROM_HANDLE bob", "MESSAGE 903 TIMESTAMP 1700000000", "MESSAGE 903 BODY ok",
+         "MESSAGE 903 TYPE SAID"});
   EXPECT_EQ(factory.TakeCalls(),
             Names{"chat.ChatMessageArrived(#bob/$taro;1,bob,1700000000,ok,0)"});
   EXPECT_TRUE(dlg.chatMessages.empty());
@@ -372,7 +374,8 @@ TEST_F(MainDlgTest, ARefusedMessagePropertyEndsItsChain) {
   ASSERT_EQ(dlg.chatMessages.size(), 2u);
   Skype("ERROR 15 Unknown message");  // the answer to 603's chat name
   EXPECT_EQ(dlg.chatMessages.count("603"), 0u);
-  Skype({"MESSAGE 602 FROM_HANDLE bob", "MESSAGE 602 TIMESTAMP 1700000000", "MESSAGE 602 BODY ok"});
+  Skype({"MESSAGE 602 FROM_HANDLE bob", "MESSAGE 602 TIMESTAMP 1700000000", "MESSAGE 602 BODY ok",
+         "MESSAGE 602 TYPE SAID"});
   EXPECT_EQ(factory.TakeCalls(),
             Names{"chat.ChatMessageArrived(#bob/$taro;1,bob,1700000000,ok,0)"});
   EXPECT_TRUE(dlg.chatMessages.empty());
@@ -389,13 +392,14 @@ TEST_F(MainDlgTest, ChatMessageChainsWithoutChatOrSenderAreDroppedAndEveryChainI
 
   // A chain whose chat name and sender came back empty is not passed on.
   Skype({"MESSAGE 801 STATUS RECEIVED", "MESSAGE 801 CHATNAME ", "MESSAGE 801 FROM_HANDLE ",
-         "MESSAGE 801 TIMESTAMP 1700000000", "MESSAGE 801 BODY text"});
+         "MESSAGE 801 TIMESTAMP 1700000000", "MESSAGE 801 BODY text", "MESSAGE 801 TYPE SAID"});
   EXPECT_TRUE(factory.TakeCalls().empty());
   EXPECT_TRUE(dlg.chatMessages.empty());
 
   // A complete chain is passed on once; a later edit of the same message is not.
   Skype({"MESSAGE 802 STATUS RECEIVED", "MESSAGE 802 CHATNAME #bob/$taro;1",
-         "MESSAGE 802 FROM_HANDLE bob", "MESSAGE 802 TIMESTAMP garbage", "MESSAGE 802 BODY one"});
+         "MESSAGE 802 FROM_HANDLE bob", "MESSAGE 802 TIMESTAMP garbage", "MESSAGE 802 BODY one",
+         "MESSAGE 802 TYPE SAID"});
   EXPECT_EQ(factory.TakeCalls(), Names{"chat.ChatMessageArrived(#bob/$taro;1,bob,0,one,0)"});
   EXPECT_TRUE(dlg.chatMessages.empty());
   Skype("MESSAGE 802 BODY one, edited");
@@ -409,7 +413,7 @@ TEST_F(MainDlgTest, ChatDialogNoticeAddsAWindowOnlyWhileTheChatWindowIsShown) {
   Open(*factory.chat);
   factory.log.clear();
   Skype("CHAT #taro/$bob;9f STATUS DIALOG");
-  EXPECT_EQ(factory.TakeCalls(), Names{"chat.AddChatWindow(#taro/$bob;9f,,1,1)"});
+  EXPECT_EQ(factory.TakeCalls(), Names{"chat.ChatDialogReported(#taro/$bob;9f,)"});
 }
 
 TEST_F(MainDlgTest, DebugModeIsOffUnlessTheSettingsFileTurnsItOn) {

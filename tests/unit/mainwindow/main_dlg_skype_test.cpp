@@ -12,7 +12,8 @@
 namespace parlino::testing {
 namespace {
 
-TEST_F(MainDlgTest, AttachSendsTheFourStartupQueriesToSkype) {
+// With the missed chat messages: Skype leaves some messages unannounced.
+TEST_F(MainDlgTest, AttachSendsTheStartupQueriesToSkype) {
   ASSERT_TRUE(Start());
   std::intptr_t result = 0;
   ASSERT_TRUE(dlg.OnAppMessage(FakeSkypeTransport::kAttachMessage, kSkypeWindow, 0, result));
@@ -20,7 +21,7 @@ TEST_F(MainDlgTest, AttachSendsTheFourStartupQueriesToSkype) {
   EXPECT_EQ(dlg.connected, 1);
   EXPECT_EQ(fake.transport.Commands(),
             (std::vector<std::string>{"GET CURRENTUSERHANDLE", "GET USERSTATUS", "SEARCH FRIENDS",
-                                      "SEARCH ACTIVECALLS"}));
+                                      "SEARCH ACTIVECALLS", "SEARCH MISSEDCHATMESSAGES"}));
   for (const auto& sent : fake.transport.sent) {
     EXPECT_EQ(sent.target, kSkypeWindow);
     EXPECT_EQ(sent.owner, kMainWindow);
@@ -238,6 +239,7 @@ TEST_F(MainDlgTest, TextsNestedTooDeepWaitAndAreHandledInOrder) {
       const std::map<std::string, std::string> values = {{"CHATNAME", "#bob/$taro;1"},
                                                          {"FROM_HANDLE", "bob"},
                                                          {"TIMESTAMP", "1700000000"},
+                                                         {"TYPE", "SAID"},
                                                          {"BODY", "text " + id}};
       backlog.push_back("MESSAGE " + id + " " + property + " " + values.at(property));
     }

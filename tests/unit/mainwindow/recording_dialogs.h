@@ -59,6 +59,7 @@ class RecordingContactList : public CContactListDlg {
   void EnableSkypeFunctions(bool on) override { Note(on ? "Enable(1)" : "Enable(0)"); }
   void ReloadContacts() override { Note("ReloadContacts"); }
   void Refill() override { Note("Refill"); }
+  void ContactRequestsChanged() override { Note("ContactRequestsChanged"); }
 };
 
 class RecordingProfile : public CProfileDlg {
@@ -122,9 +123,27 @@ class RecordingConferenceStatus : public CConferenceStatusDlg {
 class RecordingChat : public CChatDlg {
  public:
   PARLINO_RECORDER_LIFETIME(RecordingChat, CChatDlg, "chat")
+  // A message of another type than said ends with its type's number and the users it names.
   void ChatMessageArrived(const ChatMessage& m, bool windowOpen) override {
+    std::string kind;
+    if (m.type != ChatMessageType::kSaid) {
+      kind = ",type " + std::to_string(static_cast<int>(m.type));
+      for (const std::string& user : m.users)
+        kind += " " + user;
+    }
     Note("ChatMessageArrived(" + m.chatName + "," + m.sender + "," + std::to_string(m.timestamp) +
-         "," + m.body + "," + (windowOpen ? "1" : "0") + ")");
+         "," + m.body + "," + (windowOpen ? "1" : "0") + kind + ")");
+  }
+  void ChatMessageEdited(std::string_view id, std::string_view body, std::string_view editor,
+                         bool windowOpen) override {
+    Note("ChatMessageEdited(" + std::string(id) + "," + std::string(body) + "," +
+         std::string(editor) + "," + (windowOpen ? "1" : "0") + ")");
+  }
+  void ChatDialogReported(std::string_view chatName, std::string_view partnerAsked) override {
+    Note("ChatDialogReported(" + std::string(chatName) + "," + std::string(partnerAsked) + ")");
+  }
+  void ChatCreateRefused(std::string_view partner, std::string_view reason) override {
+    Note("ChatCreateRefused(" + std::string(partner) + "," + std::string(reason) + ")");
   }
   void AddChatWindow(std::string_view chatName, std::string_view partner, bool announce,
                      bool switchTo) override {

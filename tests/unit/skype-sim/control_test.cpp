@@ -58,7 +58,9 @@ TEST(SkypeSimScript, TimesCountFromTheFirstAttach) {
   EXPECT_EQ(sim.NextDueMs(), 13000);
   EXPECT_TRUE(Texts(sim.Tick(12999)).empty());
   EXPECT_EQ(Texts(sim.Tick(13000)), (std::vector<std::string>{"CALL 101 STATUS RINGING"}));
-  EXPECT_EQ(Texts(sim.Tick(14000)), (std::vector<std::string>{"MESSAGE 102 STATUS RECEIVED"}));
+  const std::vector<std::string> message = Texts(sim.Tick(14000));
+  ASSERT_EQ(message.size(), 2u);
+  EXPECT_EQ(message[1], "MESSAGE 102 STATUS RECEIVED");
   sim.OnDiscover(20000);  // a later attach does not run the script again
   EXPECT_EQ(Texts(sim.Tick(43000)), (std::vector<std::string>{"CALL 101 STATUS MISSED"}));
 }
@@ -102,7 +104,9 @@ TEST_F(SkypeSimControl, AcceptsFactsAndDelayedActions) {
   EXPECT_EQ(Reply("SEARCH FRIENDS"), "USERS echo123, alice, bob, zed");
   EXPECT_EQ(Control("at 2 chat-message zed hi", 1000), "");
   EXPECT_TRUE(controlTexts_.empty());
-  EXPECT_EQ(Tick(3000), (std::vector<std::string>{"MESSAGE 101 STATUS RECEIVED"}));
+  const std::vector<std::string> message = Tick(3000);
+  ASSERT_EQ(message.size(), 2u);
+  EXPECT_EQ(message[1], "MESSAGE 101 STATUS RECEIVED");
 }
 
 TEST_F(SkypeSimControl, RefusesWhatItCannotDo) {

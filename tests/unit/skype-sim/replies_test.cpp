@@ -118,6 +118,30 @@ TEST_F(SkypeSimReplies, AContactRequestIsAcceptedWhenTheScenarioSays) {
   EXPECT_EQ(Reply("GET USER carol BUDDYSTATUS"), "USER carol BUDDYSTATUS 3");
 }
 
+// Another user asks to become a contact; the answer goes as recorded: accepted, the request is
+// emptied and the asker becomes a contact; declined, only ISAUTHORIZED FALSE.
+TEST_F(SkypeSimReplies, ContactRequestsOfOthersAreAnsweredAsRecorded) {
+  EXPECT_EQ(Control("auth-request carol はじめまして、追加してください"), "");
+  EXPECT_EQ(controlTexts_, std::vector<std::string>{
+                               "USER carol RECEIVEDAUTHREQUEST はじめまして、追加してください"});
+  EXPECT_EQ(Reply("GET USER carol RECEIVEDAUTHREQUEST"),
+            "USER carol RECEIVEDAUTHREQUEST はじめまして、追加してください");
+  EXPECT_EQ(
+      Send("SET USER carol ISAUTHORIZED TRUE"),
+      (std::vector<std::string>{"USER carol ISAUTHORIZED TRUE", "USER carol RECEIVEDAUTHREQUEST ",
+                                "USER carol BUDDYSTATUS 3", "USER carol ONLINESTATUS OFFLINE"}));
+  EXPECT_EQ(Reply("SEARCH FRIENDS"), "USERS echo123, alice, bob, carol");
+
+  Control("user dora ONLINE Dora");
+  Control("auth-request dora hi");
+  EXPECT_EQ(Send("SET USER dora ISAUTHORIZED FALSE"),
+            std::vector<std::string>{"USER dora ISAUTHORIZED FALSE"});
+  EXPECT_EQ(Reply("GET USER dora RECEIVEDAUTHREQUEST"), "USER dora RECEIVEDAUTHREQUEST ");
+  EXPECT_EQ(Reply("SET USER dora ISAUTHORIZED MAYBE"),
+            "ERROR 518 Invalid status given for ISAUTHORIZED");
+  EXPECT_EQ(Control("auth-request taro hi"), "the own user asks nobody");
+}
+
 TEST_F(SkypeSimReplies, ARemovedContactLeavesTheListAndItsPresenceIsNoLongerReported) {
   EXPECT_EQ(Reply("SET USER bob BUDDYSTATUS 1"), "USER bob BUDDYSTATUS 1");
   EXPECT_EQ(Reply("SEARCH FRIENDS"), "USERS echo123, alice");

@@ -7,9 +7,9 @@
 namespace parlino::testing {
 namespace {
 
-TEST(ReplyChain, HoldsEachOfTheThirtyThreeRulesOnceInOrder) {
+TEST(ReplyChain, HoldsEachRuleOnceInOrder) {
   const auto chain = ReplyRuleChain();
-  ASSERT_EQ(chain.size(), 33u);
+  ASSERT_EQ(chain.size(), 37u);
   std::set<ReplyRuleFn> functions;
   std::set<std::string_view> names;
   for (std::size_t i = 0; i < chain.size(); ++i) {
@@ -27,7 +27,7 @@ TEST(ReplyChain, HoldsEachOfTheThirtyThreeRulesOnceInOrder) {
 TEST(ReplyChain, EveryEventCodeAndEveryRuleIsReached) {
   using namespace skype_event;
   const std::set<int> allCodes(kAllCodes.begin(), kAllCodes.end());
-  ASSERT_EQ(allCodes.size(), 80u);
+  ASSERT_EQ(allCodes.size(), 90u);
 
   std::set<int> codes;
   std::set<int> rules;
@@ -43,12 +43,14 @@ TEST(ReplyChain, EveryEventCodeAndEveryRuleIsReached) {
   // Codes that only refusal rules yield; their tests feed the refusals through the link.
   const std::set<int> refusalCodes = {kChatMessageRefused,
                                       kChatMessageQueryRefused,  // rules_chat_test
-                                      kCallRefusedBySkype, kConferenceRefusedBySkype};
+                                      kChatCreateRefused,       kMissedMessagesRefused,
+                                      kContactRequestRefused,  // contact_requests_test
+                                      kCallRefusedBySkype,      kConferenceRefusedBySkype};
   for (int code : allCodes)
     EXPECT_TRUE(codes.count(code) || refusalCodes.count(code)) << "no case yields " << code;
   for (int code : codes)
     EXPECT_TRUE(allCodes.count(code)) << "unnamed code " << code;
-  for (int rule = 1; rule <= 33; ++rule)
+  for (int rule = 1; rule <= static_cast<int>(ReplyRuleChain().size()); ++rule)
     EXPECT_TRUE(rules.count(rule)) << "rule " << rule;
 }
 

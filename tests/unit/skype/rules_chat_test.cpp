@@ -1,4 +1,5 @@
 // Chat window and chat message notices, and Skype's refusal of a chat message.
+#include <deque>
 #include <map>
 
 #include "rule_case.h"
@@ -29,7 +30,37 @@ const std::vector<RuleCase>& ChatRuleCases() {
       {"empty body", nullptr, "MESSAGE 4711 BODY ", Ev(kMessageBody, "", "4711"), 32, nullptr},
       {"a body that quotes a status is a body", nullptr, "MESSAGE 4711 BODY see STATUS RECEIVED",
        Ev(kMessageBody, "", "4711", "see STATUS RECEIVED"), 32, nullptr},
-      {"unknown property", nullptr, "MESSAGE 4711 EDITED_BY suzuki", Ev(0), 0, nullptr},
+      {"type", nullptr, "MESSAGE 4711 TYPE SETTOPIC", Ev(kMessageType, "", "4711", "SETTOPIC"), 32,
+       nullptr},
+      {"users", nullptr, "MESSAGE 4711 USERS carol dave",
+       Ev(kMessageUsers, "", "4711", "carol dave"), 32, nullptr},
+      {"an edit names its editor", nullptr, "MESSAGE 4711 EDITED_BY suzuki",
+       Ev(kMessageEdited, "", "4711", "suzuki"), 32, nullptr},
+      {"unknown property", nullptr, "MESSAGE 4711 EDITED_TIMESTAMP 1340851521", Ev(0), 0, nullptr},
+      // Skype's own chat notice names nobody; the answer to CHAT CREATE names the partner asked
+      // for, and ends its wait.
+      {"the answer to a create",
+       [](SkypeLink& l) {
+         l.chatCreatesAwaited = {"carol", "suzuki"};
+       },
+       "CHAT #yamada/$suzuki;1a2b STATUS DIALOG", Ev(kChatDialog, "suzuki", "#yamada/$suzuki;1a2b"),
+       29,
+       [](const SkypeLink& l) {
+         EXPECT_EQ(l.chatCreatesAwaited, std::deque<std::string>{"carol"});
+       }},
+      {"a chat nobody asked for", [](SkypeLink& l) { l.chatCreatesAwaited = {"carol"}; },
+       "CHAT #yamada/$suzuki;1a2b STATUS DIALOG", Ev(kChatDialog, "", "#yamada/$suzuki;1a2b"), 29,
+       [](const SkypeLink& l) { EXPECT_EQ(l.chatCreatesAwaited.size(), 1u); }},
+      {"chat activity", nullptr, "CHAT #yamada/$suzuki;1a2b ACTIVITY_TIMESTAMP 1364652882",
+       Ev(kChatActivity, "", "#yamada/$suzuki;1a2b"), 34, nullptr},
+      {"a topic that quotes activity is a topic", nullptr,
+       "CHAT #a/$b;1 TOPIC ACTIVITY_TIMESTAMP 1", Ev(0), 0, nullptr},
+      {"missed messages", [](SkypeLink& l) { l.missedMessagesSearchPending = 1; },
+       "CHATMESSAGES 295177, 295180", Ev(kMissedMessages, "", "", "295177, 295180"), 35,
+       [](const SkypeLink& l) { EXPECT_EQ(l.missedMessagesSearchPending, 0); }},
+      {"no missed messages", [](SkypeLink& l) { l.missedMessagesSearchPending = 1; },
+       "CHATMESSAGES ", Ev(kMissedMessages), 35, nullptr},
+      {"a list nobody asked for", nullptr, "CHATMESSAGES 1, 2", Ev(0), 0, nullptr},
   };
   return cases;
 }
@@ -108,6 +139,35 @@ TEST_F(ChatMessageRefusedTest, ARefusedMessageQueryNamesItsMessage) {
     link.RequestMessageBody(std::to_string(i));
   EXPECT_EQ(link.chatMessageQueries.size(), SkypeLink::kChatMessageQueriesAwaited);
   EXPECT_EQ(link.chatMessageQueries.back(), "39");
+}
+
+// Skype says no to CHAT CREATE (a full name for a Skype name) and to the missed-message search
+// (an older Skype): inside the send, or later by the codes and words Skype uses.
+TEST_F(ChatMessageRefusedTest, RefusedCreatesAndSearchesAreTold) {
+  using namespace skype_event;
+  replies["CHAT CREATE 佐藤 花子"] =
+      "ERROR 508 CHAT: CREATE: opening a dialog to the given user failed";
+  link.CreateChat("佐藤 花子");
+  EXPECT_EQ(decoded.back(), Ev(kChatCreateRefused, "佐藤 花子"));
+  EXPECT_TRUE(link.chatCreatesAwaited.empty());
+  replies.clear();
+  link.CreateChat("bob");
+  link.CreateChat("carol");
+  EXPECT_EQ(Receive("CHAT #taro/$bob;1 STATUS DIALOG"), Ev(kChatDialog, "bob", "#taro/$bob;1"));
+  EXPECT_EQ(Receive("ERROR 507 CHAT: CREATE: invalid/missing user handle(s) as argument"),
+            Ev(kChatCreateRefused, "carol"));
+  EXPECT_EQ(Receive("ERROR 508 CHAT: CREATE failed"), Ev(0)) << "nothing awaited";
+
+  replies["SEARCH MISSEDCHATMESSAGES"] = "ERROR 3 Search: unknown WHAT";
+  link.SearchMissedMessages();
+  EXPECT_EQ(decoded.back(), Ev(kMissedMessagesRefused));
+  EXPECT_EQ(link.missedMessagesSearchPending, 0);
+  replies.clear();
+  link.SearchMissedMessages();
+  link.SearchUsers("sato");
+  EXPECT_EQ(Receive("ERROR 3 Search: unknown WHAT"), Ev(0)) << "a user search is out too";
+  link.userSearchPending = 0;
+  EXPECT_EQ(Receive("ERROR 3 Search: unknown WHAT"), Ev(kMissedMessagesRefused));
 }
 
 }  // namespace

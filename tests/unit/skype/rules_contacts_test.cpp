@@ -28,6 +28,28 @@ const std::vector<RuleCase>& ContactRuleCases() {
     l.friends["ali"].fullName = "Ali";
   };
   static const std::vector<RuleCase> cases = {
+      // Contact requests: a request is kept with its text; the empty text Skype sends after the
+      // answer removes it; the answer to the user's ISAUTHORIZED is told once, a pushed one not.
+      {"contact request", nullptr, "USER hanako RECEIVEDAUTHREQUEST Please allow me  to see",
+       Ev(kContactRequest, "hanako", "", "Please allow me  to see"), 36,
+       [](const SkypeLink& l) {
+         EXPECT_EQ(l.contactRequests.at("hanako"), "Please allow me  to see");
+       }},
+      {"request answered elsewhere", [](SkypeLink& l) { l.contactRequests["hanako"] = "hi"; },
+       "USER hanako RECEIVEDAUTHREQUEST ", Ev(kContactRequest, "hanako"), 36,
+       [](const SkypeLink& l) { EXPECT_TRUE(l.contactRequests.empty()); }},
+      {"empty request for nobody", nullptr, "USER hanako RECEIVEDAUTHREQUEST ", Ev(0), 0, nullptr},
+      {"answer confirmed",
+       [](SkypeLink& l) {
+         l.contactRequests["hanako"] = "hi";
+         l.authorizationsAwaited = {"hanako"};
+       },
+       "USER hanako ISAUTHORIZED FALSE", Ev(kContactRequestAnswered, "hanako", "", "FALSE"), 37,
+       [](const SkypeLink& l) {
+         EXPECT_TRUE(l.contactRequests.empty());
+         EXPECT_TRUE(l.authorizationsAwaited.empty());
+       }},
+      {"authorisation pushed unasked", nullptr, "USER bob ISAUTHORIZED TRUE", Ev(0), 0, nullptr},
       {"friend list trimmed in order", friendSearch, "USERS alice, bob ,carol",
        Ev(kFriendList, "", "", "alice, bob ,carol"), 12,
        [](const SkypeLink& l) {

@@ -112,6 +112,8 @@ class TranscriptReplay : public SkypeLinkTest {
       return link.SearchFriends(), true;
     if (command == "PING")
       return link.Ping(), true;
+    if (command == "SEARCH MISSEDCHATMESSAGES")
+      return link.SearchMissedMessages(), true;
     if (w.size() < 2)
       return false;
     if (w[0] == "SET" && w[1] == "USERSTATUS")
@@ -158,6 +160,8 @@ class TranscriptReplay : public SkypeLinkTest {
       return false;
     }
     if (w[0] == "SET" && w[1] == "USER" && w.size() == 5) {
+      if (property == "ISAUTHORIZED")
+        return link.AnswerContactRequest(id, w[4] == "TRUE"), true;
       if (w[4] == "2")
         return link.AddContact(id), true;
       if (w[4] == "1")
@@ -209,6 +213,10 @@ class TranscriptReplay : public SkypeLinkTest {
         return link.RequestMessageTimestamp(id), true;
       if (property == "BODY")
         return link.RequestMessageBody(id), true;
+      if (property == "TYPE")
+        return link.RequestMessageType(id), true;
+      if (property == "USERS")
+        return link.RequestMessageUsers(id), true;
     }
     return false;
   }
@@ -240,8 +248,9 @@ class TranscriptReplay : public SkypeLinkTest {
   // A check is "NAME EXPECTED" with NAME one of userStatus, currentUserHandle, attached,
   // friendList, searchResults, conferenceActive, pendingCall, friendSearchPending,
   // userSearchPending, searchDetailAwaited (the hit, or - for none), own.fullName, own.moodText,
-  // viewed.fullName, or "KIND KEY FIELD EXPECTED" with KIND call (status, partner), friend
-  // (fullName, onlineStatus) or search (fullName, country, city, language).
+  // viewed.fullName, contactRequests (the askers), chatCreatesAwaited, or "KIND KEY FIELD EXPECTED"
+  // with KIND call (status, partner), friend (fullName, onlineStatus) or search (fullName, country,
+  // city, language).
   void Check(const std::string& body) {
     const std::vector<std::string> words = Split(body, ' ');
     const std::string& name = words[0];
@@ -313,6 +322,13 @@ class TranscriptReplay : public SkypeLinkTest {
       actual = link.ownProfile.moodText;
     else if (name == "viewed.fullName")
       actual = link.viewedProfile.fullName;
+    else if (name == "contactRequests") {
+      std::vector<std::string> askers;
+      for (const auto& request : link.contactRequests)
+        askers.push_back(request.first);
+      actual = Joined(askers);
+    } else if (name == "chatCreatesAwaited")
+      actual = Joined({link.chatCreatesAwaited.begin(), link.chatCreatesAwaited.end()});
     else
       FAIL() << "unknown check " << name;
     EXPECT_EQ(actual, expected) << name;

@@ -8,17 +8,17 @@ namespace parlino::skypesim {
 
 namespace {
 
-constexpr std::array<std::string_view, 15> kFactKeywords = {
-    "me",      "status",        "profile", "contact",       "user",
-    "prop",    "contacts",      "users",   "on-call",       "on-add",
-    "on-chat", "video-default", "noise",   "attach-status", "remove-contact"};
+constexpr std::array<std::string_view, 16> kFactKeywords = {
+    "me",       "status",        "profile",        "contact",        "user",    "prop",
+    "contacts", "users",         "on-call",        "on-add",         "on-chat", "video-default",
+    "noise",    "attach-status", "remove-contact", "message-notices"};
 
 struct ActionSyntax {
   std::string_view keyword;
   ActionKind kind;
 };
 
-constexpr std::array<ActionSyntax, 28> kActions = {{
+constexpr std::array<ActionSyntax, 32> kActions = {{
     {"incoming-call", ActionKind::IncomingCall},
     {"incoming-conference", ActionKind::IncomingConference},
     {"hangup", ActionKind::Hangup},
@@ -33,6 +33,10 @@ constexpr std::array<ActionSyntax, 28> kActions = {{
     {"mood", ActionKind::Mood},
     {"chat-message", ActionKind::ChatMessage},
     {"open-chat", ActionKind::OpenChat},
+    {"chat-event", ActionKind::ChatEvent},
+    {"chat-edit", ActionKind::ChatEdit},
+    {"own-message", ActionKind::OwnMessage},
+    {"auth-request", ActionKind::AuthRequest},
     {"accept", ActionKind::Accept},
     {"logout", ActionKind::Logout},
     {"login", ActionKind::Login},
@@ -331,6 +335,13 @@ std::string ApplyFactWords(const Words& words, Scenario& scenario) {
     world.defaultVideoStatus = std::string(words[1]);
     return {};
   }
+  if (keyword == "message-notices") {
+    if (words.size() != 2 || (words[1] != "all" && words[1] != "recorded")) {
+      return "message-notices is all (every message announced) or recorded (as Skype 5.7 does)";
+    }
+    world.everyMessageNotified = words[1] == "all";
+    return {};
+  }
   if (keyword == "noise") {
     std::optional<bool> on = OnOff(words[1]);
     if (!on || words.size() != 2) {
@@ -469,9 +480,22 @@ std::optional<Action> ParseAction(std::string_view line, const World& world, std
       }
       action.text = std::string(words.RestFrom(2));
       break;
+    case ActionKind::ChatEvent:
+      if (words.size() < 3 || !IsChatMessageType(words[2])) {
+        return usage("chat-event <name> <message type> [<text or names>]");
+      }
+      if (!needUser(1)) {
+        return std::nullopt;
+      }
+      action.word = std::string(words[2]);
+      action.text = std::string(words.RestFrom(3));
+      break;
     case ActionKind::ChatMessage:
+    case ActionKind::ChatEdit:
+    case ActionKind::OwnMessage:
+    case ActionKind::AuthRequest:
       if (words.size() < 3) {
-        return usage("chat-message <name> <text>");
+        return usage(std::string(words[0]) + " <name> <text>");
       }
       if (!needUser(1)) {
         return std::nullopt;

@@ -27,6 +27,10 @@ enum class ActionKind {
   Mood,
   ChatMessage,
   OpenChat,
+  ChatEvent,    // word: a message TYPE; text: a topic or emote, or the names of members
+  ChatEdit,     // the user edits their last message in the chat with the own user
+  OwnMessage,   // the own user's message, sent from another device, in the chat with the user
+  AuthRequest,  // the user asks to become a contact (text: the request)
   Accept,
   Logout,
   Login,

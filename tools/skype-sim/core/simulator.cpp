@@ -326,6 +326,8 @@ void Simulator::HandleSearch(std::string_view command) {
       }
     }
     Emit(std::move(reply));
+  } else if (what == "MISSEDCHATMESSAGES") {
+    SearchMissedMessages();
   } else if (what == "CHATS") {
     std::string reply = "CHATS ";
     bool first = true;

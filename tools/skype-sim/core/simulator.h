@@ -156,6 +156,13 @@ class Simulator {
   void GetChatMessage(std::string_view command);
   Chat& DialogChatWith(const User& partner, bool ownCreates);
   ChatMessage& NewMessage(const Chat& chat, const User& from, std::string_view body);
+  // A message of another user arrives: the chat's ACTIVITY_TIMESTAMP, then (unless this Skype
+  // leaves it out, as Skype 5.7 and later do for some) STATUS RECEIVED.
+  void Receive(ChatMessage& message);
+  // "CHATMESSAGES <id>, <id>": the received messages nobody has read.
+  void SearchMissedMessages();
+  void EditLastMessage(const User& editor, std::string_view body);
+  void SetAuthorisation(User& user, std::string_view value);
 
   // Actions, scripted and injected (simulator_actions.cpp).
   std::string RunAction(const Action& action);
@@ -194,6 +201,7 @@ class Simulator {
 
   int nextId_ = 101;  // call, message and chat ids come from one counter, as in Skype
   std::uint32_t chatSeed_ = 0x5f1c2a9e;
+  int messagesReceived_ = 0;  // counts the messages Receive reported, to leave out every third
 };
 
 }  // namespace parlino::skypesim

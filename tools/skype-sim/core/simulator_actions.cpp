@@ -119,11 +119,47 @@ std::string Simulator::RunAction(const Action& action) {
         return "the own user's messages are sent with CHATMESSAGE";
       }
       Chat& chat = DialogChatWith(*user, false);
-      ChatMessage& message = NewMessage(chat, *user, action.text);
-      message.status = "RECEIVED";
-      Emit("MESSAGE " + std::to_string(message.id) + " STATUS RECEIVED");
+      Receive(NewMessage(chat, *user, action.text));
       return {};
     }
+    case ActionKind::ChatEvent: {
+      if (state().IsOwn(handle)) {
+        return "chat events come from other users";
+      }
+      Chat& chat = DialogChatWith(*user, false);
+      const bool namesUsers = action.word == "ADDEDMEMBERS" || action.word == "KICKED" ||
+                              action.word == "KICKBANNED" || action.word == "CREATEDCHATWITH" ||
+                              action.word == "SETROLE";
+      ChatMessage& message = NewMessage(chat, *user, namesUsers ? "" : action.text);
+      message.type = action.word;
+      if (namesUsers) {
+        message.users = action.text;
+      }
+      Receive(message);
+      return {};
+    }
+    case ActionKind::ChatEdit:
+      EditLastMessage(*user, action.text);
+      return {};
+    case ActionKind::OwnMessage: {
+      if (state().IsOwn(handle)) {
+        return "own-message names the chat partner";
+      }
+      // Sent from the own user's other device: Skype reports it as sent.
+      Chat& chat = DialogChatWith(*user, false);
+      ChatMessage& message = NewMessage(chat, state().own(), action.text);
+      message.status = "SENT";
+      Emit("CHAT " + chat.name + " ACTIVITY_TIMESTAMP " + std::to_string(message.timestamp));
+      Emit("MESSAGE " + std::to_string(message.id) + " STATUS SENT");
+      return {};
+    }
+    case ActionKind::AuthRequest:
+      if (state().IsOwn(handle)) {
+        return "the own user asks nobody";
+      }
+      user->authRequest = action.text;
+      Emit("USER " + user->handle + " RECEIVEDAUTHREQUEST " + user->authRequest);
+      return {};
     case ActionKind::OpenChat: {
       // The other side opens the dialog chat with the own user; Skype reports it as a dialog.
       if (state().IsOwn(handle)) {

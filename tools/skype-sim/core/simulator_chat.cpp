@@ -1,4 +1,5 @@
 // Chats and chat messages.
+#include <algorithm>
 #include <cstdio>
 
 #include "skype-sim/core/simulator.h"
@@ -9,6 +10,7 @@ namespace parlino::skypesim {
 namespace {
 
 constexpr std::int64_t kMessageSentMs = 100;
+constexpr int kEveryNthUnannounced = 3;  // the received message left unannounced
 
 }  // namespace
 
@@ -42,6 +44,47 @@ ChatMessage& Simulator::NewMessage(const Chat& chat, const User& from, std::stri
   message.body = std::string(body);
   message.timestamp = epochSeconds_ + now_ / 1000;
   return message;
+}
+
+void Simulator::Receive(ChatMessage& message) {
+  message.status = "RECEIVED";
+  Emit("CHAT " + message.chatName + " ACTIVITY_TIMESTAMP " + std::to_string(message.timestamp));
+  if (state().everyMessageNotified || ++messagesReceived_ % kEveryNthUnannounced != 0) {
+    Emit("MESSAGE " + std::to_string(message.id) + " STATUS RECEIVED");
+  }
+}
+
+void Simulator::SearchMissedMessages() {
+  std::vector<int> ids;
+  for (const auto& [id, message] : state().messages) {
+    if (message.status == "RECEIVED") {
+      ids.push_back(id);
+    }
+  }
+  std::sort(ids.begin(), ids.end());
+  std::string reply = "CHATMESSAGES ";
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    reply += (i == 0 ? "" : ", ") + std::to_string(ids[i]);
+  }
+  Emit(std::move(reply));
+}
+
+// Skype tells of an edit unasked: when, by whom, and the new body.
+void Simulator::EditLastMessage(const User& editor, std::string_view body) {
+  ChatMessage* last = nullptr;
+  for (auto& [id, message] : state().messages) {
+    if (EqualsNoCase(message.from, editor.handle) && (last == nullptr || id > last->id)) {
+      last = &message;
+    }
+  }
+  if (last == nullptr) {
+    return;
+  }
+  last->body = std::string(body);
+  const std::string id = std::to_string(last->id);
+  Emit("MESSAGE " + id + " EDITED_TIMESTAMP " + std::to_string(epochSeconds_ + now_ / 1000));
+  Emit("MESSAGE " + id + " EDITED_BY " + editor.handle);
+  Emit("MESSAGE " + id + " BODY " + last->body);
 }
 
 void Simulator::CreateChat(std::string_view command) {
@@ -158,6 +201,7 @@ void Simulator::SendChatMessage(std::string_view command) {
   message.status = "SENDING";
   int id = message.id;
   Emit("MESSAGE " + std::to_string(id) + " STATUS SENDING");
+  Emit("CHAT " + chat.name + " ACTIVITY_TIMESTAMP " + std::to_string(message.timestamp));
   At(now_ + kMessageSentMs, [this, id] {
     ChatMessage& sent = state().messages.at(id);
     sent.status = "SENT";
@@ -177,9 +221,7 @@ void Simulator::SendChatMessage(std::string_view command) {
       if (chatIt == state().chats.end() || sender == nullptr) {
         return;
       }
-      ChatMessage& reply = NewMessage(chatIt->second, *sender, text);
-      reply.status = "RECEIVED";
-      Emit("MESSAGE " + std::to_string(reply.id) + " STATUS RECEIVED");
+      Receive(NewMessage(chatIt->second, *sender, text));
     });
   }
 }
@@ -218,7 +260,7 @@ void Simulator::GetChatMessage(std::string_view command) {
   } else if (property == "TYPE") {
     value = message.type;
   } else if (property == "USERS") {
-    value = "";
+    value = message.users;
   } else {
     Error(16, "Invalid PROP");
     return;

@@ -68,6 +68,8 @@ void Simulator::GetUser(std::string_view command) {
     value = std::to_string(user->buddyStatus);
   } else if (property == "ISAUTHORIZED") {
     value = user->buddyStatus == kBuddyAuthorised ? "TRUE" : "FALSE";
+  } else if (property == "RECEIVEDAUTHREQUEST") {
+    value = user->authRequest;
   } else if (property == "ISBLOCKED") {
     value = "FALSE";
   } else if (property == "HASCALLEQUIPMENT") {
@@ -86,6 +88,10 @@ void Simulator::SetUser(std::string_view command) {
   User* user = IsValidHandle(words[2]) ? state().FindUser(words[2]) : nullptr;
   if (user == nullptr) {
     Error(26, "Invalid user handle");
+    return;
+  }
+  if (AsciiUpper(words[3]) == "ISAUTHORIZED") {
+    SetAuthorisation(*user, words.size() == 5 ? words[4] : std::string_view{});
     return;
   }
   if (AsciiUpper(words[3]) != "BUDDYSTATUS") {
@@ -122,6 +128,30 @@ void Simulator::SetUser(std::string_view command) {
       RunAction(accept);
     });
   }
+}
+
+// The answer to a contact request, as recorded: "USER <x> ISAUTHORIZED TRUE", the request
+// emptied, and the asker becomes a contact; FALSE only declines.
+void Simulator::SetAuthorisation(User& user, std::string_view value) {
+  const std::string word = AsciiUpper(value);
+  if (word != "TRUE" && word != "FALSE") {
+    Error(518, "Invalid status given for ISAUTHORIZED");
+    return;
+  }
+  if (state().IsOwn(user.handle)) {
+    Error(519, "Updating ISAUTHORIZED failed");
+    return;
+  }
+  Emit("USER " + user.handle + " ISAUTHORIZED " + word);
+  const bool asked = !user.authRequest.empty();
+  user.authRequest.clear();
+  if (word == "FALSE" || !asked) {
+    return;
+  }
+  Emit("USER " + user.handle + " RECEIVEDAUTHREQUEST ");
+  state().SetBuddyStatus(user, kBuddyAuthorised);
+  Emit("USER " + user.handle + " BUDDYSTATUS 3");
+  Emit("USER " + user.handle + " ONLINESTATUS " + user.presence);
 }
 
 void Simulator::GetProfile(std::string_view command) {

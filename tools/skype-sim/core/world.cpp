@@ -18,6 +18,12 @@ constexpr std::array<std::string_view, 6> kActiveCallStatuses = {
 constexpr std::array<std::string_view, 5> kVideoStatuses = {
     "NOT_AVAILABLE", "VIDEO_NONE", "VIDEO_SEND_ENABLED", "VIDEO_RECV_ENABLED",
     "VIDEO_BOTH_ENABLED"};
+// CHATMESSAGE TYPE, as Skype lists them.
+constexpr std::array<std::string_view, 17> kChatMessageTypes = {
+    "SETTOPIC",   "SAID",           "ADDEDMEMBERS", "SAWMEMBERS",    "CREATEDCHATWITH",
+    "LEFT",       "POSTEDCONTACTS", "GAP_IN_CHAT",  "SETROLE",       "KICKED",
+    "KICKBANNED", "SETOPTIONS",     "SETPICTURE",   "SETGUIDELINES", "JOINEDASAPPLICANT",
+    "EMOTED",     "UNKNOWN"};
 
 template <std::size_t N>
 bool OneOf(const std::array<std::string_view, N>& words, std::string_view word) {
@@ -112,6 +118,10 @@ bool IsActiveCallStatus(std::string_view status) {
 
 bool IsVideoStatus(std::string_view word) {
   return OneOf(kVideoStatuses, word);
+}
+
+bool IsChatMessageType(std::string_view word) {
+  return OneOf(kChatMessageTypes, word);
 }
 
 World::World() {

@@ -37,6 +37,7 @@ struct User {
   std::string timezone = "0";
   std::string email;                // searched, never reported
   std::string presence = "ONLINE";  // ONLINESTATUS as others see it
+  std::string authRequest;          // a contact request of theirs waiting for an answer
   int buddyStatus = kBuddyNever;
 };
 
@@ -92,6 +93,7 @@ struct ChatMessage {
   std::string body;
   std::string status;  // SENDING, SENT, RECEIVED, READ
   std::string type = "SAID";
+  std::string users;           // the members a member event names, blank separated
   std::int64_t timestamp = 0;  // UNIX seconds
 };
 
@@ -107,6 +109,7 @@ bool IsOwnPresence(std::string_view word);   // what SET USERSTATUS accepts
 bool IsUserPresence(std::string_view word);  // what ONLINESTATUS reports
 bool IsActiveCallStatus(std::string_view status);
 bool IsVideoStatus(std::string_view word);
+bool IsChatMessageType(std::string_view word);
 
 class World {
  public:
@@ -141,6 +144,10 @@ class World {
 
   std::string ownStatus = "ONLINE";
   std::string defaultVideoStatus = "VIDEO_BOTH_ENABLED";
+  // Skype 5.7 and later announce only some received messages with STATUS RECEIVED (every third
+  // is left out here; the chat's ACTIVITY_TIMESTAMP still comes): false, as recorded. True
+  // announces every message.
+  bool everyMessageNotified = false;
   std::unordered_map<std::string, CallBehaviour> callBehaviours;  // by lower-case handle
   std::unordered_map<std::string, std::int64_t> acceptAfterMs;    // contact requests accepted
   std::unordered_map<std::string, ChatBehaviour> chatBehaviours;
