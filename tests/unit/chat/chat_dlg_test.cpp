@@ -555,6 +555,74 @@ TEST_F(ChatDlgTest, ReviewKeysMoveThroughTheLogAndReadHeaderAndMessageApart) {
   EXPECT_EQ(window.Text(kEntry), "[M] [alloryの発言:10:05:07] \r\n一行目] です");
 }
 
+// Alt+1 is the newest entry, Alt+0 the tenth newest, with any control focused; the same key
+// again within half a second copies that entry's message, a later or another one speaks.
+TEST_F(ChatDlgTest, AltDigitsSpeakTheLastTenEntriesAndTwiceCopiesTheMessage) {
+  for (int n = 1; n <= 12; ++n)
+    Message("#bob/$taro;1", "bob", "本文" + std::to_string(n));
+  Message("#carol/$taro;2", "carol", "別のチャット");
+  Open();
+  Spoken();
+  fake.system.tickCount = 50000;
+  EXPECT_TRUE(dlg.OnSysKeyDown('1'));
+  EXPECT_TRUE(dlg.OnSysKeyDown('9'));
+  EXPECT_TRUE(dlg.OnSysKeyDown('0'));
+  EXPECT_FALSE(dlg.OnSysKeyDown('A'));  // the menus' and fields' keys pass on
+  EXPECT_EQ(Spoken(),
+            (Texts{"[Bob Smithの発言:10:05:07] \r\n本文12", "[Bob Smithの発言:10:05:07] \r\n本文4",
+                   "[Bob Smithの発言:10:05:07] \r\n本文3"}));
+  EXPECT_FALSE(fake.system.clipboard.has_value());
+
+  fake.system.tickCount = 60000;
+  dlg.OnSysKeyDown('2');
+  fake.system.tickCount += 499;
+  dlg.OnSysKeyDown('2');
+  EXPECT_EQ(fake.system.clipboard, "本文11") << "the message alone";
+  fake.system.tickCount += 100;
+  dlg.OnSysKeyDown('2');  // a third press speaks again
+  fake.system.tickCount = 70000;
+  dlg.OnSysKeyDown('3');
+  fake.system.tickCount += 500;
+  dlg.OnSysKeyDown('3');  // too late: spoken again
+  dlg.OnSysKeyDown('4');
+  fake.system.tickCount += 10;
+  dlg.OnSysKeyDown('5');  // another key: spoken
+  EXPECT_EQ(Spoken(),
+            (Texts{"[Bob Smithの発言:10:05:07] \r\n本文11", "コピーしました",
+                   "[Bob Smithの発言:10:05:07] \r\n本文11", "[Bob Smithの発言:10:05:07] \r\n本文10",
+                   "[Bob Smithの発言:10:05:07] \r\n本文10", "[Bob Smithの発言:10:05:07] \r\n本文9",
+                   "[Bob Smithの発言:10:05:07] \r\n本文8"}));
+
+  // A message arriving between the presses moves the entries: the second press speaks anew.
+  fake.system.tickCount = 80000;
+  dlg.OnSysKeyDown('1');
+  Message("#bob/$taro;1", "bob", "本文13");
+  dlg.OnSysKeyDown('1');
+  fake.system.clipboardWorks = false;
+  dlg.OnSysKeyDown('1');
+  EXPECT_EQ(Spoken(),
+            (Texts{"[Bob Smithの発言:10:05:07] \r\n本文12", "[Bob Smithの発言:10:05:07] \r\n本文13",
+                   "コピーできませんでした", "[Bob Smithの発言:10:05:07] \r\n本文13"}));
+  EXPECT_EQ(fake.system.clipboard, "本文11");
+
+  // Another chat on show has its own entries; fewer than asked for are told.
+  dlg.OnCommand(kWindowItem1 + 1, true);
+  Spoken();
+  dlg.OnSysKeyDown('1');
+  dlg.OnSysKeyDown('2');
+  dlg.OnSysKeyDown('0');
+  EXPECT_EQ(Spoken(), (Texts{"[carolの発言:10:05:07] \r\n別のチャット", "メッセージは1件だけです",
+                             "メッセージは1件だけです"}));
+}
+
+TEST_F(ChatDlgTest, AltDigitsWithoutAnyChatSayThereIsNothing) {
+  Open();
+  EXPECT_TRUE(dlg.OnSysKeyDown('1'));
+  EXPECT_EQ(Spoken(), Texts{"メッセージはまだありません"});
+  CloseWindow();
+  EXPECT_FALSE(dlg.OnSysKeyDown('1'));
+}
+
 TEST_F(ChatDlgTest, TabReleasedOnARichEditReadsItsLabelAndText) {
   Message("#bob/$taro;1", "bob", "やあ");
   FakeDialogSurface& window = Open();
