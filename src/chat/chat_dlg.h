@@ -79,6 +79,8 @@ class CChatDlg : public Dialog, public ChatMessageSink {
   // What is said of a message of a chat not on show.
   std::string AnnouncementOf(const ChatMessage& message, const ChatEntry& entry, int window) const;
   bool IsOwn(std::string_view handle) const;
+  // While the session is locked (and the user keeps that private), no body is spoken unasked.
+  bool BodiesHidden() const;
   void SayWindowLimitOnce(std::string_view chatName);
   bool IsOnShow(std::string_view chatName) const;
   void RebuildLogKeepingSelection();

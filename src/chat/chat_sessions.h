@@ -16,8 +16,8 @@ namespace parlino {
 // One line of a chat log: who spoke when, and what. The two parts stay apart so that the
 // read-out never has to find where one ends in the shown text.
 struct ChatEntry {
-  std::string header;     // "<name>の発言:<time>"
-  std::string message;    // the body as Skype sent it (UTF-8)
+  std::string header;       // "<name>の発言:<time>"
+  std::string message;      // the body as Skype sent it (UTF-8)
   std::string messageId{};  // Skype's id of the message, so that an edit finds it; may be empty
 
   // The whole entry, as the detail field shows it, it is spoken and saved: "[" header "] " line

@@ -623,6 +623,52 @@ TEST_F(ChatDlgTest, AltDigitsWithoutAnyChatSayThereIsNothing) {
   EXPECT_FALSE(dlg.OnSysKeyDown('1'));
 }
 
+// While the session is locked a message of the chat on show, or an edit of it, is told by who
+// wrote and the window only; the log keeps every body for the keys to read, also while locked.
+TEST_F(ChatDlgTest, WhileTheSessionIsLockedNoBodyIsSpokenUnasked) {
+  ChatMessage first{"#bob/$taro;1", "bob", kToday, "一通目"};
+  first.id = "4711";
+  dlg.ChatMessageArrived(first, false);
+  FakeDialogSurface& window = Open();
+  Spoken();
+  fake.system.sessionLocked = true;
+  Texts spoken;
+  const auto heard = [&] {
+    const Texts now = Spoken();
+    spoken.insert(spoken.end(), now.begin(), now.end());
+  };
+  dlg.ChatMessageEdited("4711", "一通目（訂正）", "bob", true);
+  heard();
+  Message("#bob/$taro;1", "bob", "暗証番号は1234");
+  heard();
+  Message("#bob/$taro;1", "taro", "了解");
+  heard();
+  Message("#carol/$taro;2", "carol", "別件");
+  heard();
+  EXPECT_EQ(spoken, (Texts{"Bob Smith さんが、チャット画面1のメッセージを編集しました",
+                           "Bob Smith さんから、チャット画面1に、メッセージが送られてきました",
+                           "チャット画面1に、自分のメッセージが記録されました",
+                           "carol さんからチャットメッセージがあり、チャット画面2を追加しました",
+                           "carol さんから、チャット画面2に、メッセージが送られてきました"}));
+  EXPECT_EQ(window.Text(kEntry), "[taroの発言:10:05:07] \r\n了解") << "shown as ever";
+  EXPECT_TRUE(dlg.OnSysKeyDown('2'));
+  EXPECT_TRUE(dlg.OnSysKeyDown('3'));
+  EXPECT_EQ(Spoken(), (Texts{"[Bob Smithの発言:10:05:07] \r\n暗証番号は1234",
+                             "[Bob Smithの発言:10:05:07（編集済み）] \r\n一通目（訂正）"}))
+      << "asked for";
+
+  // Unlocked, or with the choice off, bodies are spoken again.
+  fake.system.sessionLocked = false;
+  Message("#bob/$taro;1", "bob", "三通目");
+  fake.system.sessionLocked = true;
+  SpeechChoices choices = announcer.Choices();
+  choices.bodiesHiddenWhenLocked = false;
+  announcer.SetChoices(choices);
+  Message("#bob/$taro;1", "bob", "四通目");
+  EXPECT_EQ(Spoken(), (Texts{"[Bob Smithの発言:10:05:07] \r\n三通目",
+                             "[Bob Smithの発言:10:05:07] \r\n四通目"}));
+}
+
 TEST_F(ChatDlgTest, TabReleasedOnARichEditReadsItsLabelAndText) {
   Message("#bob/$taro;1", "bob", "やあ");
   FakeDialogSurface& window = Open();
