@@ -504,7 +504,7 @@ class Day {
                                       : "status " + std::to_string(call->second.status) +
                                             (call->second.endedOrder != 0 ? " over" : " not over");
     };
-    for (const auto& [key, entry] : dlg_.callTable)
+    for (const auto& [key, entry] : dlg_.Book().Calls())
       std::printf("callTable %s: state %d, call %s (%s), group %s\n", key.c_str(), entry.state,
                   entry.callId.c_str(), callText(entry.callId).c_str(), entry.groupKey.c_str());
     auto skypeText = [&](const std::string& callId) {
@@ -513,8 +513,8 @@ class Day {
       return call == calls.end() ? std::string("unknown to Skype")
                                  : "Skype: " + call->second.status;
     };
-    for (const auto& [callId, caller] : dlg_.incomingCaller)
-      std::printf("incomingCaller %s: %s (%s; %s)\n", callId.c_str(), caller.c_str(),
+    for (const auto& [callId, caller] : dlg_.Book().Callers())
+      std::printf("incomingCaller %s: %s (%s; %s)\n", callId.c_str(), caller.handle.c_str(),
                   callText(callId).c_str(), skypeText(callId).c_str());
   }
 

@@ -39,8 +39,8 @@ using parlino::testing::FakeDialogHost;
 using parlino::testing::FakeDialogSurface;
 using parlino::testing::FakeSkypeTransport;
 using parlino::testing::FakeSpeechLibrary;
-using parlino::testing::FakeThreadServices;
 using parlino::testing::FakeSystemServices;
+using parlino::testing::FakeThreadServices;
 
 constexpr int kContacts = 10000;
 constexpr WindowHandle kSkypeWindow = 0x7777;
@@ -118,7 +118,7 @@ struct AttachedWindow {
     link.friendPollEnabled = 1;
     // The partner shown is one of the contacts; the contact list window is open.
     dlg.currentPartner = Handle(kContacts / 2);
-    dlg.callTable[dlg.currentPartner].participants[0] = dlg.currentPartner;
+    dlg.BookForTests().Open(dlg.currentPartner).participants[0] = dlg.currentPartner;
     fake.dialogs.CreateModeless(*dlg.Dialogs().contactList, 0x4000, true);
     fake.transport.sent.clear();
   }
@@ -198,8 +198,9 @@ void BM_IdleTick(benchmark::State& state) {
     if (timer == 4)
       window.fake.transport.sent.clear();  // the fake's record of what went out
   }
-  state.counters["allocs/tick"] = benchmark::Counter(
-      static_cast<double>(parlino::bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+  state.counters["allocs/tick"] =
+      benchmark::Counter(static_cast<double>(parlino::bench::AllocationCount() - before),
+                         benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_IdleTick)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->Arg(10)->Arg(11)->Arg(12);
 

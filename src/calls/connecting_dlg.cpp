@@ -17,7 +17,7 @@ constexpr int kColumnWidth = 190;
 }  // namespace
 
 CConnectingDlg::CConnectingDlg(Platform& platform, SkypeLink& link, AppSettings& settings,
-                               CallTable& callTable, GroupTable& groupTable)
+                               const CallTable& callTable, const GroupTable& groupTable)
     : platform_(platform),
       link_(link),
       settings_(settings),

@@ -18,8 +18,8 @@ class CConnectingDlg : public Dialog {
  public:
   static constexpr int kTemplateId = 147;
 
-  CConnectingDlg(Platform& platform, SkypeLink& link, AppSettings& settings, CallTable& callTable,
-                 GroupTable& groupTable);
+  CConnectingDlg(Platform& platform, SkypeLink& link, AppSettings& settings,
+                 const CallTable& callTable, const GroupTable& groupTable);
   CConnectingDlg(const CConnectingDlg&) = delete;
   CConnectingDlg& operator=(const CConnectingDlg&) = delete;
 
@@ -52,8 +52,8 @@ class CConnectingDlg : public Dialog {
   Platform& platform_;
   SkypeLink& link_;
   AppSettings& settings_;
-  CallTable& callTable_;
-  GroupTable& groupTable_;
+  const CallTable& callTable_;
+  const GroupTable& groupTable_;
   DialogSurface* surface_ = nullptr;
   std::vector<Row> rows_;
   int headerAscending_ = 0;  // the first header click sorts ascending

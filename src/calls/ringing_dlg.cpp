@@ -43,7 +43,7 @@ constexpr const char* kRinging = "着信中";
 }  // namespace
 
 CRingingDlg::CRingingDlg(Platform& platform, SkypeLink& link, AppSettings& settings,
-                         CallTable& callTable, GroupTable& groupTable)
+                         const CallTable& callTable, const GroupTable& groupTable)
     : platform_(platform),
       link_(link),
       settings_(settings),
@@ -113,7 +113,11 @@ void CRingingDlg::FillRows() {
       break;
     const std::string& name = entry.participants[0];
     std::string shown = ContactRowText(link_, name, settings_.ViewMode);
-    cells.push_back({shown, kRinging});
+    // A conference says so, and of how many, in its state.
+    const bool conference = entry.isConference != 0 && entry.participantCount > 1;
+    cells.push_back({shown, conference
+                                ? "会議の着信（" + std::to_string(entry.participantCount) + "人）"
+                                : std::string(kRinging)});
     rows_.push_back({name, entry.callId, std::move(shown)});
   }
   // One step: each call on the surface is a round trip to the list's own thread.

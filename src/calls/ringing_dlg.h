@@ -27,8 +27,8 @@ class CRingingDlg : public Dialog, public IncomingCallPresenter {
   static constexpr int kTemplateId = 168;
   static constexpr std::size_t kMaxRows = 512;
 
-  CRingingDlg(Platform& platform, SkypeLink& link, AppSettings& settings, CallTable& callTable,
-              GroupTable& groupTable);
+  CRingingDlg(Platform& platform, SkypeLink& link, AppSettings& settings,
+              const CallTable& callTable, const GroupTable& groupTable);
   ~CRingingDlg() override;
   CRingingDlg(const CRingingDlg&) = delete;
   CRingingDlg& operator=(const CRingingDlg&) = delete;
@@ -57,8 +57,8 @@ class CRingingDlg : public Dialog, public IncomingCallPresenter {
   Platform& platform_;
   SkypeLink& link_;
   AppSettings& settings_;
-  CallTable& callTable_;
-  GroupTable& groupTable_;
+  const CallTable& callTable_;
+  const GroupTable& groupTable_;
 
  private:
   struct Row {

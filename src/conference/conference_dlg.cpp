@@ -33,7 +33,7 @@ bool InCall(const CallTable& table, const std::string& name) {
 }  // namespace
 
 CConferenceDlg::CConferenceDlg(Platform& platform, AppSettings& settings, SkypeLink& link,
-                               CallTable& callTable)
+                               const CallTable& callTable)
     : platform_(platform),
       settings_(settings),
       link_(link),

@@ -23,7 +23,8 @@ class CConferenceDlg : public Dialog {
   static constexpr int kTemplateId = 145;
   static constexpr std::size_t kMaxInvitees = kCallSlots;
 
-  CConferenceDlg(Platform& platform, AppSettings& settings, SkypeLink& link, CallTable& callTable);
+  CConferenceDlg(Platform& platform, AppSettings& settings, SkypeLink& link,
+                 const CallTable& callTable);
   CConferenceDlg(const CConferenceDlg&) = delete;
   CConferenceDlg& operator=(const CConferenceDlg&) = delete;
 
@@ -57,7 +58,7 @@ class CConferenceDlg : public Dialog {
   Platform& platform_;
   AppSettings& settings_;
   SkypeLink& link_;
-  CallTable& callTable_;
+  const CallTable& callTable_;
   std::vector<std::string> candidates_;  // the contacts not invited, in the order shown
   std::vector<std::string> invitees_;    // in the order added
   ContactListView view_;                 // lists candidates_

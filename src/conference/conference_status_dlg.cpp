@@ -81,8 +81,8 @@ void SetLabel(DialogSurface& surface, int id, const std::string& text) {
 }  // namespace
 
 CConferenceStatusDlg::CConferenceStatusDlg(Platform& platform, SkypeLink& link,
-                                           AppSettings& settings, CallTable& callTable,
-                                           GroupTable& groupTable, Announcer& announcer)
+                                           AppSettings& settings, const CallTable& callTable,
+                                           const GroupTable& groupTable, Announcer& announcer)
     : platform_(platform),
       link_(link),
       settings_(settings),

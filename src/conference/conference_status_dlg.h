@@ -35,7 +35,8 @@ class CConferenceStatusDlg : public Dialog {
   static constexpr int kCloseTimer = 3;     // 5 s after that: the window closes
 
   CConferenceStatusDlg(Platform& platform, SkypeLink& link, AppSettings& settings,
-                       CallTable& callTable, GroupTable& groupTable, Announcer& announcer);
+                       const CallTable& callTable, const GroupTable& groupTable,
+                       Announcer& announcer);
   CConferenceStatusDlg(const CConferenceStatusDlg&) = delete;
   CConferenceStatusDlg& operator=(const CConferenceStatusDlg&) = delete;
 
@@ -78,8 +79,8 @@ class CConferenceStatusDlg : public Dialog {
   Platform& platform_;
   SkypeLink& link_;
   AppSettings& settings_;
-  CallTable& callTable_;
-  GroupTable& groupTable_;
+  const CallTable& callTable_;
+  const GroupTable& groupTable_;
   Announcer& announcer_;
   ConferenceStatusInputs inputs_;
   DialogSurface* surface_ = nullptr;

@@ -16,6 +16,7 @@
 #include "app/app_settings.h"
 #include "app/speech_settings.h"
 #include "calls/history_writer.h"
+#include "calltable/call_book.h"
 #include "calltable/call_table.h"
 #include "chat/recent_ids.h"
 #include "contacts/marked_contacts.h"
@@ -108,7 +109,12 @@ class CMainDlg : public Dialog {
   int RemoveCall(const std::string& key);
   void RefreshCallMenus();
   // The key of the first entry (key order) whose leg has callId, or nullptr.
-  const std::string* FindByCallId(std::string_view callId);
+  const std::string* FindByCallId(std::string_view callId) const { return book_.KeyOfCall(callId); }
+
+  // The calls, groups and callers the window knows; the secondary dialogs read them too.
+  const CallBook& Book() const { return book_; }
+  // For tests that set up a state of the book directly.
+  CallBook& BookForTests() { return book_; }
 
   // The status display. Fields 1136 and 1138 are written only through ShowPartnerStatus and
   // ShowCallTime, which leave them alone when they already show what would be written.
@@ -167,11 +173,6 @@ class CMainDlg : public Dialog {
   int trayIconShown = 0;
   int callButtonStarts = 1;
   std::string currentPartner = kNoPartner;
-  std::string nextGroupKey = "1";
-  CallTable callTable;
-  GroupTable groupTable;
-  std::map<std::string, std::string> incomingCaller;      // call id -> caller's Skype name
-  std::map<std::string, std::string> incomingCallerName;  // call id -> caller's display name
   std::map<std::string, ChatMessageInfo> chatMessages;    // chat message id -> its parts so far
   // The chat message state that outlives one message (main_dlg_chat.cpp).
   struct ChatNotices {
@@ -202,14 +203,20 @@ class CMainDlg : public Dialog {
   class ParkedInBox {
    public:
     explicit ParkedInBox(CMainDlg& dlg)
-        : dlg_(dlg), outer_(std::exchange(dlg.parkedDepth_, dlg.handlerDepth_)) {}
-    ~ParkedInBox() { dlg_.parkedDepth_ = outer_; }
+        : dlg_(dlg),
+          outer_(std::exchange(dlg.parkedDepth_, dlg.handlerDepth_)),
+          outerTakingUp_(std::exchange(dlg.takingUpTexts_, false)) {}
+    ~ParkedInBox() {
+      dlg_.parkedDepth_ = outer_;
+      dlg_.takingUpTexts_ = outerTakingUp_;
+    }
     ParkedInBox(const ParkedInBox&) = delete;
     ParkedInBox& operator=(const ParkedInBox&) = delete;
 
    private:
     CMainDlg& dlg_;
     int outer_;
+    bool outerTakingUp_;
   };
   void CloseSecondaryWindows();
   // Drops the table entries of calls that are over (main_dlg_finished_calls.cpp).
@@ -247,9 +254,10 @@ class CMainDlg : public Dialog {
   void DispatchEvent(const SkypeEvent& event);
   void OnLoggedOut();
   void ShowLoggedOutBox();
-  // One text of Skype's, decoded and dispatched; false for PONG, which the window answers with 0.
-  bool HandleText(std::string_view bytes);
-  void HandleWaitingTexts(int count);
+  // One text of Skype's, logged for the debug window and read by the link.
+  SkypeEvent ReadText(std::string_view bytes);
+  // Handles the texts that waited for the handlers on the stack to return.
+  void TakeUpWaitingTexts();
   void OnSentEcho(std::intptr_t copyData);
 
   // Connection, contacts and presence (main_dlg_presence.cpp).
@@ -269,6 +277,9 @@ class CMainDlg : public Dialog {
   // Calls found at attach time, outgoing and incoming calls, video, vanished calls
   // (main_dlg_call_events.cpp).
   void OnActiveCallsAtStart(const SkypeEvent& event);
+  // A call Skype reports that the book does not hold (started or answered in Skype's own
+  // window, or running when Parlino attached) is learned as the calls found at attach are.
+  void LearnRunningCall(const std::string& callId);
   void OnStartCallPartner(const SkypeEvent& event);
   void OnStartCallType(const SkypeEvent& event);
   void OnStartCallConfCount(const SkypeEvent& event);
@@ -276,6 +287,7 @@ class CMainDlg : public Dialog {
   void OnStartCallConfId(const SkypeEvent& event);
   void OnVideoStatusAnswer(const SkypeEvent& event);
   void OnOutgoingRouting(const SkypeEvent& event);
+  bool EntryHoldsCall(const SkypeEvent& event, bool ends);
   void OnOutgoingRinging(const SkypeEvent& event);
   void OnCallInProgress(const SkypeEvent& event);
   void OnCallHeldByUs(const SkypeEvent& event);
@@ -304,7 +316,6 @@ class CMainDlg : public Dialog {
   void OnActiveCallsPoll(const SkypeEvent& event);
   void PresentIncomingCall();
   void StartVideoCommand(const std::string& key);
-  std::string TakeNewGroupKey();
   // A two-party call that rang in gets a group of its own, with its caller as the one member.
   void GiveIncomingCallItsGroup(const std::string& caller, const std::string& callId);
 
@@ -317,11 +328,19 @@ class CMainDlg : public Dialog {
   void OnConfLegRinging(const SkypeEvent& event);
   void OnConfLegInProgress(const SkypeEvent& event);
   void OnConfLegEnded(const SkypeEvent& event, int state);
+  // The member key's leg ended in state: it leaves its group, the following members move up.
+  void LeaveConference(const std::string& key, int state);
   void OnConfLegBusy(const SkypeEvent& event);
   void OnConferenceEnded(const SkypeEvent& event);
   void EndConference(const std::string& name);
   void OnConfParticipant1602(const SkypeEvent& event);
   void OnIncomingConfRinging(const SkypeEvent& event);
+  // The last participant of a conference ringing in is known (or no longer awaited): it is
+  // presented, once.
+  void PresentIncomingConference(const std::string& owner, const std::string& callId);
+  // Timer 15: conferences ringing in whose participants Skype would not all give (an ERROR to a
+  // question, or no answer) are presented with those it did give.
+  void OnConferenceAnswersWaitTick();
   void OnConfCountChanged(const SkypeEvent& event);
   void OnConfParticipant1601(const SkypeEvent& event);
   void OnConfParticipantRebuild(const SkypeEvent& event);
@@ -418,6 +437,8 @@ class CMainDlg : public Dialog {
   // A call starting to ring, still ringing (timer 14) and connected.
   void AnnounceCallChange(const std::string& key, int previous, int state);
   void OnCallRingingRepeatTick();
+  void AnnounceRinging(const std::string& key);
+  std::string RingingText(const std::string& key);
   std::string CallerName(const std::string& key);
 
   // The secondary dialogs and the debug window, owned for the whole run.
@@ -434,6 +455,8 @@ class CMainDlg : public Dialog {
   SpeechSettings speechSettings_;  // read before the companion check
   MarkedContacts markedContacts_;
   std::unique_ptr<SkypeLink> link_;
+  // Before the secondary dialogs, which read it.
+  CallBook book_;
   // Queues the call history lines; made with the secondary dialogs, before them, and ended after
   // them at shutdown, when it writes what is still queued.
   std::unique_ptr<HistoryWriter> historyWriter_;
@@ -449,19 +472,14 @@ class CMainDlg : public Dialog {
   // The box saying Skype is gone: one at a time, posted by the logout and shown after it.
   enum class LoggedOutBox { kNone, kPosted, kOpen };
   LoggedOutBox loggedOutBox_ = LoggedOutBox::kNone;
-  // Skype sends its next text while a handler waits in a send, so texts nest inside one another,
-  // one level for each text a handler answered with a command. Past kMaxTextNesting levels they
-  // wait here, in order with every later one, and are handled by the next text that comes less
-  // deep, or else from a posted message (the window system refuses window procedures nested too
-  // deep, and drops the text unread).
-  static constexpr int kMaxTextNesting = 16;
-  static constexpr int kWaitingTextsPerTurn = 32;
-  static constexpr int kAllWaitingTexts = -1;
+  // Skype sends its next text while a handler waits in a send to Skype: such texts wait here, in
+  // order, until the handlers on the stack have returned.
   struct WaitingText {
     WindowHandle sender;
-    std::string bytes;
+    SkypeEvent event;
   };
   std::deque<WaitingText> textsWaiting_;
+  bool takingUpTexts_ = false;          // TakeUpWaitingTexts runs (at this level of boxes)
   std::vector<int> registeredHotKeys_;  // the keys that work from any program, held now
 
   // Whether each contact was online when its presence came last, for the presence
@@ -477,6 +495,8 @@ class CMainDlg : public Dialog {
   // Presence notices come in bursts: the contact views are refilled once per short interval.
   bool contactViewsDirty_ = false;
   bool contactViewsTimerRunning_ = false;
+  // Conferences ringing in whose participants are asked and that are not presented yet.
+  std::set<std::string> conferencesAwaited_;
   // Incoming calls waiting a moment before their participant count is asked: timer -> call id.
   std::map<int, std::string> incomingCountWaits_;
   // The member names of each group as they were when its participant refresh cycle began.

@@ -54,22 +54,22 @@ bool CMainDlg::OnCallControlCommand(int commandId) {
       ResumeCall();
       return true;
     case IDC_HOLD_BUTTON:
-      if (callTable[currentPartner].state == call_state::kHeldByUs)
+      if (book_.Open(currentPartner).state == call_state::kHeldByUs)
         ResumeCall();
       else
         HoldCall();
       return true;
     case ID_VIDEO_START:
-      link_->StartVideo(callTable[currentPartner].callId);
+      link_->StartVideo(book_.Open(currentPartner).callId);
       return true;
     case ID_VIDEO_STOP:
-      link_->StopVideo(callTable[currentPartner].callId);
+      link_->StopVideo(book_.Open(currentPartner).callId);
       return true;
     case IDC_VIDEO_BUTTON:
-      if (callTable[currentPartner].videoSending != 0)
-        link_->StopVideo(callTable[currentPartner].callId);
+      if (book_.Open(currentPartner).videoSending != 0)
+        link_->StopVideo(book_.Open(currentPartner).callId);
       else
-        link_->StartVideo(callTable[currentPartner].callId);
+        link_->StartVideo(book_.Open(currentPartner).callId);
       return true;
     case ID_CONFERENCE_CHOOSE_PARTICIPANTS:
       SetUpConference();
@@ -98,7 +98,7 @@ bool CMainDlg::StillRunning() const {
 }
 
 void CMainDlg::PrepareCallEntry(const std::string& partner) {
-  CallEntry& entry = callTable[partner];
+  CallEntry& entry = book_.Open(partner);
   entry.participantCount = 1;
   entry.elapsedSeconds = 0;
   entry.participants[0] = partner;
@@ -110,21 +110,13 @@ void CMainDlg::PrepareCallEntry(const std::string& partner) {
   }
   entry.isConference = 0;
   entry.videoSending = 0;
-  entry.groupKey = nextGroupKey;
+  book_.StartGroup(partner, std::string(), 1);
   SetCallState(partner, call_state::kIdle);
-
-  CallGroup& group = groupTable[nextGroupKey];
-  group.members[0] = partner;
-  group.elapsedSeconds = 0;
-  group.memberCount = 1;
-  group.holdTogether = 1;
-  group.active = 0;
-  nextGroupKey = NextGroupKey(nextGroupKey);
 }
 
 // A call that starts or rings in while the picker is open counts as much as one before it.
 void CMainDlg::ChoosePartner() {
-  if (ActiveCallKey(callTable) != kNoPartner) {
+  if (ActiveCallKey(book_.Calls()) != kNoPartner) {
     ShowCallError(call_errors::kCallDuringCall);
     return;
   }
@@ -133,12 +125,12 @@ void CMainDlg::ChoosePartner() {
   if (RunWindowKeptOpen(*picker) != mb::kIdOk || !StillRunning())
     return;
   const std::string chosen = picker->ChosenName();
-  if (ActiveCallKey(callTable) != kNoPartner) {
+  if (ActiveCallKey(book_.Calls()) != kNoPartner) {
     ShowCallError(call_errors::kCallDuringCall);
     return;
   }
   currentPartner = chosen;
-  if (IsLiveCall(callTable, chosen)) {
+  if (IsLiveCall(book_.Calls(), chosen)) {
     MakePartnerCurrent(chosen);
     return;
   }
@@ -152,11 +144,11 @@ void CMainDlg::ChoosePartner() {
 // The button shows its end form before the command goes out: Skype may answer, even end the
 // call, from inside the send, and its events then set the form that holds.
 void CMainDlg::StartCall() {
-  if (ActiveCallKey(callTable) != kNoPartner || CallBeingPlaced(*link_)) {
+  if (ActiveCallKey(book_.Calls()) != kNoPartner || CallBeingPlaced(*link_)) {
     ShowCallError(call_errors::kCallDuringCall);
     return;
   }
-  const CallEntry& entry = callTable[currentPartner];
+  const CallEntry& entry = book_.Open(currentPartner);
   if (entry.participants[0].empty() || entry.participants[0] == kNoPartner) {
     ShowCallError(call_errors::kNoPartner);
     return;
@@ -192,7 +184,7 @@ void CMainDlg::StartCall() {
 // A call ended before Skype has given it an id is ended as soon as the id arrives (its
 // ROUTING); finishing "call 0" would fail and leave the partner's phone ringing.
 void CMainDlg::EndCall() {
-  const CallEntry& entry = callTable[currentPartner];
+  const CallEntry& entry = book_.Open(currentPartner);
   if (entry.isConference != 0) {
     const std::string groupKey = entry.groupKey;
     EndConferenceCalls(groupKey);
@@ -216,7 +208,7 @@ void CMainDlg::EndConferenceCalls(const std::string& groupKey) {
                            mb::kYesNo | mb::kIconQuestion) != mb::kIdYes ||
       !StillRunning())
     return;
-  for (const std::string& callId : GroupCallIds(callTable, groupKey))
+  for (const std::string& callId : GroupCallIds(book_.Calls(), groupKey))
     link_->EndCall(callId, 0);
 }
 
@@ -228,9 +220,10 @@ void CMainDlg::SendPendingHangUp(const std::string& partner, const std::string& 
 }
 
 void CMainDlg::HoldCall() {
-  const CallEntry& entry = callTable[currentPartner];
-  if (entry.isConference != 0 && groupTable[entry.groupKey].holdTogether != 0) {
-    const std::array<std::string, kCallSlots> callIds = groupTable[entry.groupKey].memberCallIds;
+  const CallEntry& entry = book_.Open(currentPartner);
+  if (entry.isConference != 0 && book_.OpenGroup(entry.groupKey).holdTogether != 0) {
+    const std::array<std::string, kCallSlots> callIds =
+        book_.OpenGroup(entry.groupKey).memberCallIds;
     for (const std::string& callId : callIds) {
       if (!callId.empty())
         link_->HoldCall(callId);
@@ -242,12 +235,12 @@ void CMainDlg::HoldCall() {
 }
 
 void CMainDlg::ResumeCall() {
-  const CallEntry& entry = callTable[currentPartner];
+  const CallEntry& entry = book_.Open(currentPartner);
   const std::string callId = entry.callId;
   if (entry.isConference != 0) {
-    const CallGroup& group = groupTable[entry.groupKey];
+    const CallGroup& group = book_.OpenGroup(entry.groupKey);
     if (group.holdTogether != 0) {
-      if (ActiveCallKey(callTable) != kNoPartner) {
+      if (ActiveCallKey(book_.Calls()) != kNoPartner) {
         ShowCallError(call_errors::kResumeDuringCall);
         return;
       }
@@ -258,7 +251,7 @@ void CMainDlg::ResumeCall() {
       }
       return;
     }
-    if (const std::string* other = ActiveCallOutsideGroup(callTable, entry.groupKey)) {
+    if (const std::string* other = ActiveCallOutsideGroup(book_.Calls(), entry.groupKey)) {
       const std::string otherName = *other;
       surface_->MessageBox(otherName, kApplicationName, mb::kOk);
       if (StillRunning())
@@ -268,7 +261,7 @@ void CMainDlg::ResumeCall() {
     link_->ResumeCall(callId);
     return;
   }
-  if (ActiveCallKey(callTable) != kNoPartner) {
+  if (ActiveCallKey(book_.Calls()) != kNoPartner) {
     ShowCallError(call_errors::kResumeDuringCall);
     return;
   }
@@ -278,7 +271,7 @@ void CMainDlg::ResumeCall() {
 // The participants are checked again once the dialog returns: a call may have started or rung
 // in meanwhile, and an entry under way must not be turned into a conference member.
 void CMainDlg::SetUpConference() {
-  if (ActiveCallKey(callTable) != kNoPartner || CallBeingPlaced(*link_)) {
+  if (ActiveCallKey(book_.Calls()) != kNoPartner || CallBeingPlaced(*link_)) {
     ShowCallError(call_errors::kConferenceDuringCall);
     return;
   }
@@ -288,17 +281,17 @@ void CMainDlg::SetUpConference() {
   const std::array<std::string, kCallSlots> names = dialog->ChosenNames();
   if (names[0].empty())
     return;
-  bool busy = ActiveCallKey(callTable) != kNoPartner || CallBeingPlaced(*link_);
+  bool busy = ActiveCallKey(book_.Calls()) != kNoPartner || CallBeingPlaced(*link_);
   for (const std::string& name : names)
-    busy = busy || (!name.empty() && IsLiveCall(callTable, name));
+    busy = busy || (!name.empty() && IsLiveCall(book_.Calls(), name));
   if (busy) {
     ShowCallError(call_errors::kConferenceDuringCall);
     return;
   }
 
-  const std::string groupKey = nextGroupKey;
+  const std::string groupKey = book_.TakeGroupKey();
   auto join = [&](const std::string& name) {
-    CallEntry& member = callTable[name];
+    CallEntry& member = book_.Open(name);
     member.elapsedSeconds = 0;
     member.participants[0] = name;
     const auto contact = link_->friends.find(name);
@@ -311,17 +304,17 @@ void CMainDlg::SetUpConference() {
   join(names[0]);
   int count = 1;
   for (std::size_t k = 1; k < kCallSlots; ++k) {
-    callTable[names[0]].participants[k] = names[k];
+    book_.Open(names[0]).participants[k] = names[k];
     if (names[k].empty())
       continue;
     join(names[k]);
-    callTable[names[k]].state = call_state::kIdle;
+    book_.Open(names[k]).state = call_state::kIdle;
     ++count;
   }
-  callTable[names[0]].participantCount = count;
+  book_.Open(names[0]).participantCount = count;
   SetCallState(names[0], call_state::kIdle);
 
-  CallGroup& group = groupTable[groupKey];
+  CallGroup& group = book_.OpenGroup(groupKey);
   group.active = 0;
   group.memberCount = count;
   // The names in the order of their slots, without the empty ones.
@@ -332,7 +325,6 @@ void CMainDlg::SetUpConference() {
   }
   group.elapsedSeconds = 0;
   group.holdTogether = 1;
-  nextGroupKey = NextGroupKey(groupKey);
 
   ShowCallStatus(names[0]);
   ShowCallTime(0);
@@ -342,18 +334,18 @@ void CMainDlg::SetUpConference() {
 }
 
 void CMainDlg::OpenConferenceStatus() {
-  const CallEntry& entry = callTable[currentPartner];
+  const CallEntry& entry = book_.Open(currentPartner);
   if (entry.isConference == 0) {
     ShowCallError(call_errors::kNoConference);
     return;
   }
   // Read only: a conference entry without its group shows no members rather than adding one.
-  const auto group = groupTable.find(entry.groupKey);
+  const auto group = book_.Groups().find(entry.groupKey);
   ConferenceStatusInputs inputs;
   inputs.partnerKey = currentPartner;
   inputs.entryCallId = entry.callId;
   inputs.confGroupKey = entry.groupKey;
-  if (group != groupTable.end()) {
+  if (group != book_.Groups().end()) {
     inputs.togetherFlag = group->second.holdTogether;
     inputs.memberCount = std::max(group->second.memberCount, 0);
   }
@@ -369,8 +361,8 @@ void CMainDlg::OpenCallStatusList() {
     return;
   // Copied before the status speaks: nothing held refers into the table across it.
   currentPartner = list->ChosenName();
-  const std::string shownName = callTable[currentPartner].participants[0];
-  const int seconds = callTable[currentPartner].elapsedSeconds;
+  const std::string shownName = book_.Open(currentPartner).participants[0];
+  const int seconds = book_.Open(currentPartner).elapsedSeconds;
   ShowCallStatus(currentPartner);
   ShowPartnerName(shownName);
   ShowCallTime(seconds);

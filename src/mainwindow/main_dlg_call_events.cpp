@@ -37,22 +37,7 @@ int CallTypeCode(std::string_view word, int unchanged) {
   return unchanged;
 }
 
-// Whether the partner's entry holds a call other than callId: an event about callId named by
-// its partner (a call from the same person left to Skype's own window while the user's own call
-// with that person holds the entry) then is not the entry's to act on.
-bool HoldsAnotherCall(const CallTable& table, const std::string& key, std::string_view callId) {
-  const auto entry = table.find(key);
-  return entry != table.end() && HasCallId(entry->second.callId) && entry->second.callId != callId;
-}
-
 }  // namespace
-
-// A new numeric group takes nextGroupKey, which then moves on by one.
-std::string CMainDlg::TakeNewGroupKey() {
-  std::string key = nextGroupKey;
-  nextGroupKey = NextGroupKey(key);
-  return key;
-}
 
 // --- Calls found at attach time ---
 
@@ -74,16 +59,38 @@ void CMainDlg::OnActiveCallsAtStart(const SkypeEvent& event) {
     link_->RequestPartnerHandle(activeCallIds[i], purpose::kStartPartner);
 }
 
+void CMainDlg::LearnRunningCall(const std::string& callId) {
+  if (callId.empty() || FindByCallId(callId) != nullptr)
+    return;
+  const auto record = link_->calls.find(callId);
+  if (record == link_->calls.end()) {
+    link_->RequestPartnerHandle(callId, purpose::kStartPartner);
+    return;
+  }
+  const CallRecord& call = record->second;
+  if (call_status::IsEnded(call.status) ||
+      (call.purpose == purpose::kIncomingType && call.callId.empty()))
+    return;  // over, or its type is being asked as a call ringing here
+  // A call ringing here that was left aside (its caller's entry held the user's own call with
+  // that person then) is asked about again from its caller on; any other from its partner.
+  if (RingsHere(callId)) {
+    if (!call.partner.empty())  // else its caller is still being asked for
+      link_->RequestPartnerHandle(callId, purpose::kIncomingPartner);
+    return;
+  }
+  link_->RequestPartnerHandle(callId, purpose::kStartPartner);
+}
+
 // 1103: the partner of a running call.
 void CMainDlg::OnStartCallPartner(const SkypeEvent& event) {
   if (HasOwnCallWith(event.subject, event.callId))
     return;
-  CallEntry& entry = callTable[event.subject];
+  CallEntry& entry = book_.Open(event.subject);
   entry.callId = event.callId;
   entry.elapsedSeconds = 0;
   entry.participantCount = 1;
   entry.participants[0] = event.subject;
-  entry.groupKey = nextGroupKey;
+  entry.groupKey = book_.NextGroupKey();
   entry.isConference = 0;
   entry.videoSending = 0;
   SetCallState(event.subject, call_state::kIdle);
@@ -95,7 +102,7 @@ void CMainDlg::OnStartCallType(const SkypeEvent& event) {
   const std::string* key = FindByCallId(event.callId);
   if (key == nullptr)
     return;
-  CallEntry& entry = callTable[*key];
+  CallEntry& entry = book_.Open(*key);
   entry.callType = CallTypeCode(event.value, entry.callType);
   link_->RequestParticipantCount(entry.callId, purpose::kStartConfCount);
 }
@@ -107,7 +114,7 @@ void CMainDlg::OnStartCallConfCount(const SkypeEvent& event) {
   if (key == nullptr)
     return;
   const int count = reply_text::LeadingInt(event.value);
-  CallEntry& entry = callTable[*key];
+  CallEntry& entry = book_.Open(*key);
   const std::string callId = entry.callId;
   if (count < 2) {
     link_->RequestPartnerDisplayName(callId, purpose::kStartDisplayName);
@@ -124,7 +131,7 @@ void CMainDlg::OnStartCallDisplayName(const SkypeEvent& event) {
   const std::string* key = FindByCallId(event.callId);
   if (key == nullptr)
     return;
-  CallEntry& entry = callTable[*key];
+  CallEntry& entry = book_.Open(*key);
   entry.displayName = event.value;
   link_->RequestConferenceId(entry.callId, purpose::kStartConfId);
 }
@@ -133,16 +140,16 @@ void CMainDlg::OnStartCallDisplayName(const SkypeEvent& event) {
 // otherwise it is a leg of the conference "C<id>".
 void CMainDlg::OnStartCallConfId(const SkypeEvent& event) {
   std::vector<std::string> keys;
-  for (const auto& [key, entry] : callTable) {
+  for (const auto& [key, entry] : book_.Calls()) {
     if (entry.callId == event.callId)
       keys.push_back(key);
   }
   for (const std::string& key : keys) {
-    CallEntry& entry = callTable[key];
+    CallEntry& entry = book_.Open(key);
     if (reply_text::LeadingInt(event.value) < 1) {
       // The entry follows its group: calls discovered side by side must not share one key.
-      entry.groupKey = TakeNewGroupKey();
-      CallGroup& group = groupTable[entry.groupKey];
+      entry.groupKey = book_.TakeGroupKey();
+      CallGroup& group = book_.OpenGroup(entry.groupKey);
       group.members[0] = key;
       group.memberCallIds[0] = event.callId;
       group.memberCount = 1;
@@ -152,7 +159,7 @@ void CMainDlg::OnStartCallConfId(const SkypeEvent& event) {
     } else {
       entry.groupKey = "C" + event.value;
       entry.isConference = 1;
-      CallGroup& group = groupTable[entry.groupKey];
+      CallGroup& group = book_.OpenGroup(entry.groupKey);
       const bool member =
           std::find(group.members.begin(), group.members.end(), key) != group.members.end();
       for (std::size_t slot = 0; slot < kCallSlots && !member; ++slot) {
@@ -177,14 +184,27 @@ void CMainDlg::OnVideoStatusAnswer(const SkypeEvent& event) {
   if (key == nullptr)
     return;
   link_->videoCapable = VideoCanBeSent(event.value) ? 1 : 0;
-  link_->RequestCallStatus(callTable[*key].callId);
+  link_->RequestCallStatus(book_.Open(*key).callId);
 }
 
 // --- Outgoing two-party calls ---
 
+// Whether the event's call is the one its partner's entry holds. An event about another call (a
+// call from the same person left to Skype's own window while the user's own call with that
+// person holds the entry, or one learned while it did) is not the entry's to act on; a call the
+// book holds nowhere is asked about once more, unless the event ends it.
+bool CMainDlg::EntryHoldsCall(const SkypeEvent& event, bool ends) {
+  const CallEntry* entry = book_.FindCall(event.subject);
+  if (entry != nullptr && entry->callId == event.callId)
+    return true;
+  if (!ends && HasCallId(event.callId) && FindByCallId(event.callId) == nullptr)
+    link_->RequestPartnerHandle(event.callId, purpose::kStartPartner);
+  return false;
+}
+
 // 1205: the call placed by this user is being connected; it becomes the call shown.
 void CMainDlg::OnOutgoingRouting(const SkypeEvent& event) {
-  CallEntry& entry = callTable[event.subject];
+  CallEntry& entry = book_.Open(event.subject);
   entry.callId = event.callId;
   entry.participantCount = 1;
   entry.elapsedSeconds = 0;
@@ -199,7 +219,7 @@ void CMainDlg::OnOutgoingRouting(const SkypeEvent& event) {
 
 // 1206
 void CMainDlg::OnOutgoingRinging(const SkypeEvent& event) {
-  if (HoldsAnotherCall(callTable, event.subject, event.callId))
+  if (!EntryHoldsCall(event, false))
     return;
   SetCallState(event.subject, call_state::kRinging);
   if (event.subject == currentPartner)
@@ -208,43 +228,48 @@ void CMainDlg::OnOutgoingRinging(const SkypeEvent& event) {
 
 // 1210: in progress (answered by the partner, or resumed).
 void CMainDlg::OnCallInProgress(const SkypeEvent& event) {
-  if (HoldsAnotherCall(callTable, event.subject, event.callId))
+  if (!EntryHoldsCall(event, false))
     return;
   SetCallState(event.subject, call_state::kInProgress);
   if (event.subject == currentPartner)
     ShowCallStatus(event.subject);
   RefreshConferenceWindow(nullptr);
-  if (groupTable[callTable[event.subject].groupKey].active != 0)
+  if (book_.OpenGroup(book_.Open(event.subject).groupKey).active != 0)
     surface_->StartTimer(timer::kConferenceRefresh, timer::kConferenceRefreshMs);
-  if (settings_->videoautostart == 1)
+  // The link reads Skype's texts as they come: a hold it has read since is not started into.
+  const auto record = link_->calls.find(event.callId);
+  if (settings_->videoautostart == 1 && record != link_->calls.end() &&
+      record->second.status == call_status::kInProgress)
     StartVideoCommand(event.subject);
 }
 
 // The start-video command: video of the call that has just gone in progress, which need not be
 // the one shown (a held call resumed in Skype's own window).
 void CMainDlg::StartVideoCommand(const std::string& key) {
-  const std::string callId = callTable[key].callId;
+  const std::string callId = book_.Open(key).callId;
   if (HasCallId(callId))
     link_->StartVideo(callId);
 }
 
 // 1211: Skype confirms the hold this user asked for.
 void CMainDlg::OnCallHeldByUs(const SkypeEvent& event) {
-  if (HoldsAnotherCall(callTable, event.subject, event.callId))
+  if (!EntryHoldsCall(event, false))
     return;
   SetCallState(event.subject, call_state::kHeldByUs);
-  if (groupTable[callTable[event.subject].groupKey].active != 0)
+  if (book_.OpenGroup(book_.Open(event.subject).groupKey).active != 0)
     surface_->StopTimer(timer::kConferenceRefresh);
+  // The status of the call shown says it; a call held where the user does not see it is said here.
   if (event.subject == currentPartner)
     ShowCallStatus(event.subject);
+  else
+    Speak(AnnouncementKind::CallState, "保留状態になりました");
   RefreshConferenceWindow(nullptr);
-  Speak(AnnouncementKind::CallState, "保留状態になりました");
 }
 
 // 1219: the partner put the call on hold.
 void CMainDlg::OnCallHeldByPartner(const SkypeEvent& event) {
   std::vector<std::string> keys;
-  for (const auto& [key, entry] : callTable) {
+  for (const auto& [key, entry] : book_.Calls()) {
     if (entry.callId == event.callId)
       keys.push_back(key);
   }
@@ -258,7 +283,7 @@ void CMainDlg::OnCallHeldByPartner(const SkypeEvent& event) {
 
 // 1207, 1208
 void CMainDlg::OnCallFailedOrMissed(const SkypeEvent& event, int state) {
-  if (HoldsAnotherCall(callTable, event.subject, event.callId))
+  if (!EntryHoldsCall(event, true))
     return;
   SetCallState(event.subject, state);
   if (event.subject == currentPartner)
@@ -268,67 +293,80 @@ void CMainDlg::OnCallFailedOrMissed(const SkypeEvent& event, int state) {
 
 // 1227
 void CMainDlg::OnCallRefused(const SkypeEvent& event) {
-  if (HoldsAnotherCall(callTable, event.subject, event.callId))
+  if (!EntryHoldsCall(event, true))
     return;
   if (EndedConference(event.subject)) {
     Speak(AnnouncementKind::CallRefused,
           ConferenceOwnerName(event.subject) + " からの着信を応答拒否しました。");
     return;
   }
+  // A call the user placed was refused by the callee; one that rang here, by the user.
+  const CallEntry& entry = book_.Call(event.subject);
+  const bool placedHere =
+      entry.state == call_state::kConnecting || entry.state == call_state::kRinging ||
+      entry.callType == call_type::kOutgoingP2p || entry.callType == call_type::kOutgoingPstn;
+  const std::string name = settings_->ViewMode == 1 ? entry.displayName : event.subject;
   SetCallState(event.subject, call_state::kFinished);
   if (event.subject == currentPartner)
     ShowCallStatus(event.subject);
   ResetCallEntry(event.subject);
-  const std::string& name =
-      settings_->ViewMode == 1 ? callTable[event.subject].displayName : event.subject;
-  Speak(AnnouncementKind::CallRefused, name + " からの着信を応答拒否しました。");
+  Speak(AnnouncementKind::CallRefused, placedHere
+                                           ? CallerName(event.subject) + "さんが通話を拒否しました"
+                                           : name + " からの着信を応答拒否しました。");
 }
 
 // 1204: a call ended. The call of a conference's first member ends the whole conference.
 void CMainDlg::OnCallFinished(const SkypeEvent& event) {
   std::string name = event.subject;
   if (const std::string* key = FindByCallId(event.callId)) {
-    const CallEntry& entry = callTable[*key];
+    const CallEntry& entry = book_.Open(*key);
     name = *key;
     // A conference that rang in and ended while its participants were still being asked for
     // has no group yet: its caller's entry alone ends.
     if (entry.isConference != 0 && HasGroupKey(entry)) {
-      const std::string& first = groupTable[entry.groupKey].members[0];
+      const std::string& first = book_.OpenGroup(entry.groupKey).members[0];
       if (!first.empty())
         name = first;
     }
-  } else if (HoldsAnotherCall(callTable, name, event.callId)) {
-    return;
+  } else if (const CallEntry* entry = book_.FindCall(name);
+             entry != nullptr && HasCallId(entry->callId) && entry->callId != event.callId) {
+    return;  // the entry holds another call
   }
-  if (callTable[name].isConference != 0 && HasGroupKey(callTable[name])) {
+  if (book_.Open(name).isConference != 0 && HasGroupKey(book_.Open(name))) {
     EndConference(name);
     return;
   }
+  const bool wasLive = IsLiveCall(book_.Calls(), name);
   SetCallState(name, call_state::kFinished);
-  if (name == currentPartner)
+  if (name == currentPartner) {
     ShowCallStatus(name);
+  } else if (wasLive) {
+    // A call not shown (held while another one is) ends where the user does not see it.
+    Speak(AnnouncementKind::CallState, CallerName(name) + "さんとの通話が終了しました");
+  }
   ResetCallEntry(name);
 }
 
 // A conference that rang in and was refused or given up ends whole: its other participants
 // were told as in progress and must not stay so. False for a call that is no conference.
 bool CMainDlg::EndedConference(const std::string& key) {
-  const auto entry = callTable.find(key);
-  if (entry == callTable.end() || entry->second.isConference == 0 || !HasGroupKey(entry->second))
+  const auto entry = book_.Calls().find(key);
+  if (entry == book_.Calls().end() || entry->second.isConference == 0 ||
+      !HasGroupKey(entry->second))
     return false;
-  const std::string first = groupTable[entry->second.groupKey].members[0];
+  const std::string first = book_.OpenGroup(entry->second.groupKey).members[0];
   EndConference(first.empty() ? key : first);
   return true;
 }
 
 std::string CMainDlg::ConferenceOwnerName(const std::string& key) {
-  const CallEntry& entry = callTable[key];
+  const CallEntry& entry = book_.Open(key);
   return settings_->ViewMode == 1 ? entry.displayName : key;
 }
 
 // 1262: the callee is busy with another call; the user hears why the call did not connect.
 void CMainDlg::OnCallBusy(const SkypeEvent& event) {
-  if (HoldsAnotherCall(callTable, event.subject, event.callId))
+  if (!EntryHoldsCall(event, true))
     return;
   const std::string name = event.subject;
   SetCallState(name, call_state::kBusy);
@@ -353,8 +391,8 @@ void CMainDlg::OnCallCommandRefused(const SkypeEvent& event) {
 // 1261: Skype refused the conference call. The conference stays set up as it was; the status
 // shows the failure.
 void CMainDlg::OnConferenceCommandRefused(const SkypeEvent& event) {
-  const CallEntry& entry = callTable[event.subject];
-  if (entry.isConference == 0 || callTable[currentPartner].groupKey != entry.groupKey)
+  const CallEntry& entry = book_.Open(event.subject);
+  if (entry.isConference == 0 || book_.Open(currentPartner).groupKey != entry.groupKey)
     return;
   ShowCallStatus(currentPartner);
   surface_->SetText(IDC_CALL_STATUS, kCallFailedText);
@@ -377,9 +415,9 @@ bool CMainDlg::RingsHere(const std::string& callId) const {
 bool CMainDlg::HasOwnCallWith(const std::string& name, const std::string& callId) const {
   if (link_->pendingCall.active == 1 && link_->pendingCall.text1 == name)
     return true;
-  const auto entry = callTable.find(name);
-  return entry != callTable.end() && entry->second.state != call_state::kIdle &&
-         entry->second.callId != callId && IsLiveCall(callTable, name);
+  const auto entry = book_.Calls().find(name);
+  return entry != book_.Calls().end() && entry->second.state != call_state::kIdle &&
+         entry->second.callId != callId && IsLiveCall(book_.Calls(), name);
 }
 
 // Whether Skype has reported the call ended: a late answer about it (a conference leg's partner,
@@ -404,8 +442,15 @@ void CMainDlg::OnIncomingCallType(const SkypeEvent& event) {
 // has just rung in; the count is asked one second later from a timer of this call's own, so that
 // nothing waits and several calls can ring in at once.
 void CMainDlg::OnPartnerHandle1202(const SkypeEvent& event) {
-  incomingCaller[event.callId] = event.subject;
-  if (!RingsHere(event.callId)) {
+  book_.LearnCaller(event.callId, event.subject);
+  // The link has read the texts that wait for this handler: an answer among them makes the call
+  // the one in progress once it is handled, and the caller's entry is taken for it now.
+  const bool answerWaits =
+      std::any_of(textsWaiting_.begin(), textsWaiting_.end(), [&](const WaitingText& text) {
+        return text.event.code == skype_event::kIncomingAnswered &&
+               text.event.callId == event.callId;
+      });
+  if (!RingsHere(event.callId) && !answerWaits) {
     // Answered in Skype's own window meanwhile: it is learned as a call found running.
     const auto record = link_->calls.find(event.callId);
     if (record != link_->calls.end() && record->second.status == call_status::kInProgress)
@@ -414,7 +459,7 @@ void CMainDlg::OnPartnerHandle1202(const SkypeEvent& event) {
   }
   if (HasOwnCallWith(event.subject, event.callId))
     return;
-  CallEntry& entry = callTable[event.subject];
+  CallEntry& entry = book_.Open(event.subject);
   entry.callId = event.callId;
   entry.elapsedSeconds = 0;
   entry.participantCount = 1;
@@ -459,9 +504,12 @@ void CMainDlg::OnConfCount1502(const SkypeEvent& event) {
     link_->RequestPartnerDisplayName(event.callId, purpose::kIncomingDisplayName);
     return;
   }
-  CallEntry& entry = callTable[event.subject];
+  CallEntry& entry = book_.Open(event.subject);
   entry.participantCount = count;
   entry.isConference = 1;
+  if (conferencesAwaited_.empty())
+    surface_->StartTimer(timer::kConferenceAnswersWait, timer::kConferenceAnswersWaitMs);
+  conferencesAwaited_.insert(event.callId);
   for (int k = 0; k < ParticipantRequests(count); ++k)
     link_->RequestParticipant(event.callId, k, purpose::kIncomingConfParticipant);
 }
@@ -470,9 +518,8 @@ void CMainDlg::OnConfCount1502(const SkypeEvent& event) {
 void CMainDlg::OnDisplayName1302(const SkypeEvent& event) {
   if (!RingsHere(event.callId) || HasOwnCallWith(event.subject, event.callId))
     return;
-  incomingCallerName[event.callId] =
-      event.value.empty() ? incomingCaller[event.callId] : event.value;
-  CallEntry& entry = callTable[event.subject];
+  book_.NameCaller(event.callId, event.value);
+  CallEntry& entry = book_.Open(event.subject);
   entry.displayName = event.value;
   SetCallState(event.subject, call_state::kIncoming);
   // The entry follows its group, also when another call took a group since it rang in.
@@ -482,15 +529,7 @@ void CMainDlg::OnDisplayName1302(const SkypeEvent& event) {
 }
 
 void CMainDlg::GiveIncomingCallItsGroup(const std::string& caller, const std::string& callId) {
-  const std::string key = TakeNewGroupKey();
-  callTable[caller].groupKey = key;
-  CallGroup& group = groupTable[key];
-  group.members[0] = caller;
-  group.memberCallIds[0] = callId;
-  group.elapsedSeconds = 0;
-  group.memberCount = 1;
-  group.holdTogether = 0;
-  group.active = 0;
+  book_.StartGroup(caller, callId, 0);
 }
 
 // The incoming call list shows the new call: refilled when open, else opened.
@@ -510,7 +549,7 @@ void CMainDlg::OnIncomingAnswered(const SkypeEvent& event) {
   if (HasOwnCallWith(event.subject, event.callId))
     return;
   currentPartner = event.subject;
-  CallEntry& entry = callTable[event.subject];
+  CallEntry& entry = book_.Open(event.subject);
   // The answered call is the entry's, also when the user's own call with the caller took the
   // entry and ended while this one was still being asked about.
   entry.callId = event.callId;
@@ -524,18 +563,18 @@ void CMainDlg::OnIncomingAnswered(const SkypeEvent& event) {
     GiveIncomingCallItsGroup(event.subject, event.callId);
   }
   SetCallState(event.subject, call_state::kInProgress);
-  if (groupTable[callTable[event.subject].groupKey].active != 0)
+  if (book_.OpenGroup(book_.Open(event.subject).groupKey).active != 0)
     surface_->StartTimer(timer::kConferenceRefresh, timer::kConferenceRefreshMs);
   UpdatePartnerDisplay();
 }
 
 // 1221: the caller gave up. The incoming call list follows through SetCallState.
 void CMainDlg::OnIncomingMissed(const SkypeEvent& event) {
-  const auto caller = incomingCaller.find(event.callId);
-  if (caller == incomingCaller.end() || caller->second.empty())
+  const IncomingCaller* caller = book_.Caller(event.callId);
+  if (caller == nullptr || caller->handle.empty())
     return;
-  const std::string name = caller->second;
-  if (callTable[name].callId != event.callId)
+  const std::string name = caller->handle;
+  if (book_.Open(name).callId != event.callId)
     return;  // the caller's entry belongs to another call by now
   if (EndedConference(name))
     return;
@@ -555,7 +594,7 @@ void CMainDlg::OnVideoStatusChanged(const SkypeEvent& event) {
 
 // 1503
 void CMainDlg::OnVideoSendStatus(const SkypeEvent& event) {
-  CallEntry& entry = callTable[event.subject];
+  CallEntry& entry = book_.Open(event.subject);
   if (event.value == "RUNNING") {
     entry.videoSending = 1;
   } else if (event.value == "AVAILABLE") {
@@ -567,13 +606,18 @@ void CMainDlg::OnVideoSendStatus(const SkypeEvent& event) {
 
 // --- Vanished calls ---
 
-// 1601: the periodic poll. Only an empty list means something: no call runs any more, so every
-// call still shown as running is reset.
+// 1601: the periodic poll. A listed call the book does not hold is learned; an empty list means
+// no call runs any more, so every call still shown as running is reset.
 void CMainDlg::OnActiveCallsPoll(const SkypeEvent& event) {
-  if (!reply_text::Trimmed(event.value).empty())
+  if (!reply_text::Trimmed(event.value).empty()) {
+    for (const std::string& id : reply_text::SplitList(event.value)) {
+      if (!id.empty())
+        LearnRunningCall(id);
+    }
     return;
+  }
   std::vector<std::string> running;
-  for (const auto& [key, entry] : callTable) {
+  for (const auto& [key, entry] : book_.Calls()) {
     if (entry.state > call_state::kIdle)
       running.push_back(key);
   }

@@ -10,7 +10,7 @@ namespace parlino {
 // The call status list lists every call under way, not only the one shown, and the incoming
 // call list every call that rang here: both follow each change.
 void CMainDlg::SetCallState(const std::string& key, int state) {
-  CallEntry& entry = callTable[key];
+  CallEntry& entry = book_.Open(key);
   const bool changed = entry.state != state;
   const int previous = entry.state;
   const bool wasRinging = entry.state == call_state::kIncoming;
@@ -30,12 +30,7 @@ void CMainDlg::AnnounceCallChange(const std::string& key, int previous, int stat
   if (surface_ == nullptr || !settings_)
     return;
   if (state == call_state::kIncoming) {
-    Speak(AnnouncementKind::CallRinging, announcement_text::CallRinging(CallerName(key)), key);
-    if (ringingRepeats_.empty()) {
-      surface_->StartTimer(main_window::timer::kCallRingingRepeat,
-                           main_window::timer::kCallRingingRepeatMs);
-    }
-    ringingRepeats_.insert(key);
+    AnnounceRinging(key);
     return;
   }
   if (previous == call_state::kIncoming && ringingRepeats_.erase(key) != 0 &&
@@ -43,18 +38,42 @@ void CMainDlg::AnnounceCallChange(const std::string& key, int previous, int stat
     surface_->StopTimer(main_window::timer::kCallRingingRepeat);
   const bool beingSetUp = previous == call_state::kConnecting || previous == call_state::kRinging ||
                           previous == call_state::kIncoming;
-  if (state == call_state::kInProgress && beingSetUp && callTable[key].isConference == 0)
+  if (book_.Call(key).isConference != 0)
+    return;
+  if (state == call_state::kInProgress && beingSetUp)
     Speak(AnnouncementKind::CallConnected, announcement_text::CallConnected(CallerName(key)), key);
+  else if (state == call_state::kRinging && previous == call_state::kConnecting)
+    Speak(AnnouncementKind::CallState, "呼び出しています", key);
+  else if (state == call_state::kInProgress && previous == call_state::kHeldByUs)
+    Speak(AnnouncementKind::CallState, "保留を解除しました", key);
+  else if (state == call_state::kInProgress && previous == call_state::kHeldByPartner)
+    Speak(AnnouncementKind::CallState, "相手が保留を解除しました", key);
+}
+
+// A conference ringing in is told as one, by its host's name.
+std::string CMainDlg::RingingText(const std::string& key) {
+  if (book_.Call(key).isConference != 0)
+    return CallerName(key) + "さんから会議の着信です";
+  return announcement_text::CallRinging(CallerName(key));
+}
+
+void CMainDlg::AnnounceRinging(const std::string& key) {
+  Speak(AnnouncementKind::CallRinging, RingingText(key), key);
+  if (ringingRepeats_.empty()) {
+    surface_->StartTimer(main_window::timer::kCallRingingRepeat,
+                         main_window::timer::kCallRingingRepeatMs);
+  }
+  ringingRepeats_.insert(key);
 }
 
 void CMainDlg::OnCallRingingRepeatTick() {
   for (auto it = ringingRepeats_.begin(); it != ringingRepeats_.end();) {
-    const auto entry = callTable.find(*it);
-    if (entry == callTable.end() || entry->second.state != call_state::kIncoming) {
+    const auto entry = book_.Calls().find(*it);
+    if (entry == book_.Calls().end() || entry->second.state != call_state::kIncoming) {
       it = ringingRepeats_.erase(it);
       continue;
     }
-    Speak(AnnouncementKind::CallRinging, announcement_text::CallRinging(CallerName(*it)), *it);
+    Speak(AnnouncementKind::CallRinging, RingingText(*it), *it);
     ++it;
   }
   if (ringingRepeats_.empty())
@@ -63,28 +82,20 @@ void CMainDlg::OnCallRingingRepeatTick() {
 
 // The display name when display names are in use and Skype gave one, else the Skype name.
 std::string CMainDlg::CallerName(const std::string& key) {
-  const std::string& displayName = callTable[key].displayName;
+  const std::string& displayName = book_.Call(key).displayName;
   return settings_->ViewMode == 1 && !displayName.empty() ? displayName : key;
 }
 
 // The partner's name, display name, elapsed time and call type stay, so that the window can
 // still show who was called after the call ended.
 void CMainDlg::ResetCallEntry(const std::string& key) {
-  CallEntry& entry = callTable[key];
-  std::fill(entry.participants.begin() + 1, entry.participants.end(), std::string());
-  entry.participantCount = 1;
-  // Whole strings are moved in: assigning a literal here trips a false -Wrestrict of the i686
-  // compiler.
-  entry.callId = std::string("0");
-  entry.groupKey = std::string("0");
-  entry.isConference = 0;
-  entry.videoSending = 0;
+  book_.EndLeg(key);
   SetCallState(key, call_state::kIdle);
 }
 
 // A contact removed from Skype leaves the call table and the link's contact caches.
 int CMainDlg::RemoveCall(const std::string& key) {
-  callTable.erase(key);
+  book_.Remove(key);
   if (link_) {
     link_->friends.erase(key);
     std::erase(link_->friendList, key);
@@ -97,7 +108,7 @@ int CMainDlg::RemoveCall(const std::string& key) {
 void CMainDlg::RefreshCallMenus() {
   bool underWay = false;
   bool waiting = false;
-  for (const auto& [key, entry] : callTable) {
+  for (const auto& [key, entry] : book_.Calls()) {
     if (key == kNoPartner || key.empty() || entry.callId == "0")
       continue;
     if (entry.state == call_state::kIncoming) {
@@ -110,11 +121,6 @@ void CMainDlg::RefreshCallMenus() {
     return;
   surface_->EnableMenuItem(ID_CALL_STATUS_LIST, underWay);
   surface_->EnableMenuItem(ID_CALL_INCOMING_LIST, waiting);
-}
-
-const std::string* CMainDlg::FindByCallId(std::string_view callId) {
-  const auto it = parlino::FindByCallId(callTable, callId);
-  return it == callTable.end() ? nullptr : &it->first;
 }
 
 }  // namespace parlino

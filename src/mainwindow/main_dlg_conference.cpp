@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calltable/call_probes.h"
 #include "mainwindow/main_dlg.h"
 #include "mainwindow/main_window_constants.h"
 #include "skype/reply_text.h"
@@ -62,14 +63,15 @@ void FillParticipantEntry(CallEntry& participant, const ParticipantReply& reply,
 const std::string* CMainDlg::ParticipantOwner(int slot, const ParticipantReply& reply,
                                               const SkypeEvent& event) {
   if (slot == 0)
-    return &callTable.find(reply.name)->first;
+    return &book_.Calls().find(reply.name)->first;
   const std::string* found = FindByCallId(event.callId);
-  if (found == nullptr || !HasGroupKey(callTable[*found]))
+  if (found == nullptr || !HasGroupKey(book_.Open(*found)))
     return nullptr;
-  const std::string& owner = groupTable[callTable[*found].groupKey].ownerKey;
+  const std::string& owner = book_.OpenGroup(book_.Open(*found).groupKey).ownerKey;
   if (owner.empty())
     return nullptr;
-  return &callTable.try_emplace(owner).first->first;
+  book_.Open(owner);
+  return &book_.Calls().find(owner)->first;
 }
 
 // The group of a conference being gathered: a new one at slot 0, taken at once, so that a call
@@ -77,8 +79,8 @@ const std::string* CMainDlg::ParticipantOwner(int slot, const ParticipantReply& 
 // key; the owner's for the other slots.
 std::string CMainDlg::ConferenceGroupKey(int slot, const std::string& owner) {
   if (slot == 0)
-    return TakeNewGroupKey();
-  return callTable[owner].groupKey;
+    return book_.TakeGroupKey();
+  return book_.Open(owner).groupKey;
 }
 
 void CMainDlg::ShowConferenceIfShown(const CallGroup& group) {
@@ -116,16 +118,16 @@ void CMainDlg::OnStartCallConfParticipant(const SkypeEvent& event) {
   const bool ownCall = HasOwnCallWith(reply.name, event.callId);
   if (ownCall && *slot == 0)
     return;
-  callTable.try_emplace(reply.name);
+  book_.Open(reply.name);
   const std::string* owner = ParticipantOwner(*slot, reply, event);
   if (owner == nullptr)
     return;
   const std::string groupKey = ConferenceGroupKey(*slot, *owner);
   if (!ownCall)
-    FillParticipantEntry(callTable[reply.name], reply, event.callId, groupKey, false);
+    FillParticipantEntry(book_.Open(reply.name), reply, event.callId, groupKey, false);
 
-  const int ownerCount = callTable[*owner].participantCount;
-  CallGroup& group = groupTable[groupKey];
+  const int ownerCount = book_.Open(*owner).participantCount;
+  CallGroup& group = book_.OpenGroup(groupKey);
   if (*slot == 0) {
     group.members[0] = reply.name;
     group.ownerKey = reply.name;
@@ -151,7 +153,7 @@ void CMainDlg::OnConfFirstLegRouting(const SkypeEvent& event) {
 
 // 1251: a further leg; whose it is comes with its partner handle.
 void CMainDlg::OnConfLegRouting(const SkypeEvent& event) {
-  for (const auto& [key, entry] : callTable) {
+  for (const auto& [key, entry] : book_.Calls()) {
     if (entry.callId == event.callId && entry.state == call_state::kConnecting)
       return;
   }
@@ -160,10 +162,16 @@ void CMainDlg::OnConfLegRouting(const SkypeEvent& event) {
 
 // 1213: the leg of the invitee subject; its call id goes into the group.
 void CMainDlg::OnPartnerHandle1201(const SkypeEvent& event) {
-  if (ReportedEnded(event.callId))
+  if (ReportedEnded(event.callId)) {
+    // The leg ended before Skype said whose it was: that invitee leaves the conference now.
+    const CallEntry* invitee = book_.FindCall(event.subject);
+    if (invitee != nullptr && invitee->isConference != 0 && !HasCallId(invitee->callId) &&
+        HasGroupKey(*invitee))
+      LeaveConference(event.subject, link_->calls.at(event.callId).status);
     return;
-  CallEntry& entry = callTable[event.subject];
-  CallGroup& group = groupTable[entry.groupKey];
+  }
+  CallEntry& entry = book_.Open(event.subject);
+  CallGroup& group = book_.OpenGroup(entry.groupKey);
   for (int slot = 0; slot < ParticipantRequests(group.memberCount); ++slot) {
     if (group.members[slot] == event.subject)
       group.memberCallIds[slot] = event.callId;
@@ -183,7 +191,7 @@ void CMainDlg::OnPartnerHandle1201(const SkypeEvent& event) {
 
 // 1214
 void CMainDlg::OnDisplayName1301(const SkypeEvent& event) {
-  callTable[event.subject].displayName = event.value;
+  book_.Open(event.subject).displayName = event.value;
   link_->RequestCallStatus(event.callId);
 }
 
@@ -194,7 +202,7 @@ void CMainDlg::OnConfLegRinging(const SkypeEvent& event) {
     return;
   const std::string key = *found;
   SetCallState(key, call_state::kRinging);
-  if (groupTable[callTable[key].groupKey].members[0] == currentPartner)
+  if (book_.OpenGroup(book_.Open(key).groupKey).members[0] == currentPartner)
     ShowCallStatus(currentPartner);
   RefreshConferenceWindow(nullptr);
 }
@@ -206,7 +214,7 @@ void CMainDlg::OnConfLegInProgress(const SkypeEvent& event) {
     return;
   const std::string key = *found;
   SetCallState(key, call_state::kInProgress);
-  CallGroup& group = groupTable[callTable[key].groupKey];
+  CallGroup& group = book_.OpenGroup(book_.Open(key).groupKey);
   group.active = 1;
   if (group.members[0] == currentPartner)
     ShowCallStatus(currentPartner);
@@ -219,9 +227,17 @@ void CMainDlg::OnConfLegEnded(const SkypeEvent& event, int state) {
   const std::string* found = FindByCallId(event.callId);
   if (found == nullptr)
     return;
-  const std::string key = *found;
+  LeaveConference(*found, state);
+}
+
+void CMainDlg::LeaveConference(const std::string& leaving, int state) {
+  const std::string key = leaving;
+  const bool wasIn = book_.Call(key).state == call_state::kInProgress;
+  const std::string name = CallerName(key);
   SetCallState(key, state);
-  CallGroup& group = groupTable[callTable[key].groupKey];
+  if (wasIn)
+    Speak(AnnouncementKind::Conference, name + "さんが会議から抜けました");
+  CallGroup& group = book_.OpenGroup(book_.Open(key).groupKey);
   const int used = ParticipantRequests(group.memberCount);
   const auto at = std::find(group.members.begin(), group.members.begin() + used, key);
   if (at != group.members.begin() + used) {
@@ -247,7 +263,7 @@ void CMainDlg::OnConfLegBusy(const SkypeEvent& event) {
   if (found == nullptr)
     return;
   const std::string key = *found;
-  const std::string& displayName = callTable[key].displayName;
+  const std::string& displayName = book_.Open(key).displayName;
   const std::string name = settings_->ViewMode == 1 && !displayName.empty() ? displayName : key;
   OnConfLegEnded(event, call_state::kBusy);
   Speak(AnnouncementKind::Conference, name + " は話し中です");
@@ -260,7 +276,7 @@ void CMainDlg::OnConferenceEnded(const SkypeEvent& event) {
     return;
   const std::string key = *found;
   SetCallState(key, call_state::kFinished);
-  CallGroup& group = groupTable[callTable[key].groupKey];
+  CallGroup& group = book_.OpenGroup(book_.Open(key).groupKey);
   group.active = 0;
   RefreshConferenceWindow(nullptr);
   ResetCallEntry(key);
@@ -273,12 +289,12 @@ void CMainDlg::OnConferenceEnded(const SkypeEvent& event) {
 // while the conference still rang in) keeps that call.
 void CMainDlg::EndConference(const std::string& name) {
   surface_->StopTimer(timer::kConferenceRefresh);
-  const std::string groupKey = callTable[name].groupKey;
-  CallGroup& group = groupTable[groupKey];
+  const std::string groupKey = book_.Open(name).groupKey;
+  CallGroup& group = book_.OpenGroup(groupKey);
   std::vector<std::string> members;
   for (const std::string& member : group.members) {
-    const auto entry = callTable.find(member);
-    if (entry != callTable.end() && entry->second.isConference != 0 &&
+    const auto entry = book_.Calls().find(member);
+    if (entry != book_.Calls().end() && entry->second.isConference != 0 &&
         entry->second.groupKey == groupKey)
       members.push_back(member);
   }
@@ -310,25 +326,25 @@ void CMainDlg::OnConfParticipant1602(const SkypeEvent& event) {
   const bool ownCall = HasOwnCallWith(reply.name, event.callId);
   if (ownCall && *slot == 0)
     return;
-  callTable.try_emplace(reply.name);
+  book_.Open(reply.name);
   const std::string* ownerKey = ParticipantOwner(*slot, reply, event);
   if (ownerKey == nullptr)
     return;
   const std::string owner = *ownerKey;
-  CallEntry& ownerEntry = callTable[owner];
+  CallEntry& ownerEntry = book_.Open(owner);
   if (*slot + 1 < static_cast<int>(kCallSlots))
     ownerEntry.participants[*slot + 1] = reply.name;
 
   const std::string groupKey = ConferenceGroupKey(*slot, owner);
   if (!ownCall) {
-    CallEntry& participant = callTable[reply.name];
+    CallEntry& participant = book_.Open(reply.name);
     FillParticipantEntry(participant, reply, event.callId, groupKey, true);
     participant.participantCount = ownerEntry.participantCount;
     participant.elapsedSeconds = ownerEntry.elapsedSeconds;
   }
 
   const int ownerCount = ownerEntry.participantCount;
-  CallGroup& group = groupTable[groupKey];
+  CallGroup& group = book_.OpenGroup(groupKey);
   if (*slot == 0) {
     group.members[0] = reply.name;
     group.ownerKey = reply.name;
@@ -340,21 +356,61 @@ void CMainDlg::OnConfParticipant1602(const SkypeEvent& event) {
   } else {
     group.members[*slot] = reply.name;
   }
-  if (*slot + 1 == ParticipantRequests(ownerCount)) {
-    SetCallState(owner, call_state::kIncoming);
-    AppendCallHistory(true, owner);
-    PresentIncomingCall();
+  if (*slot + 1 == ParticipantRequests(ownerCount))
+    PresentIncomingConference(owner, event.callId);
+}
+
+void CMainDlg::PresentIncomingConference(const std::string& owner, const std::string& callId) {
+  if (conferencesAwaited_.erase(callId) == 0)
+    return;
+  if (conferencesAwaited_.empty())
+    surface_->StopTimer(timer::kConferenceAnswersWait);
+  // The host's entry rings already (its participant reply said so): told here, once.
+  const bool toldRinging = book_.Call(owner).state == call_state::kIncoming;
+  SetCallState(owner, call_state::kIncoming);
+  if (toldRinging)
+    AnnounceRinging(owner);
+  AppendCallHistory(true, owner);
+  PresentIncomingCall();
+}
+
+// The caller stands in for a first participant Skype did not name.
+void CMainDlg::OnConferenceAnswersWaitTick() {
+  const std::set<std::string> awaited = conferencesAwaited_;
+  for (const std::string& callId : awaited) {
+    const IncomingCaller* caller = book_.Caller(callId);
+    const std::string* key = FindByCallId(callId);
+    if (RingsHere(callId) && key != nullptr && !HasGroupKey(book_.Call(*key)) &&
+        caller != nullptr && !caller->handle.empty()) {
+      // Whole strings are moved in: assigning a literal here trips a false -Wrestrict.
+      SkypeEvent first{.code = skype_event::kConfParticipant1602,
+                       .subject = std::string(),
+                       .callId = callId,
+                       .extra = std::string(),
+                       .value = caller->handle + " INCOMING_P2P RINGING",
+                       .index = std::string(1, '0')};
+      OnConfParticipant1602(first);
+      key = FindByCallId(callId);
+    }
+    if (!RingsHere(callId) || key == nullptr || !HasGroupKey(book_.Call(*key))) {
+      conferencesAwaited_.erase(callId);
+      continue;
+    }
+    const std::string owner = book_.Group(book_.Call(*key).groupKey).ownerKey;
+    PresentIncomingConference(owner.empty() ? *key : owner, callId);
   }
+  if (conferencesAwaited_.empty())
+    surface_->StopTimer(timer::kConferenceAnswersWait);
 }
 
 // 1231: a conference call rings in whose group is known already.
 void CMainDlg::OnIncomingConfRinging(const SkypeEvent& event) {
   const std::string* found = FindByCallId(event.callId);
-  if (found == nullptr || !HasGroupKey(callTable[*found]))
+  if (found == nullptr || !HasGroupKey(book_.Open(*found)))
     return;
-  const std::string owner = groupTable[callTable[*found].groupKey].ownerKey;
+  const std::string owner = book_.OpenGroup(book_.Open(*found).groupKey).ownerKey;
   SetCallState(owner, call_state::kIncoming);
-  nextGroupKey = NextGroupKey(nextGroupKey);
+  book_.TakeGroupKey();
   AppendCallHistory(true, owner);
   PresentIncomingCall();
 }
@@ -367,12 +423,12 @@ void CMainDlg::OnConfCountChanged(const SkypeEvent& event) {
   if (ReportedEnded(event.callId))
     return;
   const std::string* found = FindByCallId(event.callId);
-  if (found == nullptr || !HasGroupKey(callTable[*found]))
+  if (found == nullptr || !HasGroupKey(book_.Open(*found)))
     return;
-  const std::string owner = groupTable[callTable[*found].groupKey].ownerKey;
+  const std::string owner = book_.OpenGroup(book_.Open(*found).groupKey).ownerKey;
   if (owner.empty())
     return;
-  CallEntry& ownerEntry = callTable[owner];
+  CallEntry& ownerEntry = book_.Open(owner);
   const int oldCount = ownerEntry.participantCount;
   const int newCount = reply_text::LeadingInt(event.value);
   ownerEntry.participantCount = newCount;
@@ -388,17 +444,17 @@ void CMainDlg::OnConfParticipant1601(const SkypeEvent& event) {
   if (!slot || ReportedEnded(event.callId))
     return;
   const ParticipantReply reply = ParseParticipant(event.value);
-  callTable.try_emplace(reply.name);
+  book_.Open(reply.name);
   const std::string* ownerKey = ParticipantOwner(*slot, reply, event);
-  if (ownerKey == nullptr || !HasGroupKey(callTable[*ownerKey]))
+  if (ownerKey == nullptr || !HasGroupKey(book_.Open(*ownerKey)))
     return;
   const std::string owner = *ownerKey;
-  CallEntry& participant = callTable[reply.name];
-  JoinAsLeg(participant, callTable[owner].groupKey, event.callId, reply);
+  CallEntry& participant = book_.Open(reply.name);
+  JoinAsLeg(participant, book_.Open(owner).groupKey, event.callId, reply);
   participant.state = ParticipantState(reply.status, true);
-  if (*slot + 1 != ParticipantRequests(callTable[owner].participantCount))
+  if (*slot + 1 != ParticipantRequests(book_.Open(owner).participantCount))
     return;
-  CallGroup& group = groupTable[callTable[owner].groupKey];
+  CallGroup& group = book_.OpenGroup(book_.Open(owner).groupKey);
   ShowConferenceIfShown(group);
   RefreshConferenceWindow(&group);
 }
@@ -411,14 +467,14 @@ void CMainDlg::OnConfParticipantRebuild(const SkypeEvent& event) {
   if (!slot || ReportedEnded(event.callId))
     return;  // a late answer of a cycle whose conference has ended meanwhile
   const ParticipantReply reply = ParseParticipant(event.value);
-  callTable.try_emplace(reply.name);
+  book_.Open(reply.name);
   const std::string* ownerKey = ParticipantOwner(*slot, reply, event);
-  if (ownerKey == nullptr || !HasGroupKey(callTable[*ownerKey]))
+  if (ownerKey == nullptr || !HasGroupKey(book_.Open(*ownerKey)))
     return;
   const std::string owner = *ownerKey;
-  const std::string groupKey = callTable[owner].groupKey;
-  const int ownerCount = callTable[owner].participantCount;
-  CallGroup& group = groupTable[groupKey];
+  const std::string groupKey = book_.Open(owner).groupKey;
+  const int ownerCount = book_.Open(owner).participantCount;
+  CallGroup& group = book_.OpenGroup(groupKey);
   if (*slot == 0) {
     refreshSnapshots_[groupKey] = group.members;
     group.members[0] = reply.name;
@@ -430,7 +486,7 @@ void CMainDlg::OnConfParticipantRebuild(const SkypeEvent& event) {
   } else {
     group.members[*slot] = reply.name;
   }
-  CallEntry& participant = callTable[reply.name];
+  CallEntry& participant = book_.Open(reply.name);
   JoinAsLeg(participant, groupKey, event.callId, reply);
   participant.state = ParticipantState(reply.status, true);
   if (*slot + 1 != ParticipantRequests(ownerCount))

@@ -13,7 +13,7 @@ void CMainDlg::CreateSecondaryDialogs() {
                                                             ? HistoryWriter::Running::kOnItsThread
                                                             : HistoryWriter::Running::kWhenWaited);
   const SecondaryDialogFactory::Inputs in{platform_,       *link_,          *settings_,
-                                          callTable,       groupTable,      announcer_,
+                                          book_.Calls(),   book_.Groups(),  announcer_,
                                           speechSettings_, markedContacts_, *historyWriter_};
   SecondaryDialogFactory& make = dialogFactory_;
   dialogs_.debug = make.MakeDebug(in);

@@ -92,15 +92,15 @@ void CMainDlg::OnHotKey(int id) {
 // As the incoming call list's answer for its first row: the call must still ring, and a call
 // under way in another group is held first, after the same question.
 void CMainDlg::AnswerRingingCall() {
-  const std::string* ringing = FirstRingingCall(callTable);
+  const std::string* ringing = FirstRingingCall(book_.Calls());
   if (ringing == nullptr) {
     Speak(AnnouncementKind::KeyReadout, kNoCallToAnswerText);
     return;
   }
   const std::string name = *ringing;
-  const std::string callId = callTable[name].callId;
-  if (const std::string* active = CallToHoldForAnswer(callTable);
-      active != nullptr && callTable[*active].groupKey != callTable[name].groupKey) {
+  const std::string callId = book_.Open(name).callId;
+  if (const std::string* active = CallToHoldForAnswer(book_.Calls());
+      active != nullptr && book_.Open(*active).groupKey != book_.Open(name).groupKey) {
     // The question needs the main window: the user is in another program.
     BringToFrontFromAnyProgram();
     if (surface_->MessageBox(kHoldQuestion, kHoldCaption, mb::kIconQuestion | mb::kYesNo) !=
@@ -110,15 +110,15 @@ void CMainDlg::AnswerRingingCall() {
   }
   // The question may have been open for a while: only the same call, still ringing, is answered,
   // and the call held is the one under way now.
-  const auto chosen = callTable.find(name);
-  if (chosen == callTable.end() || !IsRingingEntry(name, chosen->second) ||
+  const auto chosen = book_.Calls().find(name);
+  if (chosen == book_.Calls().end() || !IsRingingEntry(name, chosen->second) ||
       chosen->second.callId != callId) {
     Speak(AnnouncementKind::KeyReadout, kNoCallToAnswerText);
     return;
   }
-  if (const std::string* active = CallToHoldForAnswer(callTable);
-      active != nullptr && callTable[*active].groupKey != chosen->second.groupKey) {
-    for (const std::string& heldId : CallIdsToHold(callTable, groupTable, *active)) {
+  if (const std::string* active = CallToHoldForAnswer(book_.Calls());
+      active != nullptr && book_.Open(*active).groupKey != chosen->second.groupKey) {
+    for (const std::string& heldId : CallIdsToHold(book_.Calls(), book_.Groups(), *active)) {
       link_->HoldCall(heldId);
       if (!StillRunning())
         return;
@@ -133,7 +133,7 @@ void CMainDlg::EndCallFromAnyProgram() {
     Speak(AnnouncementKind::KeyReadout, kNoCallToEndText);
     return;
   }
-  if (callTable[currentPartner].isConference != 0)
+  if (book_.Open(currentPartner).isConference != 0)
     BringToFrontFromAnyProgram();  // the conference asks first
   OnCallControlCommand(IDC_CALL_BUTTON);
 }

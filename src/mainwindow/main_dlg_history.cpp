@@ -19,7 +19,7 @@ void CMainDlg::OpenCallHistory(bool outgoing) {
   const std::string chosen = history.ChosenName();
   // As choosing a partner: during a call the window stays on it, unless the chosen partner's
   // own call is the one to show.
-  if (!IsLiveCall(callTable, chosen) && ActiveCallKey(callTable) != kNoPartner) {
+  if (!IsLiveCall(book_.Calls(), chosen) && ActiveCallKey(book_.Calls()) != kNoPartner) {
     ShowCallError(call_errors::kCallDuringCall);
     return;
   }
@@ -33,10 +33,10 @@ void CMainDlg::AppendCallHistory(bool incoming, const std::string& partner) {
 
 void CMainDlg::MakePartnerCurrent(const std::string& partner) {
   currentPartner = partner;
-  if (IsLiveCall(callTable, partner)) {
+  if (IsLiveCall(book_.Calls(), partner)) {
     // A call with this partner exists: show it as it is. Copied first: the status speaks.
-    const std::string shownName = callTable[partner].participants[0];
-    const int seconds = callTable[partner].elapsedSeconds;
+    const std::string shownName = book_.Open(partner).participants[0];
+    const int seconds = book_.Open(partner).elapsedSeconds;
     ShowCallStatus(partner);
     ShowPartnerName(shownName);
     ShowCallTime(seconds);

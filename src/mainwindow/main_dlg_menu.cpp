@@ -129,8 +129,8 @@ void CMainDlg::SwitchOption(int commandId) {
   (*settings_).*OptionField(commandId) = on ? 1 : 0;
   switch (commandId) {
     case ID_VIEW_USE_DISPLAY_NAMES: {
-      const auto shown = callTable.find(currentPartner);
-      if (shown != callTable.end() && !shown->second.participants[0].empty())
+      const auto shown = book_.Calls().find(currentPartner);
+      if (shown != book_.Calls().end() && !shown->second.participants[0].empty())
         ShowPartnerName(currentPartner);
       break;
     }

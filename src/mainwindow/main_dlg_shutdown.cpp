@@ -17,6 +17,11 @@ void CMainDlg::ConfirmExit() {
 CMainDlg::HandlerScope::~HandlerScope() {
   const bool holdsNothingOutside = dlg_.HoldsNothingOutside();
   const int depth = --dlg_.handlerDepth_;
+  // The texts that came inside this handler's sends: now, unless an outer handler of this
+  // window is still sending (they wait for it); a send of a secondary window's own holds them no
+  // longer than this window's handlers.
+  if (depth == 0 || (dlg_.link_ && !dlg_.link_->Sending()))
+    dlg_.TakeUpWaitingTexts();
   if (depth == 0 && dlg_.shutdownDeferred_)
     dlg_.Shutdown();
   else if (holdsNothingOutside)

@@ -58,13 +58,6 @@ bool CMainDlg::OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr
     result = 0;
     return true;
   }
-  // A few at a time, so that the user's keys and the system's messages are not kept waiting
-  // behind a long queue.
-  if (message == kTextsWaitingMessage) {
-    HandleWaitingTexts(kWaitingTextsPerTurn);
-    result = 0;
-    return true;
-  }
   if (message == SkypeLink::kSentEchoMessage) {
     OnSentEcho(lParam);
     return false;
@@ -78,57 +71,60 @@ bool CMainDlg::AcceptsCopyDataFrom(WindowHandle sender) const {
   return ready != 0 && link_ && link_->skypeWindow != 0 && sender == link_->skypeWindow;
 }
 
+// No handler of this window runs inside another's send: a text that comes while one of its
+// handlers sends a command to Skype is read by the link at once, in the order Skype sent it, and
+// the window's handler of it runs once the handler that sent has returned (HandlerScope), behind
+// every text that waits already. A text that comes in a box's or a window's own loop, or inside
+// a send of a secondary window's own, is handled at once, as the code after a box or a send
+// checks again what it holds.
 bool CMainDlg::OnCopyData(WindowHandle sender, std::string_view bytes) {
   const HandlerScope scope(*this);
   if (!AcceptsCopyDataFrom(sender))
     return false;
-  if (textsWaiting_.empty() && handlerDepth_ <= kMaxTextNesting)
-    return HandleText(bytes);
-  textsWaiting_.push_back({sender, std::string(bytes)});
-  // Nested too deep: handled later, from a posted message or by the next text that comes
-  // less deep, in the order they came.
-  if (handlerDepth_ > kMaxTextNesting) {
-    if (textsWaiting_.size() == 1)
-      surface_->PostToSelf(kTextsWaitingMessage);
-    return true;
+  SkypeEvent event = ReadText(bytes);
+  const bool pong = event.code == skype_event::kPong;
+  const bool insideOwnSend = link_->Sending() && handlerDepth_ > 1;
+  if (!insideOwnSend && textsWaiting_.empty()) {
+    DispatchEvent(event);
+    return !pong;
   }
-  // Behind texts that wait: they are handled first, and this one after them. Skype's next text
-  // reaches this window only while it waits (in a send to Skype, or for its next message): what
-  // comes meanwhile joins the queue behind them and is taken up by this same loop.
-  HandleWaitingTexts(kAllWaitingTexts);
-  return true;
+  textsWaiting_.push_back({sender, std::move(event)});
+  if (!insideOwnSend)
+    TakeUpWaitingTexts();  // behind the texts that wait, and with them
+  return !pong;
 }
 
-bool CMainDlg::HandleText(std::string_view bytes) {
+SkypeEvent CMainDlg::ReadText(std::string_view bytes) {
   if (debugMode != 0 && WindowExists(dialogs_.debug.get()))
     dialogs_.debug->LogReceivedText(SkypeLink::ToDisplayText(bytes));
-  const SkypeEvent event = link_->Decode(bytes);
+  SkypeEvent event = link_->Decode(bytes);
   if (event.code == 0 && debugMode != 0 && WindowExists(dialogs_.debug.get()))
     dialogs_.debug->LogOtherText(SkypeLink::ToDisplayText(bytes));
-  DispatchEvent(event);
-  return event.code != skype_event::kPong;
+  return event;
 }
 
-// The waiting texts, oldest first, at most `count` of them; the rest from a posted message. A
-// text that arrives meanwhile joins the end of the queue, so the order in which texts are taken
-// up is the order they came; a text from a Skype that has gone away since (a logout further up
-// the queue, or a send that got no answer) is dropped, as it would have been had it come now.
-// Skype goes on sending while the texts are handled (each was answered on arrival), so a busy
-// Skype can keep this loop going for minutes: run by the outermost handler, it forgets the calls
-// that are over between two texts, as that handler would on returning.
-void CMainDlg::HandleWaitingTexts(int count) {
-  while (!textsWaiting_.empty() && surface_ != nullptr && link_) {
-    if (count-- == 0) {
-      surface_->PostToSelf(kTextsWaitingMessage);
-      return;
+// The waiting texts, oldest first. A text that arrives meanwhile joins the end of the queue, so
+// the order in which texts are taken up is the order they came; a text from a Skype that has
+// gone away since (a logout further up the queue, or a send that got no answer) is dropped, as
+// it would have been had it come now. Skype goes on sending while the texts are handled (each
+// was answered on arrival), so a busy Skype can keep this loop going for minutes: it forgets the
+// calls that are over between two texts, as a handler would on returning.
+void CMainDlg::TakeUpWaitingTexts() {
+  if (takingUpTexts_ || textsWaiting_.empty() || shutdownDeferred_)
+    return;
+  takingUpTexts_ = true;
+  {
+    const HandlerScope scope(*this);
+    while (!textsWaiting_.empty() && surface_ != nullptr && link_ && !shutDown_) {
+      const WaitingText text = std::move(textsWaiting_.front());
+      textsWaiting_.pop_front();
+      if (AcceptsCopyDataFrom(text.sender))
+        DispatchEvent(text.event);
+      if (HoldsNothingOutside())
+        ForgetFinishedCalls();
     }
-    const WaitingText text = std::move(textsWaiting_.front());
-    textsWaiting_.pop_front();
-    if (AcceptsCopyDataFrom(text.sender))
-      (void)HandleText(text.bytes);
-    if (HoldsNothingOutside())
-      ForgetFinishedCalls();
   }
+  takingUpTexts_ = false;
 }
 
 // Skype ended, the user logged out or Skype stopped answering (the link has detached already):
@@ -210,6 +206,7 @@ void CMainDlg::DispatchEvent(const SkypeEvent& event) {
     case kStartCallDisplayName: OnStartCallDisplayName(event); break;
     case kStartCallConfParticipant: OnStartCallConfParticipant(event); break;
     case kStartCallConfId: OnStartCallConfId(event); break;
+    case kCallFoundRunning: LearnRunningCall(event.callId); break;
     case kVideoStatusAnswer: OnVideoStatusAnswer(event); break;
 
     // Two-party calls.
@@ -301,7 +298,7 @@ void CMainDlg::SetSkypeConnected(int connectedNow, int keepPresenceMenus) {
     // Keys first: showing a call status never changes the table's keys, but speech and the
     // call status list run in between.
     std::vector<std::string> keys;
-    for (const auto& item : callTable)
+    for (const auto& item : book_.Calls())
       keys.push_back(item.first);
     for (const std::string& key : keys) {
       ResetCallEntry(key);

@@ -36,7 +36,6 @@ bool CMainDlg::OnInit(DialogSurface& surface) {
   CreateSecondaryDialogs();
   SetSkypeConnected(0, 0);
   CheckSkypeAndDiscover();
-  nextGroupKey = std::string("1");
   StartTimers();
   UpdateLoginDisplay();
   surface.StartTimer(timer::kRepaint, timer::kRepaintMs);
@@ -115,14 +114,14 @@ void CMainDlg::InitCallTable() {
   // Whole strings are moved in: assigning a literal to a member here trips a false -Wrestrict
   // of the i686 compiler.
   currentPartner = std::string(kNoPartner);
-  callTable[kNoPartner] = CallEntry{.callId = "0",
-                                    .groupKey = "0",
-                                    .participantCount = 0,
-                                    .participants = {kNoPartner},
-                                    .displayName = "未選択",
-                                    .elapsedSeconds = 0,
-                                    .isConference = 0,
-                                    .videoSending = 0};
+  book_.Open(kNoPartner) = CallEntry{.callId = "0",
+                                     .groupKey = "0",
+                                     .participantCount = 0,
+                                     .participants = {kNoPartner},
+                                     .displayName = "未選択",
+                                     .elapsedSeconds = 0,
+                                     .isConference = 0,
+                                     .videoSending = 0};
   SetCallState(kNoPartner, call_state::kIdle);
 }
 

@@ -32,13 +32,13 @@ std::intptr_t CMainDlg::TableSize(std::size_t index) const {
     case 9:
       return ofLink(&SkypeLink::chatMessagesAwaitingReply);
     case 10:
-      return static_cast<std::intptr_t>(callTable.size());
+      return static_cast<std::intptr_t>(book_.Calls().size());
     case 11:
-      return static_cast<std::intptr_t>(groupTable.size());
+      return static_cast<std::intptr_t>(book_.Groups().size());
     case 12:
-      return static_cast<std::intptr_t>(incomingCaller.size());
-    case 13:
-      return static_cast<std::intptr_t>(incomingCallerName.size());
+      return static_cast<std::intptr_t>(book_.Callers().size());
+    case 13:  // one record holds a caller's handle and name: the same count as its handles
+      return static_cast<std::intptr_t>(book_.Callers().size());
     case 14:
       return static_cast<std::intptr_t>(chatMessages.size());
     case 15:

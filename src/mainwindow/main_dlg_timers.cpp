@@ -51,6 +51,9 @@ void CMainDlg::OnTimer(int timerId) {
     case timer::kCallRingingRepeat:
       OnCallRingingRepeatTick();
       break;
+    case timer::kConferenceAnswersWait:
+      OnConferenceAnswersWaitTick();
+      break;
     default:
       if (timerId >= timer::kIncomingCountWaitFirst &&
           timerId < timer::kIncomingCountWaitFirst + timer::kIncomingCountWaitSlots) {
@@ -60,26 +63,10 @@ void CMainDlg::OnTimer(int timerId) {
   }
 }
 
-// Timer 1: every call in progress gains a second. A running conference counts on its group and
-// copies the group's time to every member; the walk stops there, so one conference is counted
-// once per tick (and calls after it in key order wait for the next tick).
+// Timer 1: every call in progress gains a second.
 void CMainDlg::OnCallTimeTick() {
-  for (auto& [key, entry] : callTable) {
-    if (entry.state != call_state::kInProgress)
-      continue;
-    CallGroup& group = groupTable[entry.groupKey];
-    if (group.active == 0) {
-      ++entry.elapsedSeconds;
-      continue;
-    }
-    ++group.elapsedSeconds;
-    for (const std::string& member : group.members) {
-      if (!member.empty())
-        callTable[member].elapsedSeconds = group.elapsedSeconds;
-    }
-    break;
-  }
-  ShowCallTime(callTable[currentPartner].elapsedSeconds);
+  book_.CountSecond();
+  ShowCallTime(book_.Open(currentPartner).elapsedSeconds);
 }
 
 // Timer 2: Skype is asked again every tick until it has told us the own presence.
@@ -93,8 +80,8 @@ void CMainDlg::OnRediscoveryTick() {
 
 // Timer 3: the participants of the conference shown, and then their count.
 void CMainDlg::OnConferenceRefreshTick() {
-  const CallEntry& shown = callTable[currentPartner];
-  const int memberCount = groupTable[shown.groupKey].memberCount;
+  const CallEntry& shown = book_.Open(currentPartner);
+  const int memberCount = book_.OpenGroup(shown.groupKey).memberCount;
   if (memberCount > static_cast<int>(kCallSlots))
     return;
   const std::string callId = shown.callId;

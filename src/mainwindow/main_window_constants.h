@@ -22,9 +22,6 @@ inline constexpr const char* kLoggedOutCaption = "Skype終了";
 // Posted by the logout's handling to itself: the box saying Skype is gone is shown once the
 // handler that learned of the logout (inside Skype's text, or inside a send) has returned.
 inline constexpr unsigned kLoggedOutBoxMessage = 0x8003;
-// Posted to itself when Skype's texts had to wait (see CMainDlg::OnCopyData): they are handled in
-// order once the handlers on the stack have returned.
-inline constexpr unsigned kTextsWaitingMessage = 0x8004;
 inline constexpr const char* kManualFileName = "Manual.txt";
 inline constexpr const char* kManualFailedText = "オンラインマニュアルを表示できません。";
 inline constexpr const char* kSkypeStartFailedText = "Skypeを起動できません。";
@@ -56,6 +53,8 @@ inline constexpr int kOnlineRefresh = 11;
 inline constexpr int kContactViews = 12;  // one refill of the open contact views per burst
 inline constexpr int kSpeechPump = 13;    // announcements waiting for their turn, while any wait
 inline constexpr int kCallRingingRepeat = 14;  // a call still ringing is announced again
+// Conferences ringing in whose participants Skype has not all given (or refused) in time.
+inline constexpr int kConferenceAnswersWait = 15;
 // One timer per incoming call that waits before its participant count is asked.
 inline constexpr int kIncomingCountWaitFirst = 20;
 inline constexpr int kIncomingCountWaitSlots = 32;
@@ -73,6 +72,7 @@ inline constexpr unsigned kContactViewsMs = 200;
 inline constexpr unsigned kSpeechPumpMs = 100;
 inline constexpr unsigned kCallRingingRepeatMs = 5000;
 inline constexpr unsigned kIncomingCountWaitMs = 1000;
+inline constexpr unsigned kConferenceAnswersWaitMs = 3000;
 }  // namespace timer
 
 }  // namespace parlino::main_window

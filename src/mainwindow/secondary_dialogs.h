@@ -54,8 +54,8 @@ class SecondaryDialogFactory {
     Platform& platform;
     SkypeLink& link;
     AppSettings& settings;
-    CallTable& callTable;
-    GroupTable& groupTable;
+    const CallTable& callTable;
+    const GroupTable& groupTable;
     Announcer& announcer;
     const SpeechSettings& speechSettings;  // the main window's, in force
     MarkedContacts& markedContacts;

@@ -28,6 +28,7 @@ inline constexpr std::array<std::string_view, 18> kTableSizeNames = {
     "call_table",
     "group_table",
     "incoming_callers",
+    // One record holds a caller's handle and name, so this counts the same records.
     "incoming_caller_names",
     "chat_messages_collected",
     "texts_waiting",

@@ -49,7 +49,7 @@ RuleResult PartnerHandle(SkypeLink& link, std::string_view text) {
       CallRecord& record = link.calls[std::string(id)];
       // A call that Skype has reported ended meanwhile (answered in Skype's own window, then
       // hung up, before its partner was asked for) is not learned again as a running call.
-      if (!record.callId.empty() && call_status::IsEnded(record.status))
+      if (call_status::IsEnded(record.status))
         break;
       record.partner = handle;
       record.callId = id;
@@ -99,14 +99,27 @@ RuleResult CallType(SkypeLink& link, std::string_view text) {
         link.calls[std::string(id)].callType = typeCode;
       return EventOf(skype_event::kStartCallType).CallId(id).Value(type);
     case purpose::kIncomingType: {
-      if (typeCode != call_type::kIncomingP2p && typeCode != call_type::kIncomingPstn)
-        return {};
       // Skype may have reported the call missed or answered elsewhere since it rang: then it
-      // no longer rings here and is not taken as ringing again.
-      const CallRecord* known = FindCall(link, id);
-      if (known == nullptr ||
-          (known->status != call_status::kRingingOut && known->status != call_status::kRingingIn))
+      // no longer rings here and is not taken as ringing again. A call under way (answered at
+      // once, or one placed in Skype's own window and first heard of ringing) is learned as a
+      // call found running.
+      const auto known = link.calls.find(std::string(id));
+      if (known == link.calls.end())
         return {};
+      CallRecord& call = known->second;
+      const bool incomingType =
+          typeCode == call_type::kIncomingP2p || typeCode == call_type::kIncomingPstn;
+      const bool ringing =
+          call.status == call_status::kRingingOut || call.status == call_status::kRingingIn;
+      if (!incomingType || !ringing) {
+        const bool underWay = call.callId.empty() && call.handlePurpose == 0 &&
+                              call.status > call_status::kNone &&
+                              !call_status::IsEnded(call.status);
+        if (!underWay)
+          return {};
+        call.purpose = purpose::kNone;
+        return EventOf(skype_event::kCallFoundRunning).CallId(id);
+      }
       RequestMark& incoming = link.incomingCalls[std::string(id)];
       incoming.active = 1;
       incoming.text3.assign(1, '-');  // identified

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "skype/call_rule_helpers.h"
+#include "skype/call_status_word.h"
 #include "skype/reply_rules.h"
 
 namespace parlino::reply_rules {
@@ -46,46 +47,10 @@ bool NoLegActive(const SkypeLink& link) {
   return true;
 }
 
-// The status word of a known call. Every final status Skype may send ends the call like the
-// nearest of the first ones: CANCELLED and the voicemail endings as FINISHED, a failed voicemail
-// as FAILED; BUSY has its own events, as the user needs to hear why the call did not connect.
-enum class StatusWord {
-  kRinging,
-  kFailed,
-  kRefused,
-  kMissed,
-  kFinished,
-  kBusy,
-  kInProgress,
-  kOnHold,
-  kRouting,
-  kUnplaced,  // a call created by a CALL and not placed yet: nothing to show until ROUTING
-  kOther
-};
+using StatusWord = CallStatusWord;
 
 StatusWord WordOf(std::string_view status) {
-  const std::string_view word = FirstWord(status);
-  if (word == "RINGING")
-    return StatusWord::kRinging;
-  if (word == "FAILED" || word == "VM_FAILED")
-    return StatusWord::kFailed;
-  if (word == "REFUSED")
-    return StatusWord::kRefused;
-  if (word == "MISSED")
-    return StatusWord::kMissed;
-  if (word == "FINISHED" || word == "CANCELLED" || word == "VM_SENT" || word == "VM_CANCELLED")
-    return StatusWord::kFinished;
-  if (word == "BUSY")
-    return StatusWord::kBusy;
-  if (word == "INPROGRESS")
-    return StatusWord::kInProgress;
-  if (word == "ONHOLD")
-    return StatusWord::kOnHold;
-  if (word == "ROUTING")
-    return StatusWord::kRouting;
-  if (word == "UNPLACED")
-    return StatusWord::kUnplaced;
-  return StatusWord::kOther;
+  return ReadCallStatusWord(status);
 }
 
 // A status no rule knows changes nothing; the debug log keeps it for support.
@@ -99,10 +64,27 @@ void ClearIncoming(SkypeLink& link, std::string_view id) {
     it->second.active = 0;
 }
 
-RuleResult OnHold(SkypeLink& link, CallRecord& record, std::string_view id) {
+// Whether another call than id rings here or runs: Skype holds a call itself when the user
+// answers or places another one in Skype's own window.
+bool AnotherCallTakesTheLine(const SkypeLink& link, std::string_view id) {
+  for (const auto& [callId, record] : link.calls) {
+    if (callId != id && record.endedOrder == 0 &&
+        (record.status == call_status::kRingingIn || record.status == call_status::kInProgress))
+      return true;
+  }
+  return false;
+}
+
+// Protocol 1 reports every hold as ONHOLD. A hold is this side's when the program asked for it,
+// when Skype says so (LOCALHOLD), or when Skype made it itself for another call that rings here
+// or runs; otherwise (REMOTEHOLD, or ONHOLD with no other call) the partner's.
+RuleResult OnHold(SkypeLink& link, CallRecord& record, std::string_view id, StatusWord word) {
   if (record.status == call_status::kNone)
     return {};
-  if (record.status == call_status::kHeldByUs || record.purpose == purpose::kHoldRequested) {
+  const bool here = word == StatusWord::kLocalHold ||
+                    (word == StatusWord::kOnHold && AnotherCallTakesTheLine(link, id));
+  if (word != StatusWord::kRemoteHold && (here || record.status == call_status::kHeldByUs ||
+                                          record.purpose == purpose::kHoldRequested)) {
     record.purpose = purpose::kNone;
     record.status = call_status::kHeldByUs;
     return CallEvent(link, skype_event::kCallHeldByUs, id);
@@ -111,13 +93,33 @@ RuleResult OnHold(SkypeLink& link, CallRecord& record, std::string_view id) {
   return CallEvent(link, skype_event::kCallHeldByPartner, id);
 }
 
+// Skype repeats status notices (ROUTING three times, RINGING twice, FINISHED as the answer to
+// the hang-up and again as a notice): a status the call already has changes nothing. The
+// ringing and running of a conference leg are not taken as repeats, as the program asks for a
+// leg's status to catch up with notices that came before it knew the leg.
+bool Repeats(const CallRecord& record, StatusWord word) {
+  if (IsFinal(word))
+    return call_status::IsEnded(record.status);
+  if (IsHold(word)) {
+    return (record.status == call_status::kHeldByUs ||
+            record.status == call_status::kHeldByPartner) &&
+           record.purpose != purpose::kHoldRequested;
+  }
+  if (word == StatusWord::kRinging && record.status == call_status::kRingingIn)
+    return true;
+  if (record.isConferenceLeg != 0)
+    return false;
+  return (word == StatusWord::kRinging && record.status == call_status::kRingingOut) ||
+         (word == StatusWord::kInProgress && record.status == call_status::kInProgress);
+}
+
 RuleResult SingleCallStatus(SkypeLink& link, CallRecord& record, std::string_view id,
                             StatusWord word) {
   const bool ringingHere = record.status == call_status::kRingingIn;
   switch (word) {
     case StatusWord::kRinging:
       if (ringingHere)
-        return {};
+        return EventOf(skype_event::kCallStatusOther);  // it still rings here
       record.status = call_status::kRingingOut;
       return CallEvent(link, skype_event::kOutgoingRinging, id);
     case StatusWord::kFailed:
@@ -148,7 +150,9 @@ RuleResult SingleCallStatus(SkypeLink& link, CallRecord& record, std::string_vie
       return CallEvent(
           link, ringingHere ? skype_event::kIncomingAnswered : skype_event::kCallInProgress, id);
     case StatusWord::kOnHold:
-      return OnHold(link, record, id);
+    case StatusWord::kLocalHold:
+    case StatusWord::kRemoteHold:
+      return OnHold(link, record, id, word);
     case StatusWord::kRouting:
     case StatusWord::kUnplaced:
     case StatusWord::kOther:
@@ -176,7 +180,7 @@ RuleResult ConferenceLegStatus(SkypeLink& link, CallRecord& record, std::string_
   switch (word) {
     case StatusWord::kRinging:
       if (ringingHere)
-        return {};
+        return EventOf(skype_event::kCallStatusOther);  // it still rings here
       record.status = call_status::kRingingOut;
       return CallEvent(link, skype_event::kConfLegRinging, id);
     case StatusWord::kFailed:
@@ -207,7 +211,9 @@ RuleResult ConferenceLegStatus(SkypeLink& link, CallRecord& record, std::string_
       return CallEvent(
           link, ringingHere ? skype_event::kIncomingAnswered : skype_event::kConfLegInProgress, id);
     case StatusWord::kOnHold:
-      return OnHold(link, record, id);
+    case StatusWord::kLocalHold:
+    case StatusWord::kRemoteHold:
+      return OnHold(link, record, id, word);
     case StatusWord::kRouting:
     case StatusWord::kUnplaced:
     case StatusWord::kOther:
@@ -220,11 +226,19 @@ RuleResult ConferenceLegStatus(SkypeLink& link, CallRecord& record, std::string_
 
 RuleResult Routing(SkypeLink& link, std::string_view text) {
   const auto notice = ReadStatusNotice(text);
-  if (!notice || FirstWord(notice->value) != "ROUTING")
+  if (!notice)
+    return {};
+  // Skype answers a CALL with UNPLACED (and ROUTING later) or with ROUTING; either binds it.
+  const StatusWord word = WordOf(notice->value);
+  if (word != StatusWord::kRouting && word != StatusWord::kUnplaced)
     return {};
   const std::string_view id = notice->id;
   const CallRecord* known = FindCall(link, id);
   if (known != nullptr && known->status == call_status::kRouting)
+    return {};
+  // A call the link knows already (the program's own, one found running or learned from Skype's
+  // own window) is never the answer to a CALL that waits.
+  if (known != nullptr && !known->callId.empty())
     return {};
 
   if (link.pendingCall.active == 1) {
@@ -267,7 +281,9 @@ RuleResult Routing(SkypeLink& link, std::string_view text) {
   return EventOf(skype_event::kConfLegRouting).CallId(id).Value(link.conferenceLegs[0].partner);
 }
 
-RuleResult KnownCallStatus(SkypeLink& link, std::string_view text) {
+namespace {
+
+RuleResult StatusOfKnownCall(SkypeLink& link, std::string_view text, bool takeRepeats) {
   const auto notice = ReadStatusNotice(text);
   if (!notice)
     return {};
@@ -281,8 +297,22 @@ RuleResult KnownCallStatus(SkypeLink& link, std::string_view text) {
   const StatusWord word = WordOf(notice->value);
   if (word == StatusWord::kOther)
     NoteUnknownStatus(link, text);
+  if (!takeRepeats && Repeats(record, word))
+    return EventOf(skype_event::kCallStatusOther);
   return record.isConferenceLeg == 0 ? SingleCallStatus(link, record, id, word)
                                      : ConferenceLegStatus(link, record, id, word);
+}
+
+// Whether a status shows a call under way that the program may not know: one started or
+// answered in Skype's own window, or one found running.
+bool ShowsCallUnderWay(StatusWord word) {
+  return word == StatusWord::kRouting || word == StatusWord::kInProgress || IsHold(word);
+}
+
+}  // namespace
+
+RuleResult KnownCallStatus(SkypeLink& link, std::string_view text) {
+  return StatusOfKnownCall(link, text, false);
 }
 
 // Reached only when every earlier rule passed the text, typically for a call the program has
@@ -297,6 +327,13 @@ RuleResult AnyCallStatus(SkypeLink& link, std::string_view text) {
   if (record.callId.empty() && WordOf(word) == StatusWord::kOther)
     NoteUnknownStatus(link, text);  // a registered call's status is noted by the rule above
   record.status = CallStatusCode(word);
+  if (record.status == call_status::kNone && IsFinal(WordOf(word)))
+    record.status = call_status::kFinished;  // over, also for a call nobody asked about
+  // A call under way that nobody asks about yet (not the program's own, which the rules above
+  // bound, nor one being identified as ringing here) is learned as a call found running.
+  if (record.callId.empty() && record.handlePurpose == 0 &&
+      record.purpose != purpose::kIncomingType && ShowsCallUnderWay(WordOf(word)))
+    return EventOf(skype_event::kCallFoundRunning).CallId(id);
 
   if (record.status == call_status::kRingingIn && record.callType == call_type::kIncomingP2p) {
     if (record.participantCount >= 2) {
@@ -311,7 +348,7 @@ RuleResult AnyCallStatus(SkypeLink& link, std::string_view text) {
     return Routing(link, text);
   if (record.status == call_status::kRingingIn)
     record.status = call_status::kRingingOut;
-  return KnownCallStatus(link, text);
+  return StatusOfKnownCall(link, text, true);
 }
 
 RuleResult IncomingRinging(SkypeLink& link, std::string_view text) {

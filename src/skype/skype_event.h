@@ -40,6 +40,7 @@ enum Code : int {
   kStartCallConfCount = 1106,
   kStartCallConfParticipant = 1107,
   kStartCallConfId = 1108,
+  kCallFoundRunning = 1109,  // a call Skype reports that nobody asks about yet: callId
   kIncomingRinging = 1203,
   kCallFinished = 1204,
   kOutgoingRouting = 1205,
@@ -112,7 +113,7 @@ enum Code : int {
 };
 
 // Every code a rule can yield.
-inline constexpr std::array<int, 90> kAllCodes = {kPartnerHandleOther,
+inline constexpr std::array<int, 91> kAllCodes = {kPartnerHandleOther,
                                                   kBuddyAdded,
                                                   kBuddyRemoved,
                                                   kPong,
@@ -133,6 +134,7 @@ inline constexpr std::array<int, 90> kAllCodes = {kPartnerHandleOther,
                                                   kStartCallConfCount,
                                                   kStartCallConfParticipant,
                                                   kStartCallConfId,
+                                                  kCallFoundRunning,
                                                   kIncomingRinging,
                                                   kCallFinished,
                                                   kOutgoingRouting,

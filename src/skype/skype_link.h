@@ -58,6 +58,8 @@ class SkypeLink {
   // window does not answer (gone, or hung past the transport's time limit) the link detaches
   // and tells the owner as for a logout (kLoggedOutMessage).
   int Send(std::string_view command);
+  // Whether a command is being sent (a text that comes now comes inside that send).
+  bool Sending() const { return !commandInFlight_.empty(); }
   // Decodes the exactly cbData bytes of an inbound WM_COPYDATA and runs the reply rules.
   SkypeEvent Decode(std::string_view bytes);
   // 1 when Skype's install path was found (kept in skypePath); else 0 after the I001 message.

@@ -110,6 +110,15 @@ TEST_F(RingingDlgTest, OpensOnItsOwnThreadWithOneRowPerRingingCall) {
   EXPECT_EQ(fake.threads.Unfinished(), 0);
 }
 
+TEST_F(RingingDlgTest, AConferenceRingingInSaysSoAndOfHowMany) {
+  CallEntry& host = Call("alice", "30", call_state::kIncoming, "1");
+  host.isConference = 1;
+  host.participantCount = 3;
+  std::vector<std::string> rows;
+  ShowWith([&](FakeDialogSurface& surface) { rows = Rows(surface); });
+  EXPECT_EQ(rows, (std::vector<std::string>{"alice|会議の着信（3人）"}));
+}
+
 TEST_F(RingingDlgTest, AFullNameOf51BytesIsListedByTheSkypeName) {
   Ring("kanji", "30", "1");
   Ring("short", "31", "2");

@@ -2,9 +2,13 @@
 // routing to every final status, incoming calls answered here or elsewhere, missed or refused,
 // holds by either side, conferences that ring in) drives the main window with its real secondary
 // dialogs through the fake transport. Skype's texts come from inside the send or later, in the
-// order Skype sent them; commands it cannot carry out are refused with ERROR replies. After every
-// step the invariants below are checked. A failing run prints its seed and a shortened sequence
-// of steps that still fails.
+// order Skype sent them; commands it cannot carry out are refused with ERROR replies. Skype's
+// habits are on: it repeats status notices, calls are placed in its own window, it answers a call
+// at once, fails a call with UNPLACED then FAILED, holds the running call itself when another is
+// answered in its window, and refuses some questions about a conference's participants. After
+// every step the invariants below are checked, and once a sequence is over and Skype has said
+// all it had to, every call Skype holds as live must be in the main window's book. A failing run
+// prints its seed and a shortened sequence of steps that still fails.
 //
 // PARLINO_CALL_MODEL_RUNS=n runs n sequences instead of the usual ones; PARLINO_CALL_MODEL_SEED
 // starts from another seed; PARLINO_CALL_MODEL_STEPS=n makes each sequence n steps long (long
@@ -134,9 +138,39 @@ class CallWorld {
       CallerOrSkypeWindowActs();
     else if (kind < 90)
       SkypeWindowHangsUp();
+    else if (kind < 93 && FullPeer())
+      SkypeWindowCalls();
     else
       TimersRun();
     CheckInvariants();
+  }
+
+  // Skype says all it still had to, the timers run (the poll of active calls among them), and
+  // what that brings is said too.
+  void Settle() {
+    for (int round = 0; round < 3; ++round) {
+      for (int n = 0; n < 1000 && !outbox_.empty(); ++n)
+        DeliverPosted();
+      TimersRun();
+    }
+    for (int n = 0; n < 1000 && !outbox_.empty(); ++n)
+      DeliverPosted();
+  }
+
+  // Every call Skype holds as live and has told Parlino of is in the book. The book keeps one
+  // call per person: a second call with someone whose other call it holds is left to Skype's
+  // own window.
+  void CheckBookHoldsLiveCalls() {
+    for (const auto& [id, call] : calls_) {
+      if (IsFinal(call.status) || call.told.empty() || call.told != call.status)
+        continue;
+      const bool inBook = std::any_of(dlg.Book().Calls().begin(), dlg.Book().Calls().end(),
+                                      [&](const auto& item) { return item.second.callId == id; });
+      const CallEntry* partner = dlg.Book().FindCall(call.partner);
+      const bool personTaken = partner != nullptr && HasCallId(partner->callId);
+      if (!inBook && !personTaken)
+        Fault("call " + id + " (" + call.status + ") is not in the book");
+    }
   }
 
   std::vector<std::string> faults;
@@ -191,6 +225,8 @@ class CallWorld {
   void SetStatus(const std::string& id, const std::string& status) {
     calls_[id].status = status;
     Emit("CALL " + id + " STATUS " + status);
+    if (FullPeer() && Pick(4) == 0)
+      Emit("CALL " + id + " STATUS " + status);  // Skype repeats notices
   }
 
   bool Live(const std::string& id) const {
@@ -271,6 +307,14 @@ class CallWorld {
       const std::string id = NewCall(name, false, "ROUTING");
       if (FullPeer() && Coin())
         Emit("CALL " + id + " STATUS UNPLACED");
+      if (FullPeer() && names.size() == 1 && Pick(6) == 0) {
+        // Fails before it is placed: no ROUTING at all.
+        calls_[id].status = "FAILED";
+        Emit("CALL " + id + " STATUS UNPLACED");
+        Emit("CALL " + id + " FAILUREREASON 3");
+        Emit("CALL " + id + " STATUS FAILED");
+        continue;
+      }
       SetStatus(id, "ROUTING");
     }
   }
@@ -298,7 +342,7 @@ class CallWorld {
       value = std::to_string(call.names.empty() ? 1 : call.names.size());
     } else if (what == "CONF_PARTICIPANT" && w.size() >= 5) {
       const std::size_t k = static_cast<std::size_t>(std::atoi(w[4].c_str()));
-      if (k >= call.names.size()) {
+      if (k >= call.names.size() || (FullPeer() && Pick(6) == 0)) {
         Emit("ERROR 71 Invalid conference participant NO");
         return;
       }
@@ -387,7 +431,7 @@ class CallWorld {
   // Whether Parlino has asked all it asks about the incoming call and shows it ringing.
   bool ShownRinging(const std::string& id) const {
     return outbox_.empty() &&
-           std::any_of(dlg.callTable.begin(), dlg.callTable.end(), [&](const auto& item) {
+           std::any_of(dlg.Book().Calls().begin(), dlg.Book().Calls().end(), [&](const auto& item) {
              return item.second.callId == id && item.second.state == call_state::kIncoming;
            });
   }
@@ -417,6 +461,38 @@ class CallWorld {
     steps.push_back((conference ? "conference rings in from " : "call rings in from ") + free[0] +
                     " as " + id);
     Emit("CALL " + id + " STATUS RINGING");
+    if (FullPeer() && !conference && Pick(5) == 0) {
+      steps.push_back("Skype answers call " + id + " at once");
+      HoldTheRunningCallsBut(id);
+      SetStatus(id, "INPROGRESS");
+    }
+  }
+
+  // Skype holds a running call itself when another one is answered in its window.
+  void HoldTheRunningCallsBut(const std::string& answered) {
+    for (const std::string& id :
+         CallsWhere([](const ModelCall& c) { return c.status == "INPROGRESS"; })) {
+      if (id != answered)
+        SetStatus(id, "ONHOLD");
+    }
+  }
+
+  // The user places a call in Skype's own window; Skype tells it at once. (Not while the user's
+  // own CALL waits for its answer: a late answer is still bound to the first call that routes.)
+  void SkypeWindowCalls() {
+    if (!outbox_.empty() || dlg.Link()->pendingCall.active == 1 ||
+        dlg.Link()->pendingConference.active == 1)
+      return;
+    std::vector<std::string> free;
+    for (const std::string& name : kContacts) {
+      if (!InModelCall(name))
+        free.push_back(name);
+    }
+    if (free.empty())
+      return;
+    const std::string id = NewCall(PickOf(free), false, "ROUTING");
+    steps.push_back("Skype's window calls " + calls_[id].partner + " as " + id);
+    Deliver("CALL " + id + " STATUS ROUTING");
   }
 
   // A call ringing in: the caller gives up, or it is answered or refused in Skype's own window.
@@ -430,6 +506,8 @@ class CallWorld {
     const std::string& id = PickOf(ids);
     const std::string next = std::vector<std::string>{"MISSED", "INPROGRESS", "REFUSED"}[Pick(3)];
     steps.push_back("ringing call " + id + ": " + next + " elsewhere");
+    if (FullPeer() && next == "INPROGRESS")
+      HoldTheRunningCallsBut(id);
     SetStatus(id, next);
   }
 
@@ -519,7 +597,7 @@ class CallWorld {
 
   void TimersRun() {
     steps.push_back("timers tick");
-    for (int id : {1, 3, 4}) {
+    for (int id : {1, 3, 4, 15}) {
       if (surface.TimerRunning(id))
         dlg.OnTimer(id);
     }
@@ -535,7 +613,7 @@ class CallWorld {
   // --- Invariants ---
 
   void CheckInvariants() {
-    for (const auto& [key, entry] : dlg.callTable) {
+    for (const auto& [key, entry] : dlg.Book().Calls()) {
       const auto call = calls_.find(entry.callId);
       if (call == calls_.end())
         continue;
@@ -548,7 +626,7 @@ class CallWorld {
       if (entry.state == call_state::kIncoming && call->second.told == "INPROGRESS")
         Fault(key + " still rings after call " + entry.callId + " was answered");
     }
-    const CallEntry& shown = dlg.callTable[dlg.currentPartner];
+    const CallEntry& shown = dlg.BookForTests().Open(dlg.currentPartner);
     if (shown.isConference != 0 || dlg.currentPartner == kNoPartner)
       return;
     const std::string status = surface.Text(IDC_CALL_STATUS);
@@ -585,6 +663,11 @@ std::vector<std::string> RunSteps(const std::vector<std::uint32_t>& stepSeeds,
     world.Step(seed);
     if (!world.faults.empty())
       break;
+  }
+  if (world.faults.empty()) {
+    world.steps.push_back("Skype says all it had to; the timers run");
+    world.Settle();
+    world.CheckBookHoldsLiveCalls();
   }
   if (steps != nullptr)
     *steps = world.steps;

@@ -39,19 +39,19 @@ TEST_F(BadInputTest, RepliesAboutUnknownCallsChangeNothing) {
   for (const Case& c : cases) {
     c.ask(*dlg.Link());
     Clear();
-    const CallTable before = dlg.callTable;
-    const std::size_t groups = dlg.groupTable.size();
+    const CallTable before = dlg.Book().Calls();
+    const std::size_t groups = dlg.Book().Groups().size();
     Skype(c.reply);
     EXPECT_TRUE(Sent().empty()) << c.reply;
     EXPECT_TRUE(factory.TakeCalls().empty()) << c.reply;
     // A participant reply names a participant (whose entry appears) but no group takes it.
-    for (const auto& [key, entry] : dlg.callTable) {
+    for (const auto& [key, entry] : dlg.Book().Calls()) {
       if (before.count(key) != 0) {
         EXPECT_EQ(entry.state, before.at(key).state) << c.reply << " " << key;
       }
     }
-    EXPECT_EQ(dlg.groupTable.size(), groups) << c.reply;
-    EXPECT_EQ(dlg.nextGroupKey, "1") << c.reply;
+    EXPECT_EQ(dlg.Book().Groups().size(), groups) << c.reply;
+    EXPECT_EQ(dlg.Book().NextGroupKey(), "1") << c.reply;
   }
 }
 
@@ -64,13 +64,13 @@ TEST_F(BadInputTest, ParticipantNumbersOutsideTheTenSlotsAreIgnored) {
   const Names asked = Sent();
   ASSERT_EQ(asked.size(), 10u);
   EXPECT_EQ(asked.back(), "GET CALL 401 CONF_PARTICIPANT 9");
-  EXPECT_EQ(dlg.callTable["alice"].participantCount, 12);
+  EXPECT_EQ(dlg.Book().Call("alice").participantCount, 12);
 
   for (const std::string index : {"10", "-1", "x", "", "99999999999"}) {
     Skype("CALL 401 CONF_PARTICIPANT " + index + " mallory INCOMING_P2P INPROGRESS M");
-    EXPECT_EQ(dlg.callTable.count("mallory"), 0u) << index;
+    EXPECT_EQ(dlg.Book().Calls().count("mallory"), 0u) << index;
   }
-  EXPECT_TRUE(dlg.groupTable.empty());
+  EXPECT_TRUE(dlg.Book().Groups().empty());
 
   // Slots 0 to 9 fill the group; the tenth reply completes it.
   for (int k = 0; k < 10; ++k) {
@@ -78,11 +78,11 @@ TEST_F(BadInputTest, ParticipantNumbersOutsideTheTenSlotsAreIgnored) {
     Skype("CALL 401 CONF_PARTICIPANT " + std::to_string(k) + " " + name +
           " INCOMING_P2P INPROGRESS " + name);
   }
-  const CallGroup& group = dlg.groupTable["1"];
+  const CallGroup& group = dlg.BookForTests().OpenGroup("1");
   EXPECT_EQ(group.memberCount, 10);
   EXPECT_EQ(group.members[9], "p9");
-  EXPECT_EQ(dlg.callTable["alice"].participants[9], "p8");  // slot 9 has no room there
-  EXPECT_EQ(dlg.callTable["alice"].state, 10);
+  EXPECT_EQ(dlg.Book().Call("alice").participants[9], "p8");  // slot 9 has no room there
+  EXPECT_EQ(dlg.Book().Call("alice").state, 10);
   EXPECT_EQ(factory.TakeCalls(), Names{"incomingCalls.Present"});
 }
 
@@ -104,17 +104,17 @@ TEST_F(BadInputTest, CountsThatAreNoNumbersAreDroppedAndSmallCountsMeanOneCaller
     EXPECT_EQ(Sent(), commands) << count;
   }
   // The refresh's count: a count that is no number leaves the conference as it was.
-  dlg.callTable["alice"].callId = "401";
-  dlg.callTable["alice"].groupKey = "1";
-  dlg.groupTable["1"].ownerKey = "alice";
-  dlg.callTable["alice"].participantCount = 3;
+  dlg.BookForTests().Open("alice").callId = "401";
+  dlg.BookForTests().Open("alice").groupKey = "1";
+  dlg.BookForTests().OpenGroup("1").ownerKey = "alice";
+  dlg.BookForTests().Open("alice").participantCount = 3;
   dlg.Link()->calls["401"].status = 1;
   for (const std::string count : {"-4", "3x"}) {
     dlg.Link()->RequestParticipantCount("401", 0);
     Sent();
     Skype("CALL 401 CONF_PARTICIPANTS_COUNT " + count);
     EXPECT_TRUE(Sent().empty()) << count;
-    EXPECT_EQ(dlg.callTable["alice"].participantCount, 3) << count;
+    EXPECT_EQ(dlg.Book().Call("alice").participantCount, 3) << count;
   }
 }
 
@@ -140,15 +140,15 @@ TEST_F(BadInputTest, AConferenceGroupWithAllSlotsTakenTakesNoEleventhLeg) {
   for (int leg = 0; leg < 11; ++leg) {
     const std::string id = std::to_string(50 + leg);
     const std::string name = "m" + std::to_string(leg);
-    dlg.callTable[name].callId = id;
+    dlg.BookForTests().Open(name).callId = id;
     dlg.Link()->RequestConferenceId(id, 1801);
     dlg.Link()->calls[id].status = -1;
     Skype("CALL " + id + " CONF_ID 77");
   }
-  const CallGroup& group = dlg.groupTable["C77"];
+  const CallGroup& group = dlg.BookForTests().OpenGroup("C77");
   EXPECT_EQ(group.memberCount, 10);
   EXPECT_EQ(group.members[9], "m9");
-  EXPECT_EQ(dlg.callTable["m10"].groupKey, "");  // no leg slot, no group
+  EXPECT_EQ(dlg.Book().Call("m10").groupKey, "");  // no leg slot, no group
 }
 
 TEST_F(BadInputTest, LongAndBrokenTextsFromSkypeAreTakenWithoutHarm) {
@@ -161,9 +161,9 @@ TEST_F(BadInputTest, LongAndBrokenTextsFromSkypeAreTakenWithoutHarm) {
   Skype("CALL  STATUS FINISHED");
   EXPECT_TRUE(Receive(kSkypeWindow, ""));
   // The call goes on as before.
-  EXPECT_EQ(dlg.callTable[longName].state, 2);
+  EXPECT_EQ(dlg.Book().Call(longName).state, 2);
   Skype("CALL 101 STATUS FINISHED");
-  EXPECT_EQ(dlg.callTable[longName].callId, "0");
+  EXPECT_EQ(dlg.Book().Call(longName).callId, "0");
   EXPECT_EQ(surface.Text(1137), "通話終了");
 }
 

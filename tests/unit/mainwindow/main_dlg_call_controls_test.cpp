@@ -74,13 +74,13 @@ class CallControlsTest : public MainDlgTest {
 TEST_F(CallControlsTest, ChoosingAPartnerPreparesANewEntryAndGroup) {
   ASSERT_TRUE(Pick("hanako"));
   EXPECT_EQ(dlg.currentPartner, "hanako");
-  const CallEntry& entry = dlg.callTable["hanako"];
+  const CallEntry& entry = dlg.BookForTests().Open("hanako");
   EXPECT_EQ(entry.participants[0], "hanako");
   EXPECT_EQ(entry.participantCount, 1);
   EXPECT_EQ(entry.displayName, "佐藤 花子");
   EXPECT_EQ(entry.groupKey, "1");
   EXPECT_EQ(entry.state, 0);
-  const CallGroup& group = dlg.groupTable["1"];
+  const CallGroup& group = dlg.BookForTests().OpenGroup("1");
   EXPECT_EQ(group.members[0], "hanako");
   EXPECT_EQ(group.memberCount, 1);
   EXPECT_EQ(group.holdTogether, 1);
@@ -89,8 +89,8 @@ TEST_F(CallControlsTest, ChoosingAPartnerPreparesANewEntryAndGroup) {
   EXPECT_TRUE(Sent().empty());
 
   ASSERT_TRUE(Pick("bob"));
-  EXPECT_EQ(dlg.callTable["bob"].groupKey, "2");
-  EXPECT_EQ(dlg.nextGroupKey, "3");
+  EXPECT_EQ(dlg.Book().Call("bob").groupKey, "2");
+  EXPECT_EQ(dlg.Book().NextGroupKey(), "3");
 }
 
 TEST_F(CallControlsTest, EchoTestAccountIsShownByItsFixedNameAndCalledByItsSkypeName) {
@@ -103,14 +103,14 @@ TEST_F(CallControlsTest, EchoTestAccountIsShownByItsFixedNameAndCalledByItsSkype
 
 TEST_F(CallControlsTest, ChoosingIsRefusedDuringACallOrWhileOneRingsIn) {
   for (int state : {1, 2, 3, 10}) {
-    dlg.callTable["alice"].state = state;
+    dlg.BookForTests().Open("alice").state = state;
     surface.messageBoxes.clear();
     EXPECT_FALSE(Pick("bob")) << state;
     EXPECT_EQ(BoxTexts(), Texts{kCa003}) << state;
     EXPECT_EQ(surface.messageBoxes[0].caption, "エラー");
     EXPECT_EQ(surface.messageBoxes[0].flags, mb::kIconError);
   }
-  dlg.callTable["alice"].state = 4;  // a held call leaves the line free
+  dlg.BookForTests().Open("alice").state = 4;  // a held call leaves the line free
   EXPECT_TRUE(Pick("bob"));
 }
 
@@ -121,12 +121,12 @@ TEST_F(CallControlsTest, ChoosingThePartnerOfAHeldCallShowsItUntouched) {
   Press(32818);
   Skype("CALL 12 STATUS ONHOLD");
   ASSERT_TRUE(Pick("hanako"));
-  const std::string next = dlg.nextGroupKey;
+  const std::string next = dlg.Book().NextGroupKey();
   ASSERT_TRUE(Pick("bob"));
   EXPECT_EQ(dlg.currentPartner, "bob");
-  EXPECT_EQ(dlg.callTable["bob"].callId, "12");
-  EXPECT_EQ(dlg.callTable["bob"].groupKey, "1");
-  EXPECT_EQ(dlg.nextGroupKey, next);
+  EXPECT_EQ(dlg.Book().Call("bob").callId, "12");
+  EXPECT_EQ(dlg.Book().Call("bob").groupKey, "1");
+  EXPECT_EQ(dlg.Book().NextGroupKey(), next);
   EXPECT_EQ(Fields(), "taro | オンライン | Bob | オンライン | 保留 | 00:00:01");
   EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&E):on 1001:保留解除(&I):on 1002::off");
 }
@@ -134,15 +134,15 @@ TEST_F(CallControlsTest, ChoosingThePartnerOfAHeldCallShowsItUntouched) {
 // A call that rings in while the picker is open is not prepared over once it returns.
 TEST_F(CallControlsTest, ACallRingingInWhileThePickerIsOpenIsNotOverwritten) {
   duringPicker = [&] {
-    dlg.callTable["bob"].callId = "31";
+    dlg.BookForTests().Open("bob").callId = "31";
     dlg.SetCallState("bob", 10);
   };
   ASSERT_TRUE(Pick("bob"));
   EXPECT_EQ(BoxTexts(), Texts{kCa003});
-  EXPECT_EQ(dlg.callTable["bob"].state, 10);
-  EXPECT_EQ(dlg.callTable["bob"].callId, "31");
+  EXPECT_EQ(dlg.Book().Call("bob").state, 10);
+  EXPECT_EQ(dlg.Book().Call("bob").callId, "31");
   EXPECT_EQ(dlg.currentPartner, "-");
-  EXPECT_EQ(dlg.nextGroupKey, "1");
+  EXPECT_EQ(dlg.Book().NextGroupKey(), "1");
 }
 
 TEST_F(CallControlsTest, StartPressRightAfterStartUpShowsCa001) {
@@ -155,7 +155,7 @@ TEST_F(CallControlsTest, StartPressRightAfterStartUpShowsCa001) {
 
 TEST_F(CallControlsTest, StartPressDuringAnotherCallShowsCa003) {
   ASSERT_TRUE(Pick("bob"));
-  dlg.callTable["alice"].state = 1;
+  dlg.BookForTests().Open("alice").state = 1;
   Press(1053);
   EXPECT_EQ(BoxTexts(), Texts{kCa003});
   EXPECT_TRUE(Sent().empty());
@@ -172,14 +172,13 @@ TEST_F(CallControlsTest, CallHoldResumeAndHangUp) {
   EXPECT_EQ(surface.Text(1137), "呼出中");
   Skype("CALL 101 STATUS INPROGRESS");
   EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&E):on 1001:保留(&O):on 1002::off");
-  EXPECT_EQ(Spoken(), Texts{"佐藤 花子さんと通話中です"});
+  EXPECT_EQ(Spoken(), (Texts{"呼び出しています", "佐藤 花子さんと通話中です"}));
 
   Press(1001);
   EXPECT_EQ(Sent(), Texts{"SET CALL 101 STATUS ONHOLD"});
   Skype("CALL 101 STATUS ONHOLD");
   EXPECT_EQ(surface.Text(1137), "保留");
-  // Once for the state shown, once for Skype's confirmation of the hold.
-  EXPECT_EQ(Spoken(), (Texts{"保留状態になりました", "保留状態になりました"}));
+  EXPECT_EQ(Spoken(), Texts{"保留状態になりました"});  // once, by the state shown
   EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&E):on 1001:保留解除(&I):on 1002::off");
 
   Press(1001);
@@ -193,7 +192,7 @@ TEST_F(CallControlsTest, CallHoldResumeAndHangUp) {
   Press(1053);
   EXPECT_EQ(Sent(), Texts{"SET CALL 101 STATUS FINISHED"});
   Skype("CALL 101 STATUS FINISHED");
-  EXPECT_EQ(Spoken(), Texts{"通話が終了しました"});
+  EXPECT_EQ(Spoken(), (Texts{"保留を解除しました", "通話が終了しました"}));
   EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&O):off 1002::off");
 
   Press(1053);  // the same partner again
@@ -219,7 +218,7 @@ TEST_F(CallControlsTest, EndPressedBeforeRoutingEndsTheCallWhenItsIdArrives) {
   Skype("CALL 55 STATUS ROUTING");
   EXPECT_EQ(Sent(), Texts{"SET CALL 55 STATUS FINISHED"});
   Skype("CALL 55 STATUS FINISHED");
-  EXPECT_EQ(dlg.callTable["bob"].callId, "0");
+  EXPECT_EQ(dlg.Book().Call("bob").callId, "0");
   EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&O):off 1002::off");
 
   // The next call with bob is not ended by the one before.
@@ -235,8 +234,8 @@ TEST_F(CallControlsTest, EarlyEndSurvivesSkypeAnsweringInsideTheSend) {
   Press(1053);
   Press(1053);
   Skype("CALL 55 STATUS ROUTING");
-  EXPECT_EQ(dlg.callTable["bob"].state, 0);
-  EXPECT_EQ(dlg.callTable["bob"].callId, "0");
+  EXPECT_EQ(dlg.Book().Call("bob").state, 0);
+  EXPECT_EQ(dlg.Book().Call("bob").callId, "0");
   EXPECT_EQ(surface.Text(1137), "通話終了");
 }
 
@@ -256,7 +255,7 @@ TEST_F(CallControlsTest, VideoCommandsSendForTheCurrentCall) {
   Press(32889);
   Press(32890);
   Press(1002);
-  dlg.callTable["bob"].videoSending = 1;
+  dlg.BookForTests().Open("bob").videoSending = 1;
   Press(1002);
   EXPECT_EQ(Sent(), (Texts{"ALTER CALL 12 START_VIDEO_SEND", "ALTER CALL 12 STOP_VIDEO_SEND",
                            "ALTER CALL 12 START_VIDEO_SEND", "ALTER CALL 12 STOP_VIDEO_SEND"}));
@@ -271,7 +270,7 @@ TEST_F(CallControlsTest, ResumeIsRefusedWhileAnotherCallIsActive) {
   Press(32819);
   EXPECT_EQ(BoxTexts(), Texts{kCa006});
   EXPECT_TRUE(Sent().empty());
-  dlg.callTable["alice"].state = 4;
+  dlg.BookForTests().Open("alice").state = 4;
   Press(32819);
   EXPECT_EQ(Sent(), Texts{"SET CALL 12 STATUS INPROGRESS"});
 }
@@ -294,10 +293,10 @@ class ConferenceControlsTest : public CallControlsTest {
   // The conference placed, every leg with its call id, running.
   void Running(const Texts& names, const Texts& callIds) {
     ChooseConference(names);
-    CallGroup& group = dlg.groupTable[dlg.callTable[names[0]].groupKey];
+    CallGroup& group = dlg.BookForTests().OpenGroup(dlg.BookForTests().Open(names[0]).groupKey);
     for (std::size_t i = 0; i < names.size(); ++i) {
-      dlg.callTable[names[i]].callId = callIds[i];
-      dlg.callTable[names[i]].state = 1;
+      dlg.BookForTests().Open(names[i]).callId = callIds[i];
+      dlg.BookForTests().Open(names[i]).state = 1;
       group.memberCallIds[i] = callIds[i];
     }
     group.active = 1;
@@ -309,20 +308,20 @@ class ConferenceControlsTest : public CallControlsTest {
 TEST_F(ConferenceControlsTest, SetUpPreparesEveryMemberAndOpensTheStatusWindow) {
   ChooseConference({"hanako", "alice", "bob"});
   EXPECT_EQ(dlg.currentPartner, "hanako");
-  const CallEntry& first = dlg.callTable["hanako"];
+  const CallEntry& first = dlg.BookForTests().Open("hanako");
   EXPECT_EQ(first.participantCount, 3);
   EXPECT_EQ(first.participants[1], "alice");
   EXPECT_EQ(first.participants[2], "bob");
   for (const std::string name : {"hanako", "alice", "bob"}) {
-    EXPECT_EQ(dlg.callTable[name].isConference, 1) << name;
-    EXPECT_EQ(dlg.callTable[name].groupKey, "1") << name;
+    EXPECT_EQ(dlg.Book().Call(name).isConference, 1) << name;
+    EXPECT_EQ(dlg.Book().Call(name).groupKey, "1") << name;
   }
-  EXPECT_EQ(dlg.callTable["alice"].displayName, "Alice Liddell");
-  const CallGroup& group = dlg.groupTable["1"];
+  EXPECT_EQ(dlg.Book().Call("alice").displayName, "Alice Liddell");
+  const CallGroup& group = dlg.BookForTests().OpenGroup("1");
   EXPECT_EQ(group.memberCount, 3);
   EXPECT_EQ((Texts{group.members[0], group.members[1], group.members[2], group.members[3]}),
             (Texts{"hanako", "alice", "bob", ""}));
-  EXPECT_EQ(dlg.nextGroupKey, "2");
+  EXPECT_EQ(dlg.Book().NextGroupKey(), "2");
   EXPECT_EQ(surface.Text(1135), "佐藤 花子(その他 2人)");
   EXPECT_EQ(Buttons(), "1117:on 1053:会議開始(&G):on 1001::off 1002::off");
 
@@ -341,18 +340,19 @@ TEST_F(ConferenceControlsTest, SetUpPreparesEveryMemberAndOpensTheStatusWindow) 
 }
 
 TEST_F(ConferenceControlsTest, SetUpIsRefusedDuringACallAndWhenOneStartedMeanwhile) {
-  dlg.callTable["dave"].state = 10;
+  dlg.BookForTests().Open("dave").state = 10;
   ChooseConference({"hanako", "alice"});
   EXPECT_EQ(BoxTexts(), Texts{kCo002});
   EXPECT_TRUE(shownDialogs.empty());
 
-  dlg.callTable["dave"].state = 0;
+  dlg.BookForTests().Open("dave").state = 0;
   surface.messageBoxes.clear();
-  dlg.callTable["alice"].state = 4;  // alice's call is held: she is not free for a conference
+  dlg.BookForTests().Open("alice").state =
+      4;  // alice's call is held: she is not free for a conference
   ChooseConference({"hanako", "alice"});
   EXPECT_EQ(BoxTexts(), Texts{kCo002});
-  EXPECT_EQ(dlg.callTable["alice"].isConference, 0);
-  EXPECT_EQ(dlg.nextGroupKey, "1");
+  EXPECT_EQ(dlg.Book().Call("alice").isConference, 0);
+  EXPECT_EQ(dlg.Book().NextGroupKey(), "1");
 }
 
 TEST_F(ConferenceControlsTest, ConferenceStatusOutsideAConferenceShowsCo003) {
@@ -393,7 +393,7 @@ TEST_F(ConferenceControlsTest, HoldAndResumeTogetherActOnEveryMemberCall) {
   Press(32819);
   EXPECT_EQ(BoxTexts(), Texts{kCa006}) << "the legs still run";
   for (const std::string name : {"hanako", "alice", "bob"})
-    dlg.callTable[name].state = 4;
+    dlg.BookForTests().Open(name).state = 4;
   Press(32819);
   EXPECT_EQ(Sent(), (Texts{"SET CALL 21 STATUS INPROGRESS", "SET CALL 22 STATUS INPROGRESS",
                            "SET CALL 23 STATUS INPROGRESS"}));
@@ -403,15 +403,15 @@ TEST_F(ConferenceControlsTest, HoldAndResumeTogetherActOnEveryMemberCall) {
 // group is active (after a box naming that call's partner).
 TEST_F(ConferenceControlsTest, ResumeOfOneLegChecksTheOtherGroups) {
   Running({"hanako", "alice"}, {"21", "22"});
-  dlg.groupTable["1"].holdTogether = 0;
-  dlg.callTable["hanako"].state = 4;
-  dlg.callTable["dave"].state = 1;
-  dlg.callTable["dave"].groupKey = "7";
+  dlg.BookForTests().OpenGroup("1").holdTogether = 0;
+  dlg.BookForTests().Open("hanako").state = 4;
+  dlg.BookForTests().Open("dave").state = 1;
+  dlg.BookForTests().Open("dave").groupKey = "7";
   Press(32819);
   EXPECT_EQ(BoxTexts(), (Texts{"dave", kCa006}));
   EXPECT_EQ(surface.messageBoxes[0].caption, "Parlino");
   EXPECT_TRUE(Sent().empty());
-  dlg.callTable["dave"].state = 4;
+  dlg.BookForTests().Open("dave").state = 4;
   Press(32819);
   EXPECT_EQ(Sent(), Texts{"SET CALL 21 STATUS INPROGRESS"});
 }

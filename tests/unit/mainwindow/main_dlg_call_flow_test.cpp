@@ -38,8 +38,8 @@ TEST_F(CallFlowTest, OutgoingCallFromRoutingToFinished) {
 
   Skype("CALL 101 STATUS ROUTING");
   EXPECT_EQ(dlg.currentPartner, "hanako");
-  EXPECT_EQ(dlg.callTable["hanako"].callId, "101");
-  EXPECT_EQ(dlg.callTable["hanako"].state, 2);
+  EXPECT_EQ(dlg.Book().Call("hanako").callId, "101");
+  EXPECT_EQ(dlg.Book().Call("hanako").state, 2);
   EXPECT_EQ(Fields(), "taro | オンライン | 佐藤 花子 | オンライン | 接続中 | 00:00:00");
   EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&E):on 1001:保留(&O):on 1002::off");
   EXPECT_EQ(EnabledItems(kCallMenu), (Items{32823, 32818, 32841}));
@@ -56,8 +56,9 @@ TEST_F(CallFlowTest, OutgoingCallFromRoutingToFinished) {
   dlg.OnTimer(1);
   EXPECT_EQ(surface.Text(1138), "00:00:02");
   EXPECT_TRUE(Sent().empty());
-  // Connecting is announced, with the display name as the window shows it.
-  EXPECT_EQ(Spoken(), std::vector<std::string>{"佐藤 花子さんと通話中です"});
+  // Ringing at the partner and connecting are announced, with the display name as the window
+  // shows it.
+  EXPECT_EQ(Spoken(), (std::vector<std::string>{"呼び出しています", "佐藤 花子さんと通話中です"}));
 
   Skype("CALL 101 STATUS FINISHED");
   EXPECT_EQ(Spoken(), std::vector<std::string>{"通話が終了しました"});
@@ -65,7 +66,7 @@ TEST_F(CallFlowTest, OutgoingCallFromRoutingToFinished) {
   EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&O):off 1002::off");
   EXPECT_EQ(EnabledItems(kCallMenu), (Items{32903, 32817, 32822}));
   // Reset, but who was called stays.
-  const CallEntry& entry = dlg.callTable["hanako"];
+  const CallEntry& entry = dlg.BookForTests().Open("hanako");
   EXPECT_EQ(entry.callId, "0");
   EXPECT_EQ(entry.groupKey, "0");
   EXPECT_EQ(entry.state, 0);
@@ -84,11 +85,8 @@ TEST_F(CallFlowTest, RefusedFailedAndMissedCallsAreToldAndReset) {
     std::vector<std::string> spoken;
   };
   const std::vector<Case> cases = {
-      {"REFUSED",
-       1,
-       "通話終了",
-       {"通話が終了しました", "佐藤 花子 からの着信を応答拒否しました。"}},
-      {"REFUSED", 0, "通話終了", {"通話が終了しました", "hanako からの着信を応答拒否しました。"}},
+      {"REFUSED", 1, "通話終了", {"通話が終了しました", "佐藤 花子さんが通話を拒否しました"}},
+      {"REFUSED", 0, "通話終了", {"通話が終了しました", "hanakoさんが通話を拒否しました"}},
       {"FAILED", 1, "呼び出し失敗", {"呼び出しに失敗しました"}},
       {"MISSED", 1, "呼び出し失敗", {"呼び出しに失敗しました"}},
   };
@@ -104,8 +102,8 @@ TEST_F(CallFlowTest, RefusedFailedAndMissedCallsAreToldAndReset) {
     Skype(call + " STATUS " + c.word);
     EXPECT_EQ(surface.Text(1137), c.status);
     EXPECT_EQ(Spoken(), c.spoken);
-    EXPECT_EQ(dlg.callTable["hanako"].callId, "0");
-    EXPECT_EQ(dlg.callTable["hanako"].state, 0);
+    EXPECT_EQ(dlg.Book().Call("hanako").callId, "0");
+    EXPECT_EQ(dlg.Book().Call("hanako").state, 0);
     EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&O):off 1002::off");
     EXPECT_FALSE(surface.IsMenuItemEnabled(32841));
   }
@@ -120,10 +118,9 @@ TEST_F(CallFlowTest, HoldByUsAndByThePartner) {
   surface.focus = 1001;
 
   Skype("CALL 101 STATUS ONHOLD");
-  EXPECT_EQ(dlg.callTable["hanako"].state, 4);
+  EXPECT_EQ(dlg.Book().Call("hanako").state, 4);
   EXPECT_EQ(surface.Text(1137), "保留");
-  // Once for the state shown, once for Skype's confirmation of the hold.
-  EXPECT_EQ(Spoken(), (std::vector<std::string>{"保留状態になりました", "保留状態になりました"}));
+  EXPECT_EQ(Spoken(), std::vector<std::string>{"保留状態になりました"});  // once, by the state
   EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&E):on 1001:保留解除(&I):on 1002::off");
   EXPECT_EQ(EnabledItems(kCallMenu), (Items{32903, 32817, 32823, 32819, 32841}));
   EXPECT_EQ(surface.focus, 1001);
@@ -133,9 +130,13 @@ TEST_F(CallFlowTest, HoldByUsAndByThePartner) {
   EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&E):on 1001:保留(&O):on 1002::off");
 
   Skype("CALL 101 STATUS ONHOLD");  // not asked for: the partner holds
-  EXPECT_EQ(dlg.callTable["hanako"].state, 5);
+  EXPECT_EQ(dlg.Book().Call("hanako").state, 5);
   EXPECT_EQ(surface.Text(1137), "相手が応答保留");
-  EXPECT_EQ(Spoken(), std::vector<std::string>{"相手が保留状態にしました"});
+  EXPECT_EQ(Spoken(), (std::vector<std::string>{"保留を解除しました", "相手が保留状態にしました"}));
+  Skype("CALL 101 STATUS INPROGRESS");  // the partner resumes
+  EXPECT_EQ(Spoken(), std::vector<std::string>{"相手が保留を解除しました"});
+  Skype("CALL 101 STATUS ONHOLD");
+  Spoken();
   EXPECT_EQ(Buttons(), "1117:on 1053:通話終了(&E):on 1001:保留(&O):off 1002::off");
   EXPECT_EQ(EnabledItems(kCallMenu), (Items{32903, 32817, 32823, 32841}));
   EXPECT_EQ(surface.focus, 1117);  // the disabled hold button gave the focus away
@@ -155,13 +156,13 @@ TEST_F(CallFlowTest, VideoStartsByItselfAtEveryInProgressWhenTheOptionIsOn) {
   EXPECT_EQ(EnabledItems({32889, 32890}), Items{32889});
 
   Skype("CALL 101 VIDEO_SEND_STATUS RUNNING");
-  EXPECT_EQ(dlg.callTable["hanako"].videoSending, 1);
+  EXPECT_EQ(dlg.Book().Call("hanako").videoSending, 1);
   EXPECT_EQ(surface.Text(1137), "通話中(ビデオ送信中)");
   EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&E):on 1001:保留(&O):on 1002:ビデオ停止(&X):on");
   EXPECT_EQ(EnabledItems({32889, 32890}), Items{32890});
 
   Skype("CALL 101 VIDEO_SEND_STATUS STARTING");  // neither RUNNING nor AVAILABLE
-  EXPECT_EQ(dlg.callTable["hanako"].videoSending, 1);
+  EXPECT_EQ(dlg.Book().Call("hanako").videoSending, 1);
 
   dlg.Link()->HoldCall("101");
   Skype("CALL 101 STATUS ONHOLD");
@@ -172,7 +173,7 @@ TEST_F(CallFlowTest, VideoStartsByItselfAtEveryInProgressWhenTheOptionIsOn) {
   EXPECT_EQ(Sent(), std::vector<std::string>{"ALTER CALL 101 START_VIDEO_SEND"});
 
   Skype("CALL 101 VIDEO_SEND_STATUS AVAILABLE");
-  EXPECT_EQ(dlg.callTable["hanako"].videoSending, 0);
+  EXPECT_EQ(dlg.Book().Call("hanako").videoSending, 0);
   Skype("CALL 101 VIDEO_STATUS VIDEO_NONE");
   EXPECT_EQ(surface.Text(1137), "通話中");
   EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&E):on 1001:保留(&O):on 1002:ビデオ開始(&V):off");
@@ -184,8 +185,8 @@ TEST_F(CallFlowTest, IncomingCallIsAskedAboutStepByStepAndPresented) {
   Skype("CALL 201 TYPE INCOMING_P2P");
   EXPECT_EQ(Sent(), std::vector<std::string>{"GET CALL 201 PARTNER_HANDLE"});
   Skype("CALL 201 PARTNER_HANDLE alice");
-  EXPECT_EQ(dlg.incomingCaller["201"], "alice");
-  const CallEntry& alice = dlg.callTable["alice"];
+  EXPECT_EQ(dlg.Book().Callers().at("201").handle, "alice");
+  const CallEntry& alice = dlg.BookForTests().Open("alice");
   EXPECT_EQ(alice.callId, "201");
   EXPECT_EQ(alice.groupKey, "0");  // its group comes when it is presented
   EXPECT_EQ(alice.state, 0);
@@ -203,13 +204,13 @@ TEST_F(CallFlowTest, IncomingCallIsAskedAboutStepByStepAndPresented) {
   EXPECT_EQ(Sent(), std::vector<std::string>{"GET CALL 201 PARTNER_DISPNAME"});
   EXPECT_TRUE(factory.TakeCalls().empty());
   Skype("CALL 201 PARTNER_DISPNAME Alice Liddell");
-  EXPECT_EQ(dlg.incomingCallerName["201"], "Alice Liddell");
+  EXPECT_EQ(dlg.Book().Callers().at("201").name, "Alice Liddell");
   EXPECT_EQ(alice.displayName, "Alice Liddell");
   EXPECT_EQ(alice.state, 10);
-  EXPECT_EQ(dlg.groupTable["1"].members[0], "alice");
-  EXPECT_EQ(dlg.groupTable["1"].memberCallIds[0], "201");
-  EXPECT_EQ(dlg.groupTable["1"].memberCount, 1);
-  EXPECT_EQ(dlg.nextGroupKey, "2");
+  EXPECT_EQ(dlg.Book().Group("1").members[0], "alice");
+  EXPECT_EQ(dlg.Book().Group("1").memberCallIds[0], "201");
+  EXPECT_EQ(dlg.Book().Group("1").memberCount, 1);
+  EXPECT_EQ(dlg.Book().NextGroupKey(), "2");
   dlg.CallHistoryWriter()->WaitUntilWritten();
   EXPECT_EQ(fake.system.files[kHistoryIn], std::string(kNow) + ",alice\r\n");
   EXPECT_EQ(factory.TakeCalls(), std::vector<std::string>{"incomingCalls.Present"});
@@ -223,7 +224,7 @@ TEST_F(CallFlowTest, IncomingCallAnsweredBecomesTheCallShown) {
   Clear();
   Skype("CALL 201 STATUS INPROGRESS");
   EXPECT_EQ(dlg.currentPartner, "alice");
-  EXPECT_EQ(dlg.callTable["alice"].state, 1);
+  EXPECT_EQ(dlg.Book().Call("alice").state, 1);
   EXPECT_EQ(Fields(), "taro | オンライン | Alice Liddell | 一時退席中 | 通話中 | 00:00:00");
   EXPECT_EQ(surface.controls[1125].bitmap, 170);
   EXPECT_EQ(Buttons(), "1117:off 1053:通話終了(&E):on 1001:保留(&O):on 1002::off");
@@ -237,7 +238,7 @@ TEST_F(CallFlowTest, IncomingCallMissedRefreshesTheOpenIncomingList) {
   Open(*factory.incomingCalls);
   Clear();
   Skype("CALL 201 STATUS MISSED");
-  EXPECT_EQ(dlg.callTable["alice"].state, 0);
+  EXPECT_EQ(dlg.Book().Call("alice").state, 0);
   EXPECT_EQ(factory.TakeCalls(), std::vector<std::string>{"incomingCalls.Fill"});
   EXPECT_EQ(EnabledItems({32841, 32865}), Items{});
   EXPECT_EQ(dlg.currentPartner, "-");
@@ -297,8 +298,8 @@ TEST_F(CallFlowTest, AttachWithTwoRunningCallsGivesEachItsEntryAndGroup) {
     Skype(reply);
     EXPECT_EQ(Sent(), commands) << reply;
   }
-  const CallEntry& alice = dlg.callTable["alice"];
-  const CallEntry& bob = dlg.callTable["bob"];
+  const CallEntry& alice = dlg.BookForTests().Open("alice");
+  const CallEntry& bob = dlg.BookForTests().Open("bob");
   EXPECT_EQ(alice.callId, "11");
   EXPECT_EQ(alice.callType, 1);
   EXPECT_EQ(alice.displayName, "Alice Liddell");
@@ -308,11 +309,11 @@ TEST_F(CallFlowTest, AttachWithTwoRunningCallsGivesEachItsEntryAndGroup) {
   EXPECT_EQ(bob.state, 4);
   EXPECT_EQ(alice.groupKey, "1");
   EXPECT_EQ(bob.groupKey, "2");
-  EXPECT_EQ(dlg.groupTable["1"].members[0], "alice");
-  EXPECT_EQ(dlg.groupTable["2"].members[0], "bob");
-  EXPECT_EQ(dlg.groupTable["2"].memberCallIds[0], "12");
-  EXPECT_EQ(dlg.groupTable["2"].holdTogether, 1);
-  EXPECT_EQ(dlg.nextGroupKey, "3");
+  EXPECT_EQ(dlg.Book().Group("1").members[0], "alice");
+  EXPECT_EQ(dlg.Book().Group("2").members[0], "bob");
+  EXPECT_EQ(dlg.Book().Group("2").memberCallIds[0], "12");
+  EXPECT_EQ(dlg.Book().Group("2").holdTogether, 1);
+  EXPECT_EQ(dlg.Book().NextGroupKey(), "3");
   EXPECT_EQ(link.videoCapable, 1);  // the last answer tells
   EXPECT_TRUE(surface.IsMenuItemEnabled(32841));
   EXPECT_EQ(dlg.currentPartner, "-");  // nothing is chosen for the user
@@ -327,14 +328,14 @@ TEST_F(CallFlowTest, EmptyActiveCallsWhileACallIsShownResetsEverything) {
   EXPECT_EQ(dlg.Link()->activeCallsMode, 1001);
 
   Skype("CALLS 101");  // still running: nothing changes
-  EXPECT_EQ(dlg.callTable["hanako"].state, 1);
+  EXPECT_EQ(dlg.Book().Call("hanako").state, 1);
   EXPECT_EQ(surface.Text(1137), "通話中");
 
   dlg.OnTimer(4);
   surface.timers[3] = 3000;
   Skype("CALLS ");
-  EXPECT_EQ(dlg.callTable["hanako"].state, 0);
-  EXPECT_EQ(dlg.callTable["hanako"].callId, "0");
+  EXPECT_EQ(dlg.Book().Call("hanako").state, 0);
+  EXPECT_EQ(dlg.Book().Call("hanako").callId, "0");
   EXPECT_EQ(Fields(), "taro | オンライン | 佐藤 花子 | オンライン | 停止 | 00:00:00");
   EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&O):off 1002::off");
   EXPECT_FALSE(surface.IsMenuItemEnabled(32841));

@@ -19,14 +19,7 @@ using Texts = std::vector<std::string>;
 
 class CallPeerTest : public MainDlgTest {
  protected:
-  void SetUp() override {
-    StartAttached();
-    SkypeLink& link = *dlg.Link();
-    link.friendList = {"hanako", "alice", "bob"};
-    link.friends["hanako"] = Contact("佐藤 花子", "ONLINE");
-    link.friends["alice"] = Contact("Alice Liddell", "AWAY");
-    link.friends["bob"] = Contact("Bob", "ONLINE");
-  }
+  void SetUp() override { StartWithThreeContacts(); }
 
   void Press(int id) { dlg.OnCommand(id, false); }
 
@@ -71,9 +64,11 @@ TEST_F(CallPeerTest, ARefusedCallEndsAtOnceAndNothingIsSentLaterOnItsBehalf) {
     Skype(kUnrecognised);
     Clear();
 
-    Skype("CALL 31 STATUS ROUTING");  // placed in Skype's own window
-    EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(dlg.callTable["ghost"].callId, "0");
+    // Placed in Skype's own window: learned as a call of its own.
+    const std::string call = inside ? "31" : "32";
+    Skype("CALL " + call + " STATUS ROUTING");
+    EXPECT_EQ(Sent(), Texts{"GET CALL " + call + " PARTNER_HANDLE"});
+    EXPECT_EQ(dlg.Book().Call("ghost").callId, "0");
     EXPECT_EQ(dlg.currentPartner, "ghost");
     dlg.CallHistoryWriter()->WaitUntilWritten();
     EXPECT_EQ(fake.system.files.count(kHistoryOut), 0u);
@@ -92,7 +87,7 @@ TEST_F(CallPeerTest, ARefusedConferenceCallGoesBackToItsStartForm) {
   EXPECT_EQ(dlg.callButtonStarts, 1);
   EXPECT_EQ(dlg.Link()->conferenceActive, 0);
   Skype("CALL 41 STATUS ROUTING");
-  EXPECT_TRUE(Sent().empty()) << "no leg of a refused conference";
+  EXPECT_EQ(Sent(), Texts{"GET CALL 41 PARTNER_HANDLE"}) << "a call of its own, no leg";
 }
 
 // The caller gives up, or the call is answered in Skype's own window, between two of Parlino's
@@ -118,7 +113,7 @@ TEST_F(CallPeerTest, TheRingingChainStopsWhenTheCallMovesOnMidQuestion) {
     Skype("CALL " + c.id + " STATUS " + c.word);
     AskTheRest(c.id);
     EXPECT_TRUE(Sent().empty()) << "no count nor name asked for a call that no longer rings";
-    EXPECT_EQ(dlg.callTable["alice"].state, c.state);
+    EXPECT_EQ(dlg.Book().Call("alice").state, c.state);
     EXPECT_EQ(dlg.currentPartner == "alice", c.answered) << dlg.currentPartner;
     if (c.answered) {
       EXPECT_EQ(surface.Text(1135), "Alice Liddell");
@@ -157,24 +152,24 @@ TEST_F(CallPeerTest, BusyEndsTheCallOrTheLegAndSaysWhy) {
   EXPECT_EQ(surface.Text(kCallStatus), "話し中");
   EXPECT_EQ(Spoken(), Texts{"相手は話し中です"});
   EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&O):off 1002::off");
-  EXPECT_EQ(dlg.callTable["hanako"].callId, "0");
+  EXPECT_EQ(dlg.Book().Call("hanako").callId, "0");
 
   dlg.Settings()->ViewMode = 1;
   SetUpConference({"alice", "bob"});
-  const std::string groupKey = dlg.callTable["alice"].groupKey;
+  const std::string groupKey = dlg.BookForTests().Open("alice").groupKey;
   Press(kCallButton);
   Skype({"CALL 21 STATUS ROUTING", "CALL 21 PARTNER_HANDLE alice", "CALL 22 STATUS ROUTING",
          "CALL 22 PARTNER_HANDLE bob", "CALL 21 STATUS INPROGRESS"});
   Clear();
   Skype("CALL 22 STATUS BUSY");
   EXPECT_EQ(Spoken(), Texts{"Bob は話し中です"});
-  EXPECT_EQ(dlg.callTable["bob"].state, 0);
-  EXPECT_FALSE(HasGroupKey(dlg.callTable["bob"]));
-  EXPECT_EQ(dlg.groupTable[groupKey].memberCount, 1);
+  EXPECT_EQ(dlg.Book().Call("bob").state, 0);
+  EXPECT_FALSE(HasGroupKey(dlg.Book().Call("bob")));
+  EXPECT_EQ(dlg.Book().Group(groupKey).memberCount, 1);
   Skype("CALL 21 STATUS FINISHED");
-  EXPECT_EQ(dlg.groupTable[groupKey].active, 0) << "the conference is found over";
+  EXPECT_EQ(dlg.Book().Group(groupKey).active, 0) << "the conference is found over";
   EXPECT_EQ(dlg.Link()->conferenceActive, 0);
-  for (const auto& [key, entry] : dlg.callTable)
+  for (const auto& [key, entry] : dlg.Book().Calls())
     EXPECT_EQ(entry.state, 0) << key;
 }
 
@@ -186,11 +181,11 @@ TEST_F(CallPeerTest, TheOpenIncomingListFollowsEveryRingingCallsChange) {
     const std::string callId = std::to_string(id++);
     AliceRingsAndIsAskedAbout(callId);
     AskTheRest(callId);
-    ASSERT_EQ(dlg.callTable["alice"].state, 10);
+    ASSERT_EQ(dlg.Book().Call("alice").state, 10);
     Open(*factory.incomingCalls);
     factory.TakeCalls();
     Skype("CALL " + callId + " STATUS " + word);
-    EXPECT_NE(dlg.callTable["alice"].state, 10);
+    EXPECT_NE(dlg.Book().Call("alice").state, 10);
     const DialogLog calls = factory.TakeCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "incomingCalls.Fill"), 1)
         << ::testing::PrintToString(calls);
@@ -220,9 +215,9 @@ TEST_F(CallPeerTest, NoSecondCallWhileTheFirstAwaitsSkypesAnswer) {
   EXPECT_TRUE(factory.TakeCalls().empty()) << "the participant dialog is not shown";
 
   Skype("CALL 101 STATUS ROUTING");
-  EXPECT_EQ(dlg.callTable["alice"].callId, "101");
-  EXPECT_EQ(dlg.callTable["alice"].state, 2);
-  EXPECT_EQ(dlg.callTable["bob"].callId, "");
+  EXPECT_EQ(dlg.Book().Call("alice").callId, "101");
+  EXPECT_EQ(dlg.Book().Call("alice").state, 2);
+  EXPECT_EQ(dlg.Book().Call("bob").callId, "");
 }
 
 // Skype logs out before it answered a CALL: once it is back, the user can call again.
@@ -238,7 +233,7 @@ TEST_F(CallPeerTest, ACallSkypeNeverAnsweredDoesNotHoldTheNextOneBack) {
   EXPECT_EQ(Sent(), Texts{"CALL bob"});
   EXPECT_TRUE(BoxTexts().empty());
   Skype("CALL 102 STATUS ROUTING");
-  EXPECT_EQ(dlg.callTable["bob"].callId, "102");
+  EXPECT_EQ(dlg.Book().Call("bob").callId, "102");
 }
 
 // A call that rang here and was missed leaves no id in its caller's entry: an end pressed later,
@@ -246,7 +241,7 @@ TEST_F(CallPeerTest, ACallSkypeNeverAnsweredDoesNotHoldTheNextOneBack) {
 TEST_F(CallPeerTest, AMissedCallLeavesNoIdBehind) {
   AliceRingsAndIsAskedAbout();
   Skype("CALL 201 STATUS MISSED");
-  EXPECT_FALSE(HasCallId(dlg.callTable["alice"].callId));
+  EXPECT_FALSE(HasCallId(dlg.Book().Call("alice").callId));
   Clear();
   ChoosePartner("alice");
   Press(kCallButton);
@@ -286,8 +281,8 @@ TEST_F(CallPeerTest, ACallRingingInFromThePersonBeingCalledLeavesTheUsersCallAlo
     AskTheRest(ringing);
     for (const std::string& word : c.words) {
       Skype("CALL " + ringing + " STATUS " + word);
-      EXPECT_EQ(dlg.callTable["alice"].callId, placed) << word;
-      EXPECT_EQ(dlg.callTable["alice"].state, 2) << word;
+      EXPECT_EQ(dlg.Book().Call("alice").callId, placed) << word;
+      EXPECT_EQ(dlg.Book().Call("alice").state, 2) << word;
     }
     EXPECT_EQ(surface.Text(kCallStatus), "接続中");
     EXPECT_TRUE(factory.TakeCalls().empty()) << "her call ringing in is not presented";
@@ -295,7 +290,7 @@ TEST_F(CallPeerTest, ACallRingingInFromThePersonBeingCalledLeavesTheUsersCallAlo
     Press(kCallButton);
     EXPECT_EQ(Sent(), Texts{"SET CALL " + placed + " STATUS FINISHED"});
     Skype("CALL " + placed + " STATUS FINISHED");
-    EXPECT_EQ(dlg.callTable["alice"].state, 0);
+    EXPECT_EQ(dlg.Book().Call("alice").state, 0);
     Clear();
   }
 }
@@ -311,8 +306,8 @@ TEST_F(CallPeerTest, ACallAnsweredInSkypeIsNotLearnedIntoTheUsersOwnCallWithTheC
   Clear();
   Skype("CALL 201 PARTNER_HANDLE alice");
   EXPECT_EQ(Sent(), Texts{"GET CALL 201 PARTNER_HANDLE"}) << "no further question about it";
-  EXPECT_EQ(dlg.callTable["alice"].callId, "101");
-  EXPECT_EQ(dlg.callTable["alice"].state, 2);
+  EXPECT_EQ(dlg.Book().Call("alice").callId, "101");
+  EXPECT_EQ(dlg.Book().Call("alice").state, 2);
 }
 
 // The user's own call with alice took her entry while her call ringing in was being asked
@@ -324,8 +319,8 @@ TEST_F(CallPeerTest, ACallAnsweredElsewhereAfterTheUsersOwnCallWithTheCallerEnde
   Skype("CALL 101 STATUS ROUTING");
   Press(kCallButton);
   Skype({"CALL 101 STATUS FINISHED", "CALL 201 STATUS INPROGRESS"});
-  EXPECT_EQ(dlg.callTable["alice"].callId, "201");
-  EXPECT_EQ(dlg.callTable["alice"].state, 1);
+  EXPECT_EQ(dlg.Book().Call("alice").callId, "201");
+  EXPECT_EQ(dlg.Book().Call("alice").state, 1);
   Clear();
   dlg.OnCommand(1001, false);  // 保留
   EXPECT_EQ(Sent(), Texts{"SET CALL 201 STATUS ONHOLD"});
@@ -353,14 +348,14 @@ class ConferenceRingsInTest : public CallPeerTest {
 // is taken for the conference's.
 TEST_F(ConferenceRingsInTest, EndedWhileItsParticipantsAreAskedFor) {
   ChoosePartner("hanako");  // prepared meanwhile: takes the next group
-  const std::string hanakoGroup = dlg.callTable["hanako"].groupKey;
+  const std::string hanakoGroup = dlg.BookForTests().Open("hanako").groupKey;
   ConferenceRingsIn();
   Skype("CALL 201 STATUS FINISHED");
-  EXPECT_EQ(dlg.callTable["alice"].state, 0);
-  EXPECT_FALSE(HasCallId(dlg.callTable["alice"].callId));
-  EXPECT_EQ(dlg.callTable.count(""), 0u);
-  EXPECT_EQ(dlg.callTable["hanako"].groupKey, hanakoGroup);
-  EXPECT_EQ(dlg.groupTable[hanakoGroup].members[0], "hanako");
+  EXPECT_EQ(dlg.Book().Call("alice").state, 0);
+  EXPECT_FALSE(HasCallId(dlg.Book().Call("alice").callId));
+  EXPECT_EQ(dlg.Book().Calls().count(""), 0u);
+  EXPECT_EQ(dlg.Book().Call("hanako").groupKey, hanakoGroup);
+  EXPECT_EQ(dlg.Book().Group(hanakoGroup).members[0], "hanako");
 }
 
 // Answered in Skype's own window before its participants were told, then hung up: the answered
@@ -368,15 +363,15 @@ TEST_F(ConferenceRingsInTest, EndedWhileItsParticipantsAreAskedFor) {
 TEST_F(ConferenceRingsInTest, AnsweredInSkypeWhileAnotherPartnerWasPrepared) {
   ConferenceRingsIn();
   ChoosePartner("hanako");
-  const std::string hanakoGroup = dlg.callTable["hanako"].groupKey;
+  const std::string hanakoGroup = dlg.BookForTests().Open("hanako").groupKey;
   Skype("CALL 201 STATUS INPROGRESS");
-  EXPECT_EQ(dlg.callTable["alice"].state, 1);
-  EXPECT_NE(dlg.callTable["alice"].groupKey, hanakoGroup);
+  EXPECT_EQ(dlg.Book().Call("alice").state, 1);
+  EXPECT_NE(dlg.Book().Call("alice").groupKey, hanakoGroup);
   // The answered call took the display: the partner prepared and no longer shown is forgotten.
   ASSERT_EQ(dlg.currentPartner, "alice");
-  EXPECT_FALSE(dlg.callTable.contains("hanako"));
+  EXPECT_FALSE(dlg.Book().Calls().contains("hanako"));
   Skype("CALL 201 STATUS FINISHED");
-  EXPECT_EQ(dlg.callTable["alice"].state, 0);
+  EXPECT_EQ(dlg.Book().Call("alice").state, 0);
 }
 
 // The user shows bob, one of the participants (the call status list or the history allow it),
@@ -384,11 +379,11 @@ TEST_F(ConferenceRingsInTest, AnsweredInSkypeWhileAnotherPartnerWasPrepared) {
 TEST_F(ConferenceRingsInTest, RefusedElsewhereWhileAnotherParticipantIsShown) {
   ConferenceRingsIn();
   ParticipantsAnswer();
-  ASSERT_EQ(dlg.callTable["alice"].state, 10);
+  ASSERT_EQ(dlg.Book().Call("alice").state, 10);
   dlg.MakePartnerCurrent("bob");
   EXPECT_EQ(surface.Text(kCallButton), "会議終了(&E)");
   Skype("CALL 201 STATUS REFUSED");
-  EXPECT_EQ(dlg.callTable["bob"].state, 0);
+  EXPECT_EQ(dlg.Book().Call("bob").state, 0);
   EXPECT_EQ(surface.Text(kCallButton), "通話開始(&G)");
   EXPECT_EQ(dlg.callButtonStarts, 1);
 }
@@ -403,9 +398,9 @@ TEST_F(ConferenceRingsInTest, AParticipantsOwnCallOutlivesTheConference) {
   ParticipantsAnswer();
   Skype("CALL 102 STATUS ROUTING");
   Skype("CALL 201 STATUS MISSED");
-  EXPECT_EQ(dlg.callTable["carol"].state, 0);
-  EXPECT_EQ(dlg.callTable["bob"].state, 2);
-  EXPECT_EQ(dlg.callTable["bob"].callId, "102");
+  EXPECT_EQ(dlg.Book().Call("carol").state, 0);
+  EXPECT_EQ(dlg.Book().Call("bob").state, 2);
+  EXPECT_EQ(dlg.Book().Call("bob").callId, "102");
   EXPECT_EQ(surface.Text(kCallButton), "通話終了(&E)");
   Clear();
   Press(kCallButton);
@@ -423,17 +418,17 @@ TEST_F(ConferenceRingsInTest, LateRefreshAnswersAfterTheEndChangeNothing) {
   Skype("CALL 201 CONF_PARTICIPANTS_COUNT 3");
   ASSERT_EQ(Sent().size(), 3u) << "the cycle asks for every participant";
   Skype("CALL 201 STATUS FINISHED");
-  for (const auto& [key, entry] : dlg.callTable)
+  for (const auto& [key, entry] : dlg.Book().Calls())
     EXPECT_EQ(entry.state, 0) << key;
   ChoosePartner("alice");
-  const std::string prepared = dlg.callTable["alice"].groupKey;
+  const std::string prepared = dlg.BookForTests().Open("alice").groupKey;
   Skype({"CALL 201 CONF_PARTICIPANT 0 alice INCOMING_P2P FINISHED Alice Liddell",
          "CALL 201 CONF_PARTICIPANT 1 bob INCOMING_P2P FINISHED Bob",
          "CALL 201 CONF_PARTICIPANT 2 carol INCOMING_P2P FINISHED Carol"});
-  EXPECT_EQ(dlg.callTable["alice"].groupKey, prepared);
-  EXPECT_EQ(dlg.callTable["alice"].isConference, 0);
-  EXPECT_NE(dlg.callTable["alice"].callId, "201");
-  EXPECT_FALSE(HasCallId(dlg.callTable["bob"].callId));
+  EXPECT_EQ(dlg.Book().Call("alice").groupKey, prepared);
+  EXPECT_EQ(dlg.Book().Call("alice").isConference, 0);
+  EXPECT_NE(dlg.Book().Call("alice").callId, "201");
+  EXPECT_FALSE(HasCallId(dlg.Book().Call("bob").callId));
 }
 
 // A conference answered in Skype's own window is learned as a call found running; it ends
@@ -451,8 +446,8 @@ TEST_F(CallPeerTest, LateParticipantsOfAConferenceFoundRunningLeaveTheUsersCallA
          "CALL 201 CONF_PARTICIPANT 0 alice INCOMING_P2P FINISHED Alice Liddell",
          "CALL 201 CONF_PARTICIPANT 1 bob INCOMING_P2P FINISHED Bob",
          "CALL 201 CONF_PARTICIPANT 2 hanako INCOMING_P2P FINISHED Hanako"});
-  EXPECT_EQ(dlg.callTable["bob"].callId, "101");
-  EXPECT_EQ(dlg.callTable["bob"].isConference, 0);
+  EXPECT_EQ(dlg.Book().Call("bob").callId, "101");
+  EXPECT_EQ(dlg.Book().Call("bob").isConference, 0);
   Clear();
   Press(kCallButton);
   EXPECT_EQ(Sent(), Texts{"SET CALL 101 STATUS FINISHED"});
@@ -467,8 +462,8 @@ TEST_F(CallPeerTest, AConferenceLegThatEndedIsNotBroughtBackByItsLatePartner) {
   Clear();
   Skype("CALL 21 PARTNER_HANDLE alice");
   EXPECT_TRUE(Sent().empty());
-  EXPECT_EQ(dlg.callTable["alice"].state, 0);
-  EXPECT_NE(dlg.callTable["alice"].callId, "21");
+  EXPECT_EQ(dlg.Book().Call("alice").state, 0);
+  EXPECT_NE(dlg.Book().Call("alice").callId, "21");
 }
 
 // Answered in Skype's own window and hung up before its caller was asked for: the late answer
@@ -480,7 +475,7 @@ TEST_F(CallPeerTest, ACallThatEndedIsNotLearnedAgainFromALateAnswer) {
                            "GET CALL 201 PARTNER_HANDLE"}));
   Skype({"CALL 201 STATUS FINISHED", "CALL 201 PARTNER_HANDLE alice"});
   EXPECT_TRUE(Sent().empty());
-  EXPECT_NE(dlg.callTable["alice"].callId, "201");
+  EXPECT_NE(dlg.Book().Call("alice").callId, "201");
   ChoosePartner("alice");
   Press(kCallButton);
   Press(kCallButton);

@@ -24,11 +24,11 @@ class ConferenceTest : public MainDlgTest {
   }
 
   Names Members(const std::string& groupKey) {
-    const CallGroup& group = dlg.groupTable[groupKey];
+    const CallGroup& group = dlg.BookForTests().OpenGroup(groupKey);
     return Names(group.members.begin(), group.members.end());
   }
   Names CallIds(const std::string& groupKey) {
-    const CallGroup& group = dlg.groupTable[groupKey];
+    const CallGroup& group = dlg.BookForTests().OpenGroup(groupKey);
     return Names(group.memberCallIds.begin(), group.memberCallIds.end());
   }
 
@@ -75,10 +75,10 @@ TEST_F(ConferenceTest, ThreePartyConferenceStartedHereWithOneLeavingAndTheEnd) {
   dlg.CallHistoryWriter()->WaitUntilWritten();
   EXPECT_EQ(fake.system.files[kHistoryOut], std::string(kNow) + ",bob\r\n");  // once
   EXPECT_EQ(CallIds("1"), (Names{"301", "302", "303", "", "", "", "", "", "", ""}));
-  EXPECT_EQ(dlg.groupTable["1"].active, 1);
+  EXPECT_EQ(dlg.Book().Group("1").active, 1);
   for (const std::string& name : names) {
-    EXPECT_EQ(dlg.callTable[name].state, 2) << name;
-    EXPECT_EQ(dlg.callTable[name].isConference, 1) << name;
+    EXPECT_EQ(dlg.Book().Call(name).state, 2) << name;
+    EXPECT_EQ(dlg.Book().Call(name).isConference, 1) << name;
   }
   EXPECT_EQ(surface.Text(1137), "会議中");
   EXPECT_EQ(Buttons(), "1117:off 1053:会議終了(&E):on 1001:保留(&O):on 1002::off");
@@ -86,16 +86,16 @@ TEST_F(ConferenceTest, ThreePartyConferenceStartedHereWithOneLeavingAndTheEnd) {
 
   Skype({"CALL 301 STATUS RINGING", "CALL 301 STATUS INPROGRESS", "CALL 302 STATUS INPROGRESS",
          "CALL 303 STATUS INPROGRESS"});
-  EXPECT_EQ(dlg.callTable["dave"].state, 1);
+  EXPECT_EQ(dlg.Book().Call("dave").state, 1);
   EXPECT_EQ(surface.Text(1137), "会議中");
   factory.log.clear();
 
   Skype("CALL 302 STATUS FINISHED");  // carol hangs up
   EXPECT_EQ(Members("1"), (Names{"bob", "dave", "", "", "", "", "", "", "", ""}));
   EXPECT_EQ(CallIds("1"), (Names{"301", "303", "", "", "", "", "", "", "", ""}));
-  EXPECT_EQ(dlg.groupTable["1"].memberCount, 2);
-  EXPECT_EQ(dlg.callTable["carol"].state, 0);
-  EXPECT_FALSE(HasGroupKey(dlg.callTable["carol"]));
+  EXPECT_EQ(dlg.Book().Group("1").memberCount, 2);
+  EXPECT_EQ(dlg.Book().Call("carol").state, 0);
+  EXPECT_FALSE(HasGroupKey(dlg.Book().Call("carol")));
   EXPECT_EQ(surface.Text(1135), "Bob Smith(その他 1人)");
   EXPECT_EQ(factory.TakeCalls(),
             (Names{"conferenceStatus.SetMemberCount(2)", "conferenceStatus.Refresh"}));
@@ -109,8 +109,8 @@ TEST_F(ConferenceTest, ThreePartyConferenceStartedHereWithOneLeavingAndTheEnd) {
 
   Skype("CALL 303 STATUS FINISHED");  // the last leg: the conference has ended
   EXPECT_EQ(dlg.Link()->conferenceActive, 0);
-  EXPECT_EQ(dlg.groupTable["1"].active, 0);
-  EXPECT_EQ(dlg.callTable["dave"].state, 0);
+  EXPECT_EQ(dlg.Book().Group("1").active, 0);
+  EXPECT_EQ(dlg.Book().Call("dave").state, 0);
   EXPECT_EQ(Fields(), "taro | オンライン | Dave Jones | オンライン | 停止 | 00:00:00");
   EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&O):off 1002::off");
   EXPECT_EQ(factory.TakeCalls(),
@@ -125,19 +125,19 @@ TEST_F(ConferenceTest, IncomingConferenceIsGatheredPresentedAnsweredAndEnded) {
             (Names{"GET CALL 401 TYPE", "GET CALL 401 PARTNER_HANDLE",
                    "GET CALL 401 CONF_PARTICIPANTS_COUNT", "GET CALL 401 CONF_PARTICIPANT 0",
                    "GET CALL 401 CONF_PARTICIPANT 1", "GET CALL 401 CONF_PARTICIPANT 2"}));
-  const CallEntry& alice = dlg.callTable["alice"];
+  const CallEntry& alice = dlg.BookForTests().Open("alice");
   EXPECT_EQ(alice.state, 10);
   EXPECT_EQ(alice.isConference, 1);
   EXPECT_EQ(alice.participantCount, 3);
   EXPECT_EQ(alice.participants[2], "bob");
   EXPECT_EQ(alice.participants[3], "carol");
-  EXPECT_EQ(dlg.callTable["bob"].state, 1);
-  EXPECT_EQ(dlg.callTable["carol"].displayName, "Carol King");
-  EXPECT_EQ(dlg.callTable["carol"].groupKey, "1");
+  EXPECT_EQ(dlg.Book().Call("bob").state, 1);
+  EXPECT_EQ(dlg.Book().Call("carol").displayName, "Carol King");
+  EXPECT_EQ(dlg.Book().Call("carol").groupKey, "1");
   EXPECT_EQ(Members("1"), (Names{"alice", "bob", "carol", "", "", "", "", "", "", ""}));
-  EXPECT_EQ(dlg.groupTable["1"].ownerKey, "alice");
-  EXPECT_EQ(dlg.groupTable["1"].memberCount, 3);
-  EXPECT_EQ(dlg.nextGroupKey, "2");
+  EXPECT_EQ(dlg.Book().Group("1").ownerKey, "alice");
+  EXPECT_EQ(dlg.Book().Group("1").memberCount, 3);
+  EXPECT_EQ(dlg.Book().NextGroupKey(), "2");
   dlg.CallHistoryWriter()->WaitUntilWritten();
   EXPECT_EQ(fake.system.files[kHistoryIn], std::string(kNow) + ",alice\r\n");
   EXPECT_EQ(factory.TakeCalls(), Names{"incomingCalls.Present"});
@@ -149,17 +149,17 @@ TEST_F(ConferenceTest, IncomingConferenceIsGatheredPresentedAnsweredAndEnded) {
             "taro | オンライン | Alice Liddell(その他 2人) | オンライン | 会議中 | 00:00:00");
   EXPECT_EQ(surface.timers[3], 3000u);  // the participant refresh runs
   dlg.OnTimer(1);
-  EXPECT_EQ(dlg.groupTable["1"].elapsedSeconds, 1);
-  EXPECT_EQ(dlg.callTable["carol"].elapsedSeconds, 1);
+  EXPECT_EQ(dlg.Book().Group("1").elapsedSeconds, 1);
+  EXPECT_EQ(dlg.Book().Call("carol").elapsedSeconds, 1);
   EXPECT_EQ(surface.Text(1138), "00:00:01");
   Clear();
 
   Skype("CALL 401 STATUS FINISHED");  // the owner's call ends the whole conference
   EXPECT_FALSE(surface.TimerRunning(3));
-  EXPECT_EQ(dlg.groupTable["1"].active, 0);
+  EXPECT_EQ(dlg.Book().Group("1").active, 0);
   for (const char* name : {"alice", "bob", "carol"}) {
-    EXPECT_EQ(dlg.callTable[name].state, 0) << name;
-    EXPECT_FALSE(HasCallId(dlg.callTable[name].callId)) << name;
+    EXPECT_EQ(dlg.Book().Call(name).state, 0) << name;
+    EXPECT_FALSE(HasCallId(dlg.Book().Call(name).callId)) << name;
   }
   EXPECT_EQ(Fields(), "taro | オンライン | Alice Liddell | オンライン | 停止 | 00:00:01");
   EXPECT_TRUE(Spoken().empty());
@@ -187,11 +187,11 @@ TEST_F(ConferenceTest, APartnerChosenWhileAConferenceIsGatheredTakesAnotherGroup
   Skype({"CALL 401 CONF_PARTICIPANT 1 bob INCOMING_P2P INPROGRESS Bob Smith",
          "CALL 401 CONF_PARTICIPANT 2 carol INCOMING_P2P INPROGRESS Carol King"});
   EXPECT_EQ(Members("1"), (Names{"alice", "bob", "carol", "", "", "", "", "", "", ""}));
-  EXPECT_EQ(dlg.callTable["dave"].groupKey, "2");
-  EXPECT_EQ(dlg.nextGroupKey, "3");
+  EXPECT_EQ(dlg.Book().Call("dave").groupKey, "2");
+  EXPECT_EQ(dlg.Book().NextGroupKey(), "3");
   Skype("CALL 401 STATUS FINISHED");  // alice gave up in her own way
   for (const char* name : {"alice", "bob", "carol"})
-    EXPECT_EQ(dlg.callTable[name].state, call_state::kIdle) << name;
+    EXPECT_EQ(dlg.Book().Call(name).state, call_state::kIdle) << name;
 }
 
 // A conference that rang in and was refused, or given up by its caller, ends whole: nobody stays
@@ -203,8 +203,8 @@ TEST_P(IncomingConferenceEndTest, ARefusedOrMissedIncomingConferenceEndsWhole) {
   ConferenceRingsIn();
   Skype(std::string("CALL 401 STATUS ") + GetParam());
   for (const char* name : {"alice", "bob", "carol"}) {
-    EXPECT_EQ(dlg.callTable[name].state, call_state::kIdle) << name;
-    EXPECT_FALSE(HasCallId(dlg.callTable[name].callId)) << name;
+    EXPECT_EQ(dlg.Book().Call(name).state, call_state::kIdle) << name;
+    EXPECT_FALSE(HasCallId(dlg.Book().Call(name).callId)) << name;
   }
 }
 INSTANTIATE_TEST_SUITE_P(RefusedOrMissed, IncomingConferenceEndTest,
@@ -229,10 +229,10 @@ TEST_F(ConferenceTest, ParticipantRefreshResetsEveryoneWhoLeft) {
                    "GET CALL 401 CONF_PARTICIPANT 2", "GET CALL 401 CONF_PARTICIPANTS_COUNT",
                    "GET CALL 401 CONF_PARTICIPANT 0", "GET CALL 401 CONF_PARTICIPANT 1"}));
   EXPECT_EQ(Members("1"), (Names{"alice", "carol", "", "", "", "", "", "", "", ""}));
-  EXPECT_EQ(dlg.groupTable["1"].memberCount, 2);
-  EXPECT_EQ(dlg.callTable["alice"].participantCount, 2);
-  EXPECT_EQ(dlg.callTable["carol"].state, 5);
-  const CallEntry& bob = dlg.callTable["bob"];
+  EXPECT_EQ(dlg.Book().Group("1").memberCount, 2);
+  EXPECT_EQ(dlg.Book().Call("alice").participantCount, 2);
+  EXPECT_EQ(dlg.Book().Call("carol").state, 5);
+  const CallEntry& bob = dlg.BookForTests().Open("bob");
   EXPECT_EQ(bob.state, 0);
   EXPECT_FALSE(HasCallId(bob.callId));
   EXPECT_FALSE(HasGroupKey(bob));
@@ -243,7 +243,7 @@ TEST_F(ConferenceTest, ParticipantRefreshResetsEveryoneWhoLeft) {
   // A second cycle with nobody leaving changes nobody.
   dlg.OnTimer(3);
   EXPECT_EQ(Members("1"), (Names{"alice", "carol", "", "", "", "", "", "", "", ""}));
-  EXPECT_EQ(dlg.callTable["carol"].callId, "401");
+  EXPECT_EQ(dlg.Book().Call("carol").callId, "401");
 }
 
 TEST_F(ConferenceTest, ParticipantRefreshOfAGrownConferenceAddsTheNewcomer) {
@@ -259,12 +259,12 @@ TEST_F(ConferenceTest, ParticipantRefreshOfAGrownConferenceAddsTheNewcomer) {
   }
   dlg.OnTimer(3);
   EXPECT_EQ(Members("1"), (Names{"alice", "bob", "carol", "dave", "", "", "", "", "", ""}));
-  EXPECT_EQ(dlg.groupTable["1"].memberCount, 4);
-  EXPECT_EQ(dlg.callTable["dave"].state, 1);
-  EXPECT_EQ(dlg.callTable["bob"].callId, "401");  // nobody left
+  EXPECT_EQ(dlg.Book().Group("1").memberCount, 4);
+  EXPECT_EQ(dlg.Book().Call("dave").state, 1);
+  EXPECT_EQ(dlg.Book().Call("bob").callId, "401");  // nobody left
   EXPECT_EQ(surface.Text(1135), "Alice Liddell(その他 3人)");
   // The newcomer is a leg like the others: the conference's call, group and flag.
-  const CallEntry& dave = dlg.callTable["dave"];
+  const CallEntry& dave = dlg.BookForTests().Open("dave");
   EXPECT_EQ(dave.callId, "401");
   EXPECT_EQ(dave.groupKey, "1");
   EXPECT_EQ(dave.isConference, 1);
@@ -287,9 +287,9 @@ TEST_F(ConferenceTest, ANewcomerSeenByTheStateRefreshIsALegToo) {
   Answer("GET CALL 401 CONF_PARTICIPANT 1",
          {"CALL 401 CONF_PARTICIPANT 1 dave INCOMING_P2P INPROGRESS Dave Jones"});
   dlg.OnTimer(3);
-  EXPECT_EQ(dlg.callTable["dave"].groupKey, "1");
-  EXPECT_EQ(dlg.callTable["dave"].callId, "401");
-  EXPECT_EQ(dlg.callTable["dave"].displayName, "Dave Jones");
+  EXPECT_EQ(dlg.Book().Call("dave").groupKey, "1");
+  EXPECT_EQ(dlg.Book().Call("dave").callId, "401");
+  EXPECT_EQ(dlg.Book().Call("dave").displayName, "Dave Jones");
 }
 
 TEST_F(ConferenceTest, HoldingTheConferenceStopsItsRefreshAndShowsItHeld) {
@@ -322,12 +322,12 @@ TEST_F(ConferenceTest, ConferenceFoundAtAttachBecomesOneGroup) {
                            "GET CALL 31 STATUS"}))
       << "the status of the call is asked once its last participant is known";
   EXPECT_EQ(Members("1"), (Names{"alice", "bob", "carol", "", "", "", "", "", "", ""}));
-  EXPECT_EQ(dlg.groupTable["1"].ownerKey, "alice");
-  EXPECT_EQ(dlg.groupTable["1"].active, 1);
-  EXPECT_EQ(dlg.callTable["alice"].state, 1);
-  EXPECT_EQ(dlg.callTable["bob"].state, 2);  // ringing at the partner: connecting
-  EXPECT_EQ(dlg.callTable["carol"].state, 5);
-  EXPECT_EQ(dlg.nextGroupKey, "2");
+  EXPECT_EQ(dlg.Book().Group("1").ownerKey, "alice");
+  EXPECT_EQ(dlg.Book().Group("1").active, 1);
+  EXPECT_EQ(dlg.Book().Call("alice").state, 1);
+  EXPECT_EQ(dlg.Book().Call("bob").state, 2);  // ringing at the partner: connecting
+  EXPECT_EQ(dlg.Book().Call("carol").state, 5);
+  EXPECT_EQ(dlg.Book().NextGroupKey(), "2");
 }
 
 }  // namespace

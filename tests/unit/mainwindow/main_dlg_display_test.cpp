@@ -29,13 +29,13 @@ class DisplayTest : public MainDlgTest {
 };
 
 TEST_F(DisplayTest, PartnerNameByDisplayNameOptionEchoTestAndConference) {
-  dlg.callTable["hanako"].displayName = "佐藤 花子";
-  dlg.callTable["kenta"].displayName = "";
-  CallEntry& bob = dlg.callTable["bob"];
+  dlg.BookForTests().Open("hanako").displayName = "佐藤 花子";
+  dlg.BookForTests().Open("kenta").displayName = "";
+  CallEntry& bob = dlg.BookForTests().Open("bob");
   bob.displayName = "Bob Smith";
   bob.isConference = 1;
   bob.groupKey = "C9";
-  dlg.groupTable["C9"].memberCount = 4;
+  dlg.BookForTests().OpenGroup("C9").memberCount = 4;
   struct Case {
     std::string key;
     int viewMode;
@@ -61,7 +61,7 @@ TEST_F(DisplayTest, PartnerNameByDisplayNameOptionEchoTestAndConference) {
 
 TEST_F(DisplayTest, PartnerPresenceFollowsTheContactAndIgnoresNoPartner) {
   dlg.currentPartner = "-";
-  dlg.callTable["-"].participants[0] = "-";
+  dlg.BookForTests().Open("-").participants[0] = "-";
   dlg.ShowPartnerStatus();
   EXPECT_EQ(surface.Text(1136), "");
   EXPECT_EQ(surface.controls[1125].bitmap, 0);
@@ -82,7 +82,7 @@ TEST_F(DisplayTest, PartnerPresenceFollowsTheContactAndIgnoresNoPartner) {
   EXPECT_EQ(surface.Text(1136), "");
   EXPECT_EQ(surface.controls[1125].bitmap, 173);
   // "-" in any case stands for no partner.
-  dlg.callTable["stranger"].participants[0] = "-";
+  dlg.BookForTests().Open("stranger").participants[0] = "-";
   dlg.Link()->friends["-"].onlineStatus = "ONLINE";
   dlg.ShowPartnerStatus();
   EXPECT_EQ(surface.Text(1136), "");
@@ -130,7 +130,7 @@ TEST_F(DisplayTest, CallStatusTextsAnnouncementsAndModes) {
   ChoosePartner("hanako");
   Spoken();
   for (const Case& c : cases) {
-    dlg.callTable["hanako"].state = c.state;
+    dlg.BookForTests().Open("hanako").state = c.state;
     dlg.ShowCallStatus("hanako");
     EXPECT_EQ(surface.Text(1137), c.text) << c.state;
     EXPECT_EQ(Spoken(), c.spoken) << c.state;
@@ -140,7 +140,7 @@ TEST_F(DisplayTest, CallStatusTextsAnnouncementsAndModes) {
 
 TEST_F(DisplayTest, ConferenceStatusTextsAndModes) {
   SetUpConference({"bob", "carol"});
-  CallGroup& group = dlg.groupTable["1"];
+  CallGroup& group = dlg.BookForTests().OpenGroup("1");
   EXPECT_EQ(surface.Text(1137), "停止");
   EXPECT_EQ(EnabledItems(kCallMenu), (std::vector<int>{32903, 32817, 32848, 32878}));
   group.active = 1;
@@ -148,7 +148,7 @@ TEST_F(DisplayTest, ConferenceStatusTextsAndModes) {
   EXPECT_EQ(surface.Text(1137), "会議中");
   EXPECT_EQ(Buttons(), "1117:off 1053:会議終了(&E):on 1001:保留(&O):on 1002::off");
   EXPECT_EQ(EnabledItems(kCallMenu), (std::vector<int>{32818, 32848, 32874}));
-  dlg.callTable["bob"].state = 4;
+  dlg.BookForTests().Open("bob").state = 4;
   dlg.ShowCallStatus("bob");
   EXPECT_EQ(surface.Text(1137), "会議保留中");
   EXPECT_EQ(Buttons(), "1117:off 1053:会議終了(&E):on 1001:保留解除(&I):on 1002::off");
@@ -169,7 +169,7 @@ TEST_F(DisplayTest, ShowingACallStatusRefreshesTheOpenCallStatusList) {
 TEST_F(DisplayTest, TheCallStatusListFollowsACallThatIsNotShown) {
   for (const auto& [name, callId, state] :
        {std::tuple{"alice", "30", call_state::kInProgress}, {"bob", "31", call_state::kHeldByUs}}) {
-    CallEntry& entry = dlg.callTable[name];
+    CallEntry& entry = dlg.BookForTests().Open(name);
     entry.participants[0] = name;
     entry.callId = callId;
     entry.state = state;
@@ -181,7 +181,7 @@ TEST_F(DisplayTest, TheCallStatusListFollowsACallThatIsNotShown) {
   const FakeDialogSurface& list = *fake.dialogs.FakeSurfaceOf(*factory.callStatusList);
   ASSERT_EQ(list.ListRowCount(1003), 2);
   Skype("CALL 31 STATUS FINISHED");
-  EXPECT_FALSE(HasCallId(dlg.callTable["bob"].callId));
+  EXPECT_FALSE(HasCallId(dlg.Book().Call("bob").callId));
   ASSERT_EQ(list.ListRowCount(1003), 1);
   EXPECT_EQ(list.ListCell(1003, 0, 0), "alice");
 }
@@ -189,7 +189,7 @@ TEST_F(DisplayTest, TheCallStatusListFollowsACallThatIsNotShown) {
 TEST_F(DisplayTest, OwnOfflinePresenceDisablesTheCallButtonWhateverTheState) {
   ChoosePartner("hanako");
   for (int state : {0, 1, 4}) {
-    dlg.callTable["hanako"].state = state;
+    dlg.BookForTests().Open("hanako").state = state;
     dlg.Link()->userStatus = "OFFLINE";
     dlg.ShowCallStatus("hanako");
     EXPECT_FALSE(surface.IsEnabled(1053)) << state;

@@ -28,7 +28,7 @@ class FinishedCallsTest : public MainDlgTest {
            "CALL " + id + " PARTNER_HANDLE " + caller});
     dlg.OnTimer(20);
     Skype({"CALL " + id + " CONF_PARTICIPANTS_COUNT 1", "CALL " + id + " PARTNER_DISPNAME Guest"});
-    ASSERT_EQ(dlg.callTable[caller].state, call_state::kIncoming) << caller;
+    ASSERT_EQ(dlg.Book().Call(caller).state, call_state::kIncoming) << caller;
     if (answered)
       Skype({"CALL " + id + " STATUS INPROGRESS", "CALL " + id + " STATUS FINISHED"});
     else
@@ -79,34 +79,34 @@ TEST_F(FinishedCallsTest, ADayOfCallsLeavesTheTablesBoundedAndWhatIsLiveInThem) 
   Skype({"CALL 5 STATUS ROUTING", "CALL 5 STATUS INPROGRESS"});
   dlg.Link()->HoldCall("5");
   Skype("CALL 5 STATUS ONHOLD");
-  ASSERT_EQ(dlg.callTable["keeper"].state, call_state::kHeldByUs);
+  ASSERT_EQ(dlg.Book().Call("keeper").state, call_state::kHeldByUs);
   ConferenceAnswered("7", "alice", "bob", "carol");
-  const std::string conferenceGroup = dlg.callTable["alice"].groupKey;
-  ASSERT_EQ(dlg.groupTable[conferenceGroup].memberCount, 3);
+  const std::string conferenceGroup = dlg.BookForTests().Open("alice").groupKey;
+  ASSERT_EQ(dlg.Book().Group(conferenceGroup).memberCount, 3);
 
   PlayDay(300);
 
   // keeper, the conference's three, the partner shown and "no partner".
-  EXPECT_LE(dlg.callTable.size(), 6u);
-  EXPECT_LE(dlg.groupTable.size(), 3u);  // keeper's, the conference's, the next key's
-  EXPECT_LE(dlg.incomingCaller.size(), 1u);
-  EXPECT_LE(dlg.incomingCallerName.size(), 1u);
+  EXPECT_LE(dlg.Book().Calls().size(), 6u);
+  EXPECT_LE(dlg.Book().Groups().size(), 3u);  // keeper's, the conference's, the next key's
+  EXPECT_LE(dlg.Book().Callers().size(), 1u);
+  EXPECT_LE(dlg.Book().Callers().size(), 1u);
   EXPECT_LE(dlg.Link()->calls.size(), SkypeLink::kEndedCallsKept + 2);
   EXPECT_LE(dlg.Link()->incomingCalls.size(), SkypeLink::kEndedCallsKept + 1);
 
   // The partner shown keeps the name and time of the last call.
   EXPECT_EQ(dlg.currentPartner, "callee299");
-  EXPECT_EQ(dlg.callTable.at("callee299").participants[0], "callee299");
+  EXPECT_EQ(dlg.Book().Calls().at("callee299").participants[0], "callee299");
   // The held call and the conference are untouched, and go on as before.
-  EXPECT_EQ(dlg.callTable.at("keeper").state, call_state::kHeldByUs);
-  EXPECT_EQ(dlg.callTable.at("keeper").callId, "5");
-  EXPECT_EQ(dlg.callTable.at("carol").groupKey, conferenceGroup);
-  EXPECT_EQ(dlg.groupTable.at(conferenceGroup).members[2], "carol");
+  EXPECT_EQ(dlg.Book().Calls().at("keeper").state, call_state::kHeldByUs);
+  EXPECT_EQ(dlg.Book().Calls().at("keeper").callId, "5");
+  EXPECT_EQ(dlg.Book().Calls().at("carol").groupKey, conferenceGroup);
+  EXPECT_EQ(dlg.Book().Groups().at(conferenceGroup).members[2], "carol");
   Skype("CALL 5 STATUS INPROGRESS");
-  EXPECT_EQ(dlg.callTable.at("keeper").state, call_state::kInProgress);
+  EXPECT_EQ(dlg.Book().Calls().at("keeper").state, call_state::kInProgress);
   Skype("CALL 7 STATUS FINISHED");
-  EXPECT_FALSE(dlg.groupTable.contains(conferenceGroup));
-  EXPECT_FALSE(dlg.callTable.contains("bob"));
+  EXPECT_FALSE(dlg.Book().Groups().contains(conferenceGroup));
+  EXPECT_FALSE(dlg.Book().Calls().contains("bob"));
 }
 
 // Skype logs out a dozen times a day, with a call ringing here and one under way each time; it
@@ -120,21 +120,21 @@ TEST_F(FinishedCallsTest, CallsLiveAtEachLogoutLeaveNothingBehind) {
     dlg.OnTimer(20);
     Skype({"CALL " + ringing + " CONF_PARTICIPANTS_COUNT 1",
            "CALL " + ringing + " PARTNER_DISPNAME Guest"});
-    ASSERT_EQ(dlg.callTable["ringer" + n].state, call_state::kIncoming);
+    ASSERT_EQ(dlg.Book().Call("ringer" + n).state, call_state::kIncoming);
     const std::string placed = std::to_string(5001 + logout * 10);
     dlg.Link()->PlaceCall("talker" + n);
     Skype({"CALL " + placed + " STATUS ROUTING", "CALL " + placed + " STATUS INPROGRESS"});
 
     Skype("CONNSTATUS LOGGEDOUT");
     DeliverPosted();
-    EXPECT_EQ(dlg.callTable["talker" + n].state, call_state::kIdle);
+    EXPECT_EQ(dlg.Book().Call("talker" + n).state, call_state::kIdle);
     Attach();
     Skype("USERSTATUS ONLINE");
   }
-  EXPECT_LE(dlg.callTable.size(), 3u);  // "no partner", the partner shown, the last talker
-  EXPECT_LE(dlg.groupTable.size(), 2u);
-  EXPECT_TRUE(dlg.incomingCaller.empty());
-  EXPECT_TRUE(dlg.incomingCallerName.empty());
+  EXPECT_LE(dlg.Book().Calls().size(), 3u);  // "no partner", the partner shown, the last talker
+  EXPECT_LE(dlg.Book().Groups().size(), 2u);
+  EXPECT_TRUE(dlg.Book().Callers().empty());
+  EXPECT_TRUE(dlg.Book().Callers().empty());
   EXPECT_EQ(dlg.Link()->calls.size(), SkypeLink::kEndedCallsKept);
   EXPECT_EQ(BoxTexts().size(), 60u);
 }
@@ -149,15 +149,15 @@ TEST_F(FinishedCallsTest, ARingingCallAndAPreparedCallSurviveOthersEnding) {
   ChoosePartner("bob");
   Skype({"CALL 8000 STATUS RINGING", "CALL 8000 STATUS MISSED"});
 
-  EXPECT_EQ(dlg.callTable.at("alice").state, call_state::kIncoming);
-  EXPECT_EQ(dlg.incomingCaller.at("9"), "alice");
-  EXPECT_EQ(dlg.incomingCallerName.at("9"), "Alice");
-  EXPECT_TRUE(dlg.groupTable.contains(dlg.callTable.at("bob").groupKey));
+  EXPECT_EQ(dlg.Book().Calls().at("alice").state, call_state::kIncoming);
+  EXPECT_EQ(dlg.Book().Callers().at("9").handle, "alice");
+  EXPECT_EQ(dlg.Book().Callers().at("9").name, "Alice");
+  EXPECT_TRUE(dlg.Book().Groups().contains(dlg.Book().Calls().at("bob").groupKey));
   Skype("CALL 9 STATUS MISSED");
-  EXPECT_FALSE(dlg.incomingCaller.contains("9"));
-  EXPECT_FALSE(dlg.incomingCallerName.contains("9"));
-  EXPECT_FALSE(dlg.callTable.contains("alice"));
-  EXPECT_TRUE(dlg.callTable.contains("bob"));
+  EXPECT_FALSE(dlg.Book().Callers().contains("9"));
+  EXPECT_FALSE(dlg.Book().Callers().contains("9"));
+  EXPECT_FALSE(dlg.Book().Calls().contains("alice"));
+  EXPECT_TRUE(dlg.Book().Calls().contains("bob"));
 }
 
 // The user's own call with someone whose call rings here, not yet presented, fails and another
@@ -170,8 +170,8 @@ TEST_F(FinishedCallsTest, ACallerStillBeingAskedAboutKeepsTheEntryAfterTheOwnCal
   Skype("CALL 7 STATUS MISSED");  // anything: the handler's end forgets what is over
   dlg.OnTimer(20);
   Skype({"CALL 100 CONF_PARTICIPANTS_COUNT 1", "CALL 100 PARTNER_DISPNAME Bob"});
-  EXPECT_EQ(dlg.callTable.at("bob").state, call_state::kIncoming);
-  EXPECT_EQ(dlg.callTable.at("bob").participants[0], "bob");
+  EXPECT_EQ(dlg.Book().Calls().at("bob").state, call_state::kIncoming);
+  EXPECT_EQ(dlg.Book().Calls().at("bob").participants[0], "bob");
 }
 
 // Partners chosen for calls that never went out: the start refused while a call rings, Skype
@@ -207,11 +207,11 @@ TEST_F(FinishedCallsTest, PreparedCallsThatNeverWentOutAreForgotten) {
   ChoosePartner("alice");
   Skype("CALL 1 STATUS MISSED");  // anything: the handler's end forgets what is over
 
-  EXPECT_LE(dlg.callTable.size(), 2u);   // alice and "no partner"
-  EXPECT_LE(dlg.groupTable.size(), 2u);  // alice's and the next key's
-  EXPECT_TRUE(dlg.incomingCaller.empty());
-  EXPECT_TRUE(dlg.incomingCallerName.empty());
-  EXPECT_TRUE(dlg.groupTable.contains(dlg.callTable.at("alice").groupKey));
+  EXPECT_LE(dlg.Book().Calls().size(), 2u);   // alice and "no partner"
+  EXPECT_LE(dlg.Book().Groups().size(), 2u);  // alice's and the next key's
+  EXPECT_TRUE(dlg.Book().Callers().empty());
+  EXPECT_TRUE(dlg.Book().Callers().empty());
+  EXPECT_TRUE(dlg.Book().Groups().contains(dlg.Book().Calls().at("alice").groupKey));
 }
 
 // The box saying Skype is gone stays open as long as nobody answers it; Skype comes back and a
@@ -225,9 +225,9 @@ TEST_F(FinishedCallsTest, CallsUnderTheLoggedOutBoxAreForgottenWhileItIsOpen) {
     Attach();
     Skype("USERSTATUS ONLINE");
     PlayDay(100);
-    calls = dlg.callTable.size();
-    groups = dlg.groupTable.size();
-    callers = dlg.incomingCaller.size() + dlg.incomingCallerName.size();
+    calls = dlg.Book().Calls().size();
+    groups = dlg.Book().Groups().size();
+    callers = dlg.Book().Callers().size();
   };
   Skype("CONNSTATUS LOGGEDOUT");
   DeliverPosted();
@@ -266,9 +266,9 @@ TEST_F(FinishedCallsTest, CallsUnderAWindowKeptOpenAreForgottenWhileItIsOpen) {
         CallRingsIn(std::to_string(id + 1), "caller" + n, true);
         CallPlaced(std::to_string(id + 2), "callee" + n);
       }
-      calls = dlg.callTable.size();
-      groups = dlg.groupTable.size();
-      callers = dlg.incomingCaller.size() + dlg.incomingCallerName.size();
+      calls = dlg.Book().Calls().size();
+      groups = dlg.Book().Groups().size();
+      callers = dlg.Book().Callers().size();
       return mb::kIdCancel;
     };
     dlg.OnCommand(window.command, window.fromMenu);
@@ -284,18 +284,19 @@ TEST_F(FinishedCallsTest, CallsUnderAWindowKeptOpenAreForgottenWhileItIsOpen) {
 // in under it: what is over is forgotten, and the members it shows are kept until it closes.
 TEST_F(FinishedCallsTest, CallsUnderTheConferenceStatusWindowAreForgottenAndItsMembersKept) {
   SetUpConference({"alice", "bob", "carol"});
-  const std::string groupKey = dlg.callTable.at("alice").groupKey;
+  const std::string groupKey = dlg.Book().Calls().at("alice").groupKey;
   std::size_t calls = 0, groups = 0, callers = 0, runs = 0;
   bool membersKept = false;
   fake.dialogs.onModal = [&](Dialog&, FakeDialogSurface&) {
     ++runs;
     dlg.currentPartner = "keeper";  // a call answered under the window shows its caller
     PlayDay(100);
-    calls = dlg.callTable.size();
-    groups = dlg.groupTable.size();
-    callers = dlg.incomingCaller.size() + dlg.incomingCallerName.size();
-    membersKept = dlg.groupTable.contains(groupKey) && dlg.callTable.contains("bob") &&
-                  dlg.callTable.contains("carol") && dlg.callTable.at("carol").groupKey == groupKey;
+    calls = dlg.Book().Calls().size();
+    groups = dlg.Book().Groups().size();
+    callers = dlg.Book().Callers().size();
+    membersKept = dlg.Book().Groups().contains(groupKey) && dlg.Book().Calls().contains("bob") &&
+                  dlg.Book().Calls().contains("carol") &&
+                  dlg.Book().Calls().at("carol").groupKey == groupKey;
     return mb::kIdCancel;
   };
   dlg.OnCommand(ID_CONFERENCE_STATUS, true);
@@ -312,9 +313,9 @@ TEST_F(FinishedCallsTest, CallsUnderAnUnansweredErrorBoxAreForgottenWhileItIsOpe
   std::size_t calls = 0, groups = 0, callers = 0;
   surface.duringNextBox = [&] {
     PlayDay(100);
-    calls = dlg.callTable.size();
-    groups = dlg.groupTable.size();
-    callers = dlg.incomingCaller.size() + dlg.incomingCallerName.size();
+    calls = dlg.Book().Calls().size();
+    groups = dlg.Book().Groups().size();
+    callers = dlg.Book().Callers().size();
   };
   dlg.OnCommand(IDC_CALL_BUTTON, false);
   ASSERT_EQ(BoxTexts().size(), 1u);
@@ -340,29 +341,22 @@ TEST_F(FinishedCallsTest, CallsThatEndWhileTheOutermostHandlerReadsWaitingTextsA
   }
   const auto kTextsWaiting = static_cast<std::size_t>(
       std::ranges::find(kTableSizeNames, "texts_waiting") - kTableSizeNames.begin());
-  // Skype nests a text in each of the window's sends, deeper and deeper, until one has to wait;
-  // then the whole day comes at that depth and waits behind it.
-  int nextMessage = 1;
-  bool dayWaiting = false;
-  std::size_t mostCallers = 0, mostCalls = 0;
+  // The whole day comes inside the first send and waits for the handler that sent to return.
+  bool dayGiven = false;
+  std::size_t mostCallers = 0, mostCalls = 0, mostWaiting = 0;
   fake.transport.onSend = [&](const FakeSkypeTransport::Sent&) {
-    mostCallers = std::max(mostCallers, dlg.incomingCaller.size());
-    mostCalls = std::max(mostCalls, dlg.callTable.size());
-    if (dayWaiting)
+    mostCallers = std::max(mostCallers, dlg.Book().Callers().size());
+    mostCalls = std::max(mostCalls, dlg.Book().Calls().size());
+    mostWaiting = std::max(mostWaiting, static_cast<std::size_t>(dlg.TableSize(kTextsWaiting)));
+    if (dayGiven)
       return;
-    Skype("MESSAGE " + std::to_string(nextMessage++) + " STATUS RECEIVED");
-    if (dayWaiting || dlg.TableSize(kTextsWaiting) == 0)
-      return;
-    dayWaiting = true;
+    dayGiven = true;
     for (const std::string& text : day)
       Skype(text);
   };
   Skype("MESSAGE 0 STATUS RECEIVED");
-  ASSERT_TRUE(dayWaiting);
-  ASSERT_GT(dlg.TableSize(kTextsWaiting), day.size());
-
-  // A text at the top takes up every waiting one first.
-  Skype("USER alice MOOD_TEXT back soon");
+  ASSERT_TRUE(dayGiven);
+  EXPECT_GE(mostWaiting, day.size() - 1);
   EXPECT_EQ(dlg.TableSize(kTextsWaiting), 0);
   EXPECT_LE(mostCallers, 2u);
   EXPECT_LE(mostCalls, 4u);  // the partner shown, "no partner", one or two calls in flight

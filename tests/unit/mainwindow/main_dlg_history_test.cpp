@@ -30,16 +30,16 @@ class HistoryCommandTest : public MainDlgTest {
 };
 
 TEST_F(HistoryCommandTest, CallingBackAPartnerWithoutACallPreparesANewEntry) {
-  dlg.nextGroupKey = "7";
+  dlg.BookForTests().SetNextGroupKey("7");
   CallBackFirstRow(ID_HISTORY_OUTGOING);
   EXPECT_EQ(seenCaption, "Parlino - 発信履歴");
   EXPECT_EQ(dlg.currentPartner, "hanako");
-  const CallEntry& entry = dlg.callTable["hanako"];
+  const CallEntry& entry = dlg.BookForTests().Open("hanako");
   EXPECT_EQ(entry.groupKey, "7");
   EXPECT_EQ(entry.displayName, "佐藤 花子");
-  EXPECT_EQ(dlg.groupTable["7"].members[0], "hanako");
-  EXPECT_EQ(dlg.groupTable["7"].holdTogether, 1);
-  EXPECT_EQ(dlg.nextGroupKey, "8");
+  EXPECT_EQ(dlg.Book().Group("7").members[0], "hanako");
+  EXPECT_EQ(dlg.Book().Group("7").holdTogether, 1);
+  EXPECT_EQ(dlg.Book().NextGroupKey(), "8");
   EXPECT_EQ(Fields(), "taro | オンライン | 佐藤 花子 | オンライン | 停止 | 00:00:00");
   EXPECT_EQ(surface.Text(1053), "通話開始(&G)");
   EXPECT_TRUE(Sent().empty());  // a call back only prepares: the user starts the call
@@ -49,7 +49,7 @@ TEST_F(HistoryCommandTest, CallingBackAPartnerWithoutACallPreparesANewEntry) {
 // on the call, and video started by the option goes to the call that goes in progress.
 TEST_F(HistoryCommandTest, CallingBackDuringACallLeavesTheWindowOnIt) {
   dlg.Settings()->videoautostart = 1;
-  CallEntry& alice = dlg.callTable["alice"];
+  CallEntry& alice = dlg.BookForTests().Open("alice");
   alice.callId = "201";
   alice.groupKey = "3";
   alice.participants[0] = "alice";
@@ -61,7 +61,7 @@ TEST_F(HistoryCommandTest, CallingBackDuringACallLeavesTheWindowOnIt) {
   EXPECT_EQ(dlg.currentPartner, "alice");
 
   // Held, then another partner shown; resumed in Skype's own window.
-  dlg.callTable["alice"].state = call_state::kHeldByUs;
+  dlg.BookForTests().Open("alice").state = call_state::kHeldByUs;
   dlg.Link()->calls["201"] = CallRecord{"alice", "201", call_status::kHeldByUs};
   CallBackFirstRow(ID_HISTORY_OUTGOING);
   EXPECT_EQ(dlg.currentPartner, "hanako");
@@ -74,19 +74,19 @@ TEST_F(HistoryCommandTest, CallingBackDuringACallLeavesTheWindowOnIt) {
 TEST_F(HistoryCommandTest, CallingBackAPartnerWithACallShowsThatCall) {
   for (const int state : {call_state::kHeldByUs, call_state::kHeldByPartner, call_state::kIncoming,
                           call_state::kInProgress}) {
-    CallEntry& entry = dlg.callTable["alice"];
+    CallEntry& entry = dlg.BookForTests().Open("alice");
     entry.callId = "201";
     entry.groupKey = "3";
     entry.participants[0] = "alice";
     entry.elapsedSeconds = 65;
     entry.state = state;
-    dlg.nextGroupKey = "9";
+    dlg.BookForTests().SetNextGroupKey("9");
     CallBackFirstRow(ID_HISTORY_INCOMING);
     EXPECT_EQ(seenCaption, "Parlino - 着信履歴");
     EXPECT_EQ(dlg.currentPartner, "alice");
-    EXPECT_EQ(dlg.callTable["alice"].callId, "201") << state;
-    EXPECT_EQ(dlg.callTable["alice"].groupKey, "3") << state;
-    EXPECT_EQ(dlg.nextGroupKey, "9") << state;
+    EXPECT_EQ(dlg.Book().Call("alice").callId, "201") << state;
+    EXPECT_EQ(dlg.Book().Call("alice").groupKey, "3") << state;
+    EXPECT_EQ(dlg.Book().NextGroupKey(), "9") << state;
     EXPECT_EQ(surface.Text(1138), "00:01:05") << state;
   }
 }

@@ -122,12 +122,12 @@ TEST_F(MainDlgTest, ContactRemovedForTheCurrentPartner) {
   factory.log.clear();
 
   Skype("USER hanako BUDDYSTATUS 1");
-  EXPECT_EQ(dlg.callTable.count("hanako"), 0u);
+  EXPECT_EQ(dlg.Book().Calls().count("hanako"), 0u);
   EXPECT_EQ(link.friends.count("hanako"), 0u);
   EXPECT_EQ(link.friendList, Names{"jiro"});
   EXPECT_EQ(factory.TakeCalls(), Names{"contactList.ReloadContacts"});
   // The next lookup makes an empty entry again.
-  EXPECT_EQ(dlg.callTable["hanako"].callId, "");
+  EXPECT_EQ(dlg.Book().Call("hanako").callId, "");
 
   Skype("USER jiro BUDDYSTATUS 1");  // the list window closed: only the caches change
   fake.dialogs.Destroy(*factory.contactList);
@@ -230,8 +230,8 @@ TEST_F(MainDlgTest, LogoutIsToldDisablesEverythingAndANewAttachRestoresIt) {
   EXPECT_EQ(surface.messageBoxes[0].flags, mb::kIconInformation);
   EXPECT_EQ(dlg.Link()->skypeWindow, 0u);
   EXPECT_EQ(dlg.connected, 0);
-  EXPECT_EQ(dlg.callTable["hanako"].state, 0);
-  EXPECT_EQ(dlg.callTable["hanako"].callId, "0");
+  EXPECT_EQ(dlg.Book().Call("hanako").state, 0);
+  EXPECT_EQ(dlg.Book().Call("hanako").callId, "0");
   EXPECT_EQ(surface.Text(1137), "停止");
   EXPECT_EQ(surface.caption, "Parlino: taro (確認中)");
   EXPECT_EQ(surface.Text(1134), "");

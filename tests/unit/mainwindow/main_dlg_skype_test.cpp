@@ -218,11 +218,10 @@ TEST_F(MainDlgTest, LogoutBoxIsNotOpenedWhileTheProgramEnds) {
 }
 
 // A busy Skype has a backlog of texts, and sends the next one whenever the program waits in a
-// send; each text the program answers with a command nests the next inside that send. Past a
-// depth the window system would refuse to run the window procedure (and drop the text unread),
-// texts wait and are handled in order from a posted message. None is lost; texts waiting
-// behind a logout came from a Skype that has gone and are dropped, leaving no chain behind.
-TEST_F(MainDlgTest, TextsNestedTooDeepWaitAndAreHandledInOrder) {
+// send. A text that comes inside a send waits until the handler that sent has returned, so texts
+// never nest: none is lost, they are read in the order Skype sent them, and texts waiting behind
+// a logout came from a Skype that has gone and are dropped, leaving no chain behind.
+TEST_F(MainDlgTest, TextsArrivingInsideSendsWaitAndAreHandledInOrder) {
   fake.system.files[kIniPath] = "[General]\r\ndebugMode=1\r\n";  // the debug window shows
   StartAttached();                                               // the order texts are read
   std::deque<std::string> backlog;
@@ -290,8 +289,8 @@ TEST_F(MainDlgTest, TextsNestedTooDeepWaitAndAreHandledInOrder) {
   }
   EXPECT_EQ(arrived.size(), static_cast<std::size_t>(kMessages));
   EXPECT_TRUE(dlg.chatMessages.empty());
-  EXPECT_LE(deepest, 20) << "texts nested " << deepest << " deep";
-  EXPECT_GT(sentBehindWaitingTexts, 0) << "no text had to wait";
+  EXPECT_EQ(deepest, 1) << "texts nested " << deepest << " deep";
+  EXPECT_EQ(sentBehindWaitingTexts, 0) << "a text was left waiting at the top";
   EXPECT_EQ(answeredBeforeTheyWereHandled, 0);
   EXPECT_EQ(read, given) << "texts were taken up out of the order Skype sent them";
 

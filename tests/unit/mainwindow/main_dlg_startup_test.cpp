@@ -36,15 +36,15 @@ TEST_F(MainDlgTest, NormalStartSetsUpTheWindowInOrder) {
   }
   EXPECT_EQ(fonts, expectedFonts);
 
-  ASSERT_EQ(dlg.callTable.size(), 1u);
-  const CallEntry& none = dlg.callTable.at("-");
+  ASSERT_EQ(dlg.Book().Calls().size(), 1u);
+  const CallEntry& none = dlg.Book().Calls().at("-");
   EXPECT_EQ(none.callId, "0");
   EXPECT_EQ(none.groupKey, "0");
   EXPECT_EQ(none.participants[0], "-");
   EXPECT_EQ(none.displayName, "未選択");
   EXPECT_EQ(none.state, 0);
   EXPECT_EQ(dlg.currentPartner, "-");
-  EXPECT_EQ(dlg.nextGroupKey, "1");
+  EXPECT_EQ(dlg.Book().NextGroupKey(), "1");
   EXPECT_EQ(dlg.callButtonStarts, 1);
   EXPECT_EQ(dlg.connected, 0);
   EXPECT_FALSE(surface.IsMenuItemEnabled(32841));  // no call under way

@@ -78,6 +78,16 @@ class MainDlgTest : public ::testing::Test {
     Clear();
   }
 
+  // StartAttached, with hanako, alice and bob as contacts.
+  void StartWithThreeContacts() {
+    StartAttached();
+    SkypeLink& link = *dlg.Link();
+    link.friendList = {"hanako", "alice", "bob"};
+    link.friends["hanako"] = ContactInfo{"佐藤 花子", "ONLINE"};
+    link.friends["alice"] = ContactInfo{"Alice Liddell", "AWAY"};
+    link.friends["bob"] = ContactInfo{"Bob", "ONLINE"};
+  }
+
   // An inbound text from window sender, with its terminating zero as Skype sends it.
   bool Receive(WindowHandle sender, const std::string& text) {
     return dlg.OnCopyData(sender, std::string_view(text.c_str(), text.size() + 1));
@@ -158,18 +168,18 @@ class MainDlgTest : public ::testing::Test {
 
   // Makes name the partner shown, as choosing a partner for a call does.
   void ChoosePartner(const std::string& name) {
-    CallEntry& entry = dlg.callTable[name];
+    CallEntry& entry = dlg.BookForTests().Open(name);
     entry.participantCount = 1;
     entry.elapsedSeconds = 0;
     entry.participants[0] = name;
     entry.displayName = dlg.Link()->friends[name].fullName;
-    entry.groupKey = dlg.nextGroupKey;
+    entry.groupKey = dlg.Book().NextGroupKey();
     dlg.SetCallState(name, 0);
-    CallGroup& group = dlg.groupTable[dlg.nextGroupKey];
+    CallGroup& group = dlg.BookForTests().OpenGroup(dlg.Book().NextGroupKey());
     group.members[0] = name;
     group.memberCount = 1;
     group.holdTogether = 1;
-    dlg.nextGroupKey = std::to_string(std::stoi(dlg.nextGroupKey) + 1);
+    dlg.BookForTests().SetNextGroupKey(std::to_string(std::stoi(dlg.Book().NextGroupKey()) + 1));
     dlg.currentPartner = name;
     dlg.ShowCallStatus(name);
     dlg.ShowPartnerName(name);
@@ -179,21 +189,21 @@ class MainDlgTest : public ::testing::Test {
 
   // A conference of names set up by this user (not placed yet), names[0] shown.
   void SetUpConference(const std::vector<std::string>& names) {
-    const std::string key = dlg.nextGroupKey;
-    CallGroup& group = dlg.groupTable[key];
+    const std::string key = dlg.Book().NextGroupKey();
+    CallGroup& group = dlg.BookForTests().OpenGroup(key);
     for (std::size_t i = 0; i < names.size(); ++i) {
-      CallEntry& entry = dlg.callTable[names[i]];
+      CallEntry& entry = dlg.BookForTests().Open(names[i]);
       entry.participants[0] = names[i];
       entry.displayName = dlg.Link()->friends[names[i]].fullName;
       entry.isConference = 1;
       entry.groupKey = key;
-      dlg.callTable[names[0]].participants[i] = names[i];
+      dlg.BookForTests().Open(names[0]).participants[i] = names[i];
       group.members[i] = names[i];
     }
-    dlg.callTable[names[0]].participantCount = static_cast<int>(names.size());
+    dlg.BookForTests().Open(names[0]).participantCount = static_cast<int>(names.size());
     group.memberCount = static_cast<int>(names.size());
     group.holdTogether = 1;
-    dlg.nextGroupKey = std::to_string(std::stoi(key) + 1);
+    dlg.BookForTests().SetNextGroupKey(std::to_string(std::stoi(key) + 1));
     dlg.currentPartner = names[0];
     dlg.ShowCallStatus(names[0]);
     dlg.ShowCallTime(0);

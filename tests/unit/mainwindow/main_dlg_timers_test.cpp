@@ -14,12 +14,12 @@ class TimersTest : public MainDlgTest {
   void SetUp() override { StartAttached(); }
 
   void Running(const std::string& key, const std::string& groupKey) {
-    CallEntry& entry = dlg.callTable[key];
+    CallEntry& entry = dlg.BookForTests().Open(key);
     entry.state = 1;
     entry.callId = "9" + key;
     entry.groupKey = groupKey;
   }
-  int Seconds(const std::string& key) { return dlg.callTable[key].elapsedSeconds; }
+  int Seconds(const std::string& key) { return dlg.BookForTests().Open(key).elapsedSeconds; }
 };
 
 TEST_F(TimersTest, CallTimeCountsCallsAndOnlyTheFirstRunningConferencePerTick) {
@@ -30,9 +30,9 @@ TEST_F(TimersTest, CallTimeCountsCallsAndOnlyTheFirstRunningConferencePerTick) {
   Running("b1", "C2");
   Running("b2", "C2");
   Running("zz", "2");
-  dlg.callTable["held"].groupKey = "3";  // not in progress: never counted
+  dlg.BookForTests().Open("held").groupKey = "3";  // not in progress: never counted
   for (const char* group : {"C1", "C2"}) {
-    CallGroup& conference = dlg.groupTable[group];
+    CallGroup& conference = dlg.BookForTests().OpenGroup(group);
     conference.active = 1;
     conference.members[0] = std::string(group) == "C1" ? "a1" : "b1";
     conference.members[1] = std::string(group) == "C1" ? "a2" : "b2";
@@ -43,17 +43,18 @@ TEST_F(TimersTest, CallTimeCountsCallsAndOnlyTheFirstRunningConferencePerTick) {
   dlg.OnTimer(1);
   dlg.OnTimer(1);
   EXPECT_EQ(Seconds("a0"), 2);
-  EXPECT_EQ(dlg.groupTable["C1"].elapsedSeconds, 2);
+  EXPECT_EQ(dlg.Book().Group("C1").elapsedSeconds, 2);
   EXPECT_EQ(Seconds("a1"), 2);
   EXPECT_EQ(Seconds("a2"), 2);
   // The walk stopped at the first conference.
-  EXPECT_EQ(dlg.groupTable["C2"].elapsedSeconds, 0);
+  EXPECT_EQ(dlg.Book().Group("C2").elapsedSeconds, 0);
   EXPECT_EQ(Seconds("b1"), 0);
   EXPECT_EQ(Seconds("zz"), 0);
   EXPECT_EQ(Seconds("held"), 0);
   EXPECT_EQ(surface.Text(1138), "00:00:02");
 
-  dlg.groupTable["C1"].active = 0;  // the first conference ended: the second one counts now
+  dlg.BookForTests().OpenGroup("C1").active =
+      0;  // the first conference ended: the second one counts now
   dlg.OnTimer(1);
   EXPECT_EQ(Seconds("a1"), 3);  // counted as a call of its own
   EXPECT_EQ(Seconds("b2"), 1);
@@ -63,7 +64,7 @@ TEST_F(TimersTest, CallTimeCountsCallsAndOnlyTheFirstRunningConferencePerTick) {
 
 TEST_F(TimersTest, ConferenceRefreshAsksEveryUsedSlotThenTheCount) {
   Running("alice", "7");
-  CallGroup& group = dlg.groupTable["7"];
+  CallGroup& group = dlg.BookForTests().OpenGroup("7");
   group.memberCount = 3;
   dlg.currentPartner = "alice";
   dlg.OnTimer(3);
@@ -154,10 +155,12 @@ TEST_F(TimersTest, ContactRemovedWhileThePollAsksChangesTheListSafely) {
   SkypeLink& link = *dlg.Link();
   link.friendPollEnabled = 1;
   link.friendList = {"a", "b", "c", "d"};
-  // Skype's answer to the first question removes two contacts before the loop goes on.
+  // Skype's answer to the first question removes two contacts; the window handles it once the
+  // loop has asked every contact of the list as it was.
   Answer("GET USER a ONLINESTATUS", {"USER b BUDDYSTATUS 1", "USER c BUDDYSTATUS 1"});
   dlg.OnTimer(11);
-  EXPECT_EQ(Sent(), (Names{"GET USER a ONLINESTATUS", "GET USER d ONLINESTATUS"}));
+  EXPECT_EQ(Sent(), (Names{"GET USER a ONLINESTATUS", "GET USER b ONLINESTATUS",
+                           "GET USER c ONLINESTATUS", "GET USER d ONLINESTATUS"}));
   EXPECT_EQ(link.friendList, (Names{"a", "d"}));
 }
 

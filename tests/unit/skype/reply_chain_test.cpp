@@ -27,7 +27,7 @@ TEST(ReplyChain, HoldsEachRuleOnceInOrder) {
 TEST(ReplyChain, EveryEventCodeAndEveryRuleIsReached) {
   using namespace skype_event;
   const std::set<int> allCodes(kAllCodes.begin(), kAllCodes.end());
-  ASSERT_EQ(allCodes.size(), 90u);
+  ASSERT_EQ(allCodes.size(), 91u);
 
   std::set<int> codes;
   std::set<int> rules;

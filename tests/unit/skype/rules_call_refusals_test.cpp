@@ -27,8 +27,11 @@ TEST_F(CallRefusalTest, ARefusalInsideTheSendEndsThePendingCallAndItsRoutingIsNo
   EXPECT_EQ(decoded[0].subject, "ghost");
   EXPECT_EQ(link.pendingCall.active, 0);
   EXPECT_EQ(link.lastErrorCode, "92");
-  // A call placed in Skype's own window later is not taken for ghost's.
-  EXPECT_EQ(Receive("CALL 31 STATUS ROUTING"), SkypeEvent{});
+  // A call placed in Skype's own window later is not taken for ghost's: it is a call of its own.
+  const SkypeEvent routed = Receive("CALL 31 STATUS ROUTING");
+  EXPECT_EQ(routed.code, skype_event::kCallFoundRunning);
+  EXPECT_EQ(routed.callId, "31");
+  EXPECT_EQ(routed.subject, "");
   EXPECT_EQ(link.calls.at("31").partner, "");
   EXPECT_NE(DebugLog().find("refused: CALL ghost -> ERROR 92"), std::string::npos);
 }
@@ -69,7 +72,8 @@ TEST_F(CallRefusalTest, AConferenceRefusedInsideOrAfterTheSendEndsItsSetUp) {
     EXPECT_EQ(link.pendingConference.active, 0);
     EXPECT_EQ(link.conferenceActive, 0);
     EXPECT_EQ(link.conferenceLegCount, 0);
-    EXPECT_EQ(Receive("CALL 41 STATUS ROUTING"), SkypeEvent{}) << "no leg of a conference";
+    EXPECT_EQ(Receive("CALL 41 STATUS ROUTING").code, skype_event::kCallFoundRunning)
+        << "no leg of a conference";
   }
 }
 
@@ -126,15 +130,17 @@ TEST_F(SkypeLinkTest, AnUnknownCallStatusIsWrittenToTheDebugLog) {
   EXPECT_EQ(log.find("EARLYMEDIA"), log.rfind("EARLYMEDIA")) << "written once";
 }
 
-// UNPLACED, Skype's first word about the call a CALL created, is known and not final: it changes
-// nothing and is no news for debug.log; the ROUTING that follows is the pending call's.
-TEST_F(SkypeLinkTest, UnplacedIsAKnownStatusThatChangesNothing) {
+// UNPLACED, Skype's first word about the call a CALL created (its answer to the CALL on Windows),
+// binds the pending call as ROUTING does, so that a call failing before it is placed still ends
+// the pending call; the ROUTING that follows and a later UNPLACED change nothing, and the word
+// is no news for debug.log.
+TEST_F(SkypeLinkTest, UnplacedBindsThePendingCall) {
   Attach();
   link.PlaceCall("bob");
-  EXPECT_EQ(Receive("CALL 12 STATUS UNPLACED"), SkypeEvent{});
-  EXPECT_EQ(link.pendingCall.active, 1);
-  EXPECT_EQ(Receive("CALL 12 STATUS ROUTING").code, skype_event::kOutgoingRouting);
+  EXPECT_EQ(Receive("CALL 12 STATUS UNPLACED").code, skype_event::kOutgoingRouting);
+  EXPECT_EQ(link.pendingCall.active, 0);
   EXPECT_EQ(link.calls.at("12").partner, "bob");
+  EXPECT_EQ(Receive("CALL 12 STATUS ROUTING").code, skype_event::kCallStatusOther);
   EXPECT_EQ(Receive("CALL 12 STATUS UNPLACED").code, skype_event::kCallStatusOther);
   EXPECT_EQ(link.calls.at("12").status, call_status::kRouting);
   EXPECT_EQ(DebugLog().find("UNPLACED"), std::string::npos) << DebugLog();

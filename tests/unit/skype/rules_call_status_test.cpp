@@ -59,7 +59,8 @@ const std::vector<RuleCase>& CallStatusRuleCases() {
          EXPECT_EQ(l.calls.at("12").partner, "bob");
          EXPECT_EQ(l.pendingCall.active, 1);
        }},
-      {"ROUTING of a call nobody placed", nullptr, "CALL 12 STATUS ROUTING", Ev(0), 0,
+      {"ROUTING of a call nobody placed is learned", nullptr, "CALL 12 STATUS ROUTING",
+       Ev(kCallFoundRunning, "", "12"), 26,
        [](const SkypeLink& l) {
          EXPECT_EQ(l.calls.at("12").status, kRouting);
          EXPECT_EQ(l.calls.at("12").callId, "");
@@ -98,7 +99,7 @@ const std::vector<RuleCase>& CallStatusRuleCases() {
          ThreeLegConference(l);
          l.calls["22"].status = kRingingOut;
        },
-       "CALL 22 STATUS ROUTING", Ev(kCallStatusOther), 2,
+       "CALL 22 STATUS ROUTING", Ev(kCallStatusOther), 3,
        [](const SkypeLink& l) { EXPECT_EQ(l.conferenceLegsSeen, 3); }},
       {"an eleventh leg is not registered",
        [](SkypeLink& l) {
@@ -160,8 +161,29 @@ const std::vector<RuleCase>& CallStatusRuleCases() {
          EXPECT_EQ(l.calls.at("12").status, call_status::kHeldByUs);
          EXPECT_EQ(l.calls.at("12").purpose, 0);
        }},
-      {"held again while held by us", [](SkypeLink& l) { InCall(l, call_status::kHeldByUs); },
-       "CALL 12 STATUS ONHOLD", Ev(kCallHeldByUs, "bob", "12"), 3, nullptr},
+      {"held again is a repeat", [](SkypeLink& l) { InCall(l, call_status::kHeldByUs); },
+       "CALL 12 STATUS ONHOLD", Ev(kCallStatusOther), 3, nullptr},
+      {"held by Skype for a call ringing here",
+       [](SkypeLink& l) {
+         InCall(l, kInProgress);
+         Call(l, "13", "carol", kRingingIn);
+       },
+       "CALL 12 STATUS ONHOLD", Ev(kCallHeldByUs, "bob", "12"), 3,
+       [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("12").status, call_status::kHeldByUs); }},
+      {"held here, as Skype says", [](SkypeLink& l) { InCall(l, kInProgress); },
+       "CALL 12 STATUS LOCALHOLD", Ev(kCallHeldByUs, "bob", "12"), 3, nullptr},
+      {"held by the partner, as Skype says",
+       [](SkypeLink& l) {
+         InCall(l, kInProgress);
+         Call(l, "13", "carol", kRingingIn);
+       },
+       "CALL 12 STATUS REMOTEHOLD", Ev(kCallHeldByPartner, "bob", "12"), 3, nullptr},
+      {"ringing again at the partner is a repeat", [](SkypeLink& l) { InCall(l, kRingingOut); },
+       "CALL 12 STATUS RINGING", Ev(kCallStatusOther), 3, nullptr},
+      {"in progress again is a repeat", [](SkypeLink& l) { InCall(l, kInProgress); },
+       "CALL 12 STATUS INPROGRESS", Ev(kCallStatusOther), 3, nullptr},
+      {"finished again is a repeat", [](SkypeLink& l) { InCall(l, kFinished); },
+       "CALL 12 STATUS FINISHED", Ev(kCallStatusOther), 3, nullptr},
       {"held by the partner", [](SkypeLink& l) { InCall(l, kInProgress); }, "CALL 12 STATUS ONHOLD",
        Ev(kCallHeldByPartner, "bob", "12"), 3,
        [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("12").status, call_status::kHeldByPartner); }},
@@ -186,7 +208,7 @@ const std::vector<RuleCase>& CallStatusRuleCases() {
       {"voicemail failed", [](SkypeLink& l) { InCall(l, kInProgress); }, "CALL 12 STATUS VM_FAILED",
        Ev(kCallFailed, "bob", "12"), 3, nullptr},
       {"any other status word", [](SkypeLink& l) { InCall(l, kInProgress); },
-       "CALL 12 STATUS LOCALHOLD", Ev(kCallStatusOther), 3,
+       "CALL 12 STATUS EARLYMEDIA", Ev(kCallStatusOther), 3,
        [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("12").status, kInProgress); }},
       {"a call found at start-up learns its status", [](SkypeLink& l) { InCall(l, -1); },
        "CALL 12 STATUS INPROGRESS", Ev(kCallInProgress, "bob", "12"), 26,
@@ -283,9 +305,10 @@ const std::vector<RuleCase>& CallStatusRuleCases() {
          c.callType = call_type::kIncomingP2p;
          l.incomingCalls["30"].text3 = "-";
        },
-       "CALL 30 STATUS RINGING", Ev(0), 0,
+       "CALL 30 STATUS RINGING", Ev(kCallStatusOther), 3,
        [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("30").status, kRingingIn); }},
-      {"unregistered call in progress", nullptr, "CALL 30 STATUS INPROGRESS", Ev(0), 0,
+      {"unregistered call in progress is learned", nullptr, "CALL 30 STATUS INPROGRESS",
+       Ev(kCallFoundRunning, "", "30"), 26,
        [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("30").status, kInProgress); }},
       {"status reply without a word", nullptr, "CALL 30 STATUS ", Ev(0), 0,
        [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("30").status, 0); }},
