@@ -19,7 +19,7 @@ TEST(ReplyText, NoticeIsReadByPosition) {
       {"CALL 12 PARTNER_DISPNAME Alice STATUS away", true, "12", "PARTNER_DISPNAME",
        "Alice STATUS away"},
       {"CALL 12  STATUS X", true, "12", "", "STATUS X"},  // the property is the next word
-      {"CALL 12", false, "", "", ""},                   // no blank after the id
+      {"CALL 12", false, "", "", ""},                     // no blank after the id
       {"CALLS 12 STATUS X", false, "", "", ""},
       {"XCALL 12 STATUS X", false, "", "", ""},
   };
