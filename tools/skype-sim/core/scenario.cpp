@@ -18,7 +18,7 @@ struct ActionSyntax {
   ActionKind kind;
 };
 
-constexpr std::array<ActionSyntax, 32> kActions = {{
+constexpr std::array<ActionSyntax, 33> kActions = {{
     {"incoming-call", ActionKind::IncomingCall},
     {"incoming-conference", ActionKind::IncomingConference},
     {"hangup", ActionKind::Hangup},
@@ -30,6 +30,7 @@ constexpr std::array<ActionSyntax, 32> kActions = {{
     {"video", ActionKind::Video},
     {"presence", ActionKind::Presence},
     {"user-status", ActionKind::UserStatus},
+    {"mute-in-skype", ActionKind::MuteInSkype},
     {"mood", ActionKind::Mood},
     {"chat-message", ActionKind::ChatMessage},
     {"open-chat", ActionKind::OpenChat},
@@ -463,6 +464,12 @@ std::optional<Action> ParseAction(std::string_view line, const World& world, std
         return std::nullopt;
       }
       action.word = std::string(words[2]);
+      break;
+    case ActionKind::MuteInSkype:
+      if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) {
+        return usage("mute-in-skype on|off");
+      }
+      action.word = std::string(words[1]);
       break;
     case ActionKind::UserStatus:
       if (words.size() != 2 || !IsOwnPresence(words[1])) {

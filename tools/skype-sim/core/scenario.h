@@ -24,6 +24,7 @@ enum class ActionKind {
   Video,
   Presence,
   UserStatus,
+  MuteInSkype,
   Mood,
   ChatMessage,
   OpenChat,

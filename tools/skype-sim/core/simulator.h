@@ -129,6 +129,7 @@ class Simulator {
   void PlaceCall(std::string_view command);
   void GetCall(std::string_view command);
   void SetCall(std::string_view command);
+  void SendTone(const Call& call, std::string_view command, std::string_view key);
   void AlterCall(std::string_view command);
   Call& NewCall(std::string_view type, std::string_view partner);
   void SetCallStatus(Call& call, std::string_view status);

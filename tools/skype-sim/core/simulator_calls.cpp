@@ -1,5 +1,7 @@
 // Calls and conferences: placing, answering, holding, ending, their properties and the scripted
 // progress of an outgoing call.
+#include <cctype>
+
 #include "skype-sim/core/simulator.h"
 #include "skype-sim/core/text_util.h"
 
@@ -366,6 +368,10 @@ void Simulator::SetCall(std::string_view command) {
     return;
   }
   Call& call = found->second;
+  if (AsciiUpper(words[3]) == "DTMF") {
+    SendTone(call, command, words.size() == 5 ? words[4] : std::string_view{});
+    return;
+  }
   if (AsciiUpper(words[3]) != "STATUS" || words.size() != 5) {
     Error(21, "Unknown/disallowed call prop");
     return;
@@ -391,6 +397,20 @@ void Simulator::SetCall(std::string_view command) {
   } else {
     Error(21, "Unknown/disallowed call prop");
   }
+}
+
+// As recorded (transcript G): a tone is taken while the call is being set up and while it runs,
+// and echoed with the whole command, "SET" included.
+void Simulator::SendTone(const Call& call, std::string_view command, std::string_view key) {
+  const bool toneKey = key.size() == 1 && (std::isdigit(static_cast<unsigned char>(key[0])) != 0 ||
+                                           key[0] == '*' || key[0] == '#');
+  const bool live = call.status == "UNPLACED" || call.status == "ROUTING" ||
+                    call.status == "RINGING" || call.status == "INPROGRESS";
+  if (!toneKey || !live) {
+    Error(21, "Unknown/disallowed call prop");
+    return;
+  }
+  Emit(std::string(TrimBlanks(command)));
 }
 
 void Simulator::AlterCall(std::string_view command) {
