@@ -13,8 +13,9 @@ namespace parlino {
 
 namespace {
 
+// Both columns within the list's width (446 pixels at 96 DPI), so that no column runs past it.
 constexpr int kNameWidth = 150;
-constexpr int kTextWidth = 320;
+constexpr int kTextWidth = 290;
 
 }  // namespace
 

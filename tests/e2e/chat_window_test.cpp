@@ -291,7 +291,7 @@ TEST_F(ChatWindowTest, MessagesSkypeDoesNotAnnounceAreFoundAndAnnouncedOnce) {
   ASSERT_NE(chat, nullptr);
   const std::vector<std::string> rows = ListBoxRows(Control(chat, kLog));
   ASSERT_EQ(rows.size(), 3u) << ::testing::PrintToString(rows);
-  EXPECT_NE(rows[2].find("] \r\n3通目"), std::string::npos) << rows[2];
+  EXPECT_NE(rows[2].find("] 3通目"), std::string::npos) << rows[2];  // one line a row
 }
 
 // Opening a chat with a partner Skype will not chat with: the user hears why, and no window
