@@ -39,8 +39,10 @@ void CMainDlg::ToggleMicrophone() {
   link_->SetMute(!microphoneOff_);
 }
 
+// Skype repeats its notices: a state told again is said only when it answers the user's key.
 void CMainDlg::OnMuteState(const SkypeEvent& event) {
   const bool off = event.value == "ON";
+  const bool news = off != microphoneOff_ || event.subject == "answer";
   microphoneOff_ = off;
   if (surface_ != nullptr) {
     std::string shown = surface_->Text(IDC_CALL_STATUS);
@@ -49,7 +51,8 @@ void CMainDlg::OnMuteState(const SkypeEvent& event) {
       shown.erase(shown.size() - mark.size());
     surface_->SetText(IDC_CALL_STATUS, shown + MicrophoneMark());
   }
-  Speak(AnnouncementKind::CallState, off ? kMicrophoneOffText : kMicrophoneOnText);
+  if (news)
+    Speak(AnnouncementKind::CallState, off ? kMicrophoneOffText : kMicrophoneOnText);
 }
 
 void CMainDlg::OnMuteRefused(const SkypeEvent& event) {

@@ -33,9 +33,10 @@ RuleResult MuteState(SkypeLink& link, std::string_view text) {
   const std::string_view word = Trimmed(text.substr(kMute.size()));
   if (word != "ON" && word != "OFF")
     return {};
-  if (link.muteAnswersAwaited > 0)
+  const bool answer = link.muteAnswersAwaited > 0;
+  if (answer)
     --link.muteAnswersAwaited;
-  return EventOf(skype_event::kMuteState).Value(word);
+  return EventOf(skype_event::kMuteState).Subject(answer ? "answer" : "").Value(word);
 }
 
 RuleResult DtmfEcho(SkypeLink& link, std::string_view text) {

@@ -540,7 +540,8 @@ TEST_F(CallControlsTest, CtrlMSwitchesTheMicrophoneAsSkypeAnswers) {
   EXPECT_EQ(Spoken(), Texts{"マイクを切り替えられませんでした（Invalid command）。"});
   EXPECT_EQ(surface.Text(1137), "通話中（マイクオフ）");
 
-  Skype("MUTE OFF");  // switched in Skype's window
+  Skype("MUTE OFF");  // switched in Skype's window, and told again
+  Skype("MUTE OFF");
   EXPECT_EQ(Spoken(), Texts{"マイクをオンにしました"});
   EXPECT_EQ(surface.Text(1137), "通話中");
   dlg.OnHotKey(6);  // the key from any program

@@ -13,7 +13,7 @@ const std::vector<RuleCase>& CallAudioRuleCases() {
   const auto muteAsked = [](SkypeLink& l) { l.muteAnswersAwaited = 1; };
   const auto tonesSent = [](SkypeLink& l) { l.dtmfAwaited = {{"32493", "7"}, {"32493", "#"}}; };
   static const std::vector<RuleCase> cases = {
-      {"microphone off, answered", muteAsked, "MUTE ON", Ev(kMuteState, "", "", "ON"), 38,
+      {"microphone off, answered", muteAsked, "MUTE ON", Ev(kMuteState, "answer", "", "ON"), 38,
        [](const SkypeLink& l) { EXPECT_EQ(l.muteAnswersAwaited, 0); }},
       {"microphone on, switched in Skype's window", nullptr, "MUTE OFF",
        Ev(kMuteState, "", "", "OFF"), 38,
@@ -64,7 +64,7 @@ TEST_F(CallAudioTest, CommandsAndRefusalsInsideTheSend) {
   EXPECT_EQ(transport.Commands(), (std::vector<std::string>{"SET MUTE ON", "SET CALL 12 DTMF *",
                                                             "SET CALL 12 DTMF 5", "SET MUTE OFF"}));
   EXPECT_EQ(decoded,
-            (std::vector<SkypeEvent>{Ev(kMuteState, "", "", "ON"),
+            (std::vector<SkypeEvent>{Ev(kMuteState, "answer", "", "ON"),
                                      Ev(kDtmfRefused, "5", "12", "Unknown/disallowed call prop"),
                                      Ev(kMuteRefused, "", "", "Invalid command")}));
   ASSERT_EQ(link.dtmfAwaited.size(), 1u);
