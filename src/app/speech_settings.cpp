@@ -36,6 +36,8 @@ SpeechSettings LoadSpeechSettings(SystemServices& system, const std::string& pat
   }
   settings.choices.presenceMarkedOnly =
       ReadSwitch(text, kPresenceMarkedOnlyKey, settings.choices.presenceMarkedOnly);
+  settings.choices.bodiesHiddenWhenLocked =
+      ReadSwitch(text, kHideBodiesWhenLockedKey, settings.choices.bodiesHiddenWhenLocked);
   settings.globalHotKeys = ReadSwitch(text, kGlobalHotKeysKey, settings.globalHotKeys);
   settings.windowsSpeech = ReadSwitch(text, kWindowsSpeechKey, settings.windowsSpeech);
   return settings;
@@ -48,6 +50,7 @@ bool SaveSpeechSettings(const SpeechSettings& settings, SystemServices& system,
     for (const AnnouncementKindInfo& info : kAnnouncementKinds)
       text = WriteSwitch(text, info.iniKey, settings.choices.IsSpoken(info.kind));
     text = WriteSwitch(text, kPresenceMarkedOnlyKey, settings.choices.presenceMarkedOnly);
+    text = WriteSwitch(text, kHideBodiesWhenLockedKey, settings.choices.bodiesHiddenWhenLocked);
     text = WriteSwitch(text, kGlobalHotKeysKey, settings.globalHotKeys);
     return WriteSwitch(text, kWindowsSpeechKey, settings.windowsSpeech);
   });

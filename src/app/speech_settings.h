@@ -9,7 +9,8 @@ namespace parlino {
 
 // What "読み上げ設定" keeps, in the section "Speech" of "Parlino.ini": a switch per kind of
 // announcement (the keys of kAnnouncementKinds), and the two choices that take something from
-// outside the program and are therefore off until the user turns them on.
+// outside the program and are therefore off until the user turns them on; and whether chat bodies
+// are kept quiet while the session is locked (on until the user turns it off).
 struct SpeechSettings {
   SpeechChoices choices = SpeechChoices::Defaults();
   bool globalHotKeys = false;  // "GlobalHotKeys": keys that work from any program
@@ -22,6 +23,7 @@ inline constexpr const char* kSpeechSection = "Speech";
 inline constexpr const char* kPresenceMarkedOnlyKey = "PresenceMarkedOnly";
 inline constexpr const char* kGlobalHotKeysKey = "GlobalHotKeys";
 inline constexpr const char* kWindowsSpeechKey = "WindowsSpeech";
+inline constexpr const char* kHideBodiesWhenLockedKey = "HideChatWhenLocked";
 
 // Missing file or keys give the defaults above; so does a value other than "1" or "0".
 SpeechSettings LoadSpeechSettings(SystemServices& system, const std::string& path);

@@ -96,8 +96,8 @@ void CChatDlg::ChatMessageArrived(const ChatMessage& message, bool windowOpen) {
   const std::string shown = entry.Text();
   const std::string row = entry.Row();
   const std::string spokenAlone = entry.message;
-  const bool newMember = sessions_.AppendMessage(message.chatName, entry, message.sender,
-                                                 link_.currentUserHandle);
+  const bool newMember =
+      sessions_.AppendMessage(message.chatName, entry, message.sender, link_.currentUserHandle);
   const bool membersChanged = ApplyMemberChange(message);
   const bool open = windowOpen && surface_ != nullptr;
 
@@ -119,6 +119,11 @@ void CChatDlg::ChatMessageArrived(const ChatMessage& message, bool windowOpen) {
     // The new entry is the one selected, and the detail field shows it whole.
     surface_->ListBoxSelect(IDC_CHAT_LOG, surface_->ListBoxCount(IDC_CHAT_LOG) - 1);
     surface_->SetText(IDC_CHAT_ENTRY, shown);
+    if (BodiesHidden()) {
+      Speak(AnnouncementKind::ChatMessageShown, AnnouncementOf(message, entry, currentWindow_),
+            currentWindow_);
+      return;
+    }
     Speak(AnnouncementKind::ChatMessageShown, settings_.onlymessage == 1 ? spokenAlone : shown,
           currentWindow_);
     return;
@@ -134,6 +139,10 @@ void CChatDlg::SayWindowLimitOnce(std::string_view chatName) {
     return;
   record.refusalSpoken = true;
   Speak(AnnouncementKind::ChatNotice, chat_text::WindowLimit(ChatSessions::kMaxWindows));
+}
+
+bool CChatDlg::BodiesHidden() const {
+  return announcer_.Choices().bodiesHiddenWhenLocked && platform_.system.SessionLocked();
 }
 
 bool CChatDlg::IsOwn(std::string_view handle) const {

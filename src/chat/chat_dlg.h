@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ class CChatDlg : public Dialog, public ChatMessageSink {
   void OnListEvent(int controlId, ListEvent event, int row) override;
   bool OnKeyDown(int virtualKey) override;
   bool OnKeyUp(int virtualKey) override;
+  // Alt+1 to Alt+9 and Alt+0: the last ten entries of the chat on show (chat_dlg_review.cpp).
+  bool OnSysKeyDown(int virtualKey) override;
 
   // Called by the main window.
   // A complete chat message, sent or received.
@@ -76,6 +79,8 @@ class CChatDlg : public Dialog, public ChatMessageSink {
   // What is said of a message of a chat not on show.
   std::string AnnouncementOf(const ChatMessage& message, const ChatEntry& entry, int window) const;
   bool IsOwn(std::string_view handle) const;
+  // While the session is locked (and the user keeps that private), no body is spoken unasked.
+  bool BodiesHidden() const;
   void SayWindowLimitOnce(std::string_view chatName);
   bool IsOnShow(std::string_view chatName) const;
   void RebuildLogKeepingSelection();
@@ -107,6 +112,13 @@ class CChatDlg : public Dialog, public ChatMessageSink {
   int widestLog_ = 0;
   int widestMember_ = 0;
   bool listsRebuilt_ = false;  // ShowChatWindow ran during the current message
+  // The review key last pressed, how many entries the log held then, and when.
+  struct ReviewPress {
+    int key = 0;
+    std::size_t entries = 0;
+    std::uint32_t tick = 0;
+  };
+  ReviewPress lastReview_;
 };
 
 }  // namespace parlino

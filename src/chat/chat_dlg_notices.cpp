@@ -101,6 +101,11 @@ void CChatDlg::ChatMessageEdited(std::string_view messageId, std::string_view bo
       editor.empty() ? std::string(chat_text::kSomeMember) : AnnouncedName(editor), IsOwn(editor));
   if (windowOpen && IsOnShow(place->chatName)) {
     RebuildLogKeepingSelection();
+    if (BodiesHidden()) {
+      Speak(AnnouncementKind::ChatMessageShown, chat_text::MessageEdited(who, currentWindow_),
+            currentWindow_);
+      return;
+    }
     Speak(AnnouncementKind::ChatMessageShown, chat_text::MessageEditedHere(who) + newText,
           currentWindow_);
     return;

@@ -123,6 +123,13 @@ inline std::string MessageRefused(int window, std::string_view reason) {
 inline std::string WindowLimit(int windows) {
   return Format("チャット画面は最大%d個までです。", {}, windows);
 }
+// Alt+digit asked for an entry further back than the log goes.
+inline std::string FewerEntries(int count) {
+  return count == 0 ? std::string("メッセージはまだありません")
+                    : Format("メッセージは%d件だけです", {}, count);
+}
+inline constexpr const char* kCopied = "コピーしました";
+inline constexpr const char* kCopyFailed = "コピーできませんでした";
 inline std::string CharactersReplaced(std::size_t count) {
   return Format("シフトJISで保存できない文字が%d個あったため、「?」に置き換えて保存しました。", {},
                 static_cast<int>(count));

@@ -13,6 +13,7 @@ namespace parlino {
 
 namespace {
 
+// Both columns within the list's width (446 pixels at 96 DPI), so that no column runs past it.
 constexpr int kNameWidth = 150;
 constexpr int kTextWidth = 285;  // both columns end inside the list
 

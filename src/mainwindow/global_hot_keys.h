@@ -16,6 +16,7 @@ enum class GlobalHotKey {
   kHoldOrResume = 3,    // hold or resume the current call
   kRepeat = 4,          // repeat the last announcement
   kShowMainWindow = 5,  // bring the main window to the front
+  kMicrophone = 6,      // switch the microphone off or on
 };
 
 struct GlobalHotKeyInfo {
@@ -27,12 +28,13 @@ struct GlobalHotKeyInfo {
 inline constexpr unsigned kGlobalHotKeyModifiers =
     hot_key::kControl | hot_key::kAlt | hot_key::kShift;
 
-inline constexpr std::array<GlobalHotKeyInfo, 5> kGlobalHotKeys{{
+inline constexpr std::array<GlobalHotKeyInfo, 6> kGlobalHotKeys{{
     {GlobalHotKey::kAnswer, 'A', "Ctrl+Alt+Shift+A"},
     {GlobalHotKey::kEndCall, 'E', "Ctrl+Alt+Shift+E"},
     {GlobalHotKey::kHoldOrResume, 'H', "Ctrl+Alt+Shift+H"},
     {GlobalHotKey::kRepeat, 'R', "Ctrl+Alt+Shift+R"},
     {GlobalHotKey::kShowMainWindow, 'P', "Ctrl+Alt+Shift+P"},
+    {GlobalHotKey::kMicrophone, 'M', "Ctrl+Alt+Shift+M"},
 }};
 
 // What the keys say when there is nothing for them to do, and the box that names the keys

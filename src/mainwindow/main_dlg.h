@@ -82,6 +82,8 @@ class CMainDlg : public Dialog {
   void OnTimer(int timerId) override;
   bool OnKeyDown(int virtualKey) override;
   bool OnKeyUp(int virtualKey) override;
+  // The keypad tones (main_dlg_audio.cpp).
+  bool OnChar(int character) override;
   void OnHotKey(int id) override;
   bool OnSysCommand(unsigned command) override;
   bool AcceptsCopyDataFrom(WindowHandle sender) const override;
@@ -380,6 +382,16 @@ class CMainDlg : public Dialog {
   void OnContactRequest(const SkypeEvent& event);
   void OnContactRequestAnswered(const SkypeEvent& event);
   void OnContactRequestRefused(const SkypeEvent& event);
+
+  // The microphone and the keypad (main_dlg_audio.cpp).
+  void ToggleMicrophone();
+  void OnMuteState(const SkypeEvent& event);
+  void OnMuteRefused(const SkypeEvent& event);
+  bool SendKeypadTone(char key);
+  void OnDtmfRefused(const SkypeEvent& event);
+  // "（マイクオフ）" while Skype said the microphone is off, else nothing.
+  std::string MicrophoneMark() const;
+  bool microphoneOff_ = false;
   void ChooseChatPartner();
   std::optional<std::string> PickChatPartner();
   std::optional<std::string> PickContact(int mode);

@@ -167,7 +167,7 @@ void CMainDlg::ShowCallStatus(const std::string& key) {
   if (!view.announcement.empty())
     Speak(AnnouncementKind::CallState, view.announcement);
   ApplyCallMode(view.mode);
-  surface_->SetText(IDC_CALL_STATUS, view.text);
+  surface_->SetText(IDC_CALL_STATUS, view.text + MicrophoneMark());
   if (WindowExists(dialogs_.callStatusList.get()))
     dialogs_.callStatusList->Fill();
 }

@@ -84,6 +84,9 @@ void CMainDlg::OnHotKey(int id) {
     case GlobalHotKey::kShowMainWindow:
       BringToFrontFromAnyProgram();
       break;
+    case GlobalHotKey::kMicrophone:
+      ToggleMicrophone();
+      break;
     default:
       break;
   }

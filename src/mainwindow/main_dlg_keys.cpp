@@ -1,5 +1,6 @@
 // The main window's read-out keys: L, N, S and T speak a field, O the number of contacts online,
-// R repeats the last announcement and Shift+R opens the speech history, F1 opens the manual; Tab,
+// R repeats the last announcement and Shift+R opens the speech history, Ctrl+M switches the
+// microphone, F1 opens the manual; Tab,
 // released on a field, speaks its label and its text.
 #include <string>
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kKeyF1 = 0x70;  // virtual-key codes
 constexpr int kKeyShift = 0x10;
+constexpr int kKeyControl = 0x11;
 
 }  // namespace
 
@@ -48,6 +50,11 @@ bool CMainDlg::OnKeyDown(int virtualKey) {
             std::to_string(online) + "人のコンタクトがオンラインです");
       return true;
     }
+    case 'M':
+      if (!surface_->IsKeyHeld(kKeyControl))
+        return false;
+      ToggleMicrophone();
+      return true;
     case 'R':
       if (surface_->IsKeyHeld(kKeyShift))
         OpenSpeechHistory();

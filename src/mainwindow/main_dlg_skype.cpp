@@ -300,6 +300,12 @@ void CMainDlg::DispatchEvent(const SkypeEvent& event) {
     case kContactRequestAnswered: OnContactRequestAnswered(event); break;
     case kContactRequestRefused: OnContactRequestRefused(event); break;
 
+    // The microphone and the keypad.
+    case kMuteState: OnMuteState(event); break;
+    case kMuteRefused: OnMuteRefused(event); break;
+    case kDtmfEchoed: break;  // the tone was said as it was sent
+    case kDtmfRefused: OnDtmfRefused(event); break;
+
     default:
       break;
   }

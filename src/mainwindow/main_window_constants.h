@@ -39,6 +39,14 @@ inline constexpr const char* kStartupShortcutRemoveFailedText =
 inline constexpr const char* kSkypeMainWindowClass = "tSkMainForm.UnicodeClass";
 // The repeat key (R) before anything was announced.
 inline constexpr const char* kNothingToRepeatText = "くり返す読み上げはありません";
+// The microphone (Ctrl+M) and the keypad tones.
+inline constexpr const char* kMicrophoneOffText = "マイクをオフにしました";
+inline constexpr const char* kMicrophoneOnText = "マイクをオンにしました";
+inline constexpr const char* kMicrophoneRefusedText = "マイクを切り替えられませんでした";
+inline constexpr const char* kMicrophoneNotAttachedText =
+    "Skypeに接続していないため、マイクを切り替えられません";
+inline constexpr const char* kMicrophoneOffMark = "（マイクオフ）";  // after the call status
+inline constexpr const char* kToneRefusedText = "のトーンを送れませんでした";
 
 // WM_SYSCOMMAND: the low four bits of the command are the system's own.
 inline constexpr unsigned kSysCommandMask = 0xFFF0;

@@ -42,6 +42,9 @@ class Dialog {
   // Also called with kAccessKeyMovedFocus once an access key (Alt+letter) has moved the focus to
   // another control, as Tab's release is after Tab moved it.
   virtual bool OnKeyUp(int /*virtualKey*/) { return false; }
+  // A character typed (WM_CHAR, after the keyboard layout made it), before the focused control
+  // sees it. Return true to consume it.
+  virtual bool OnChar(int /*character*/) { return false; }
   // A key pressed with Alt (WM_SYSKEYDOWN), before the system's own handling of it.
   virtual bool OnSysKeyDown(int /*virtualKey*/) { return false; }
 

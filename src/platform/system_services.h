@@ -116,6 +116,9 @@ class SystemServices {
   // could not be taken or written.
   virtual bool SetClipboardText(WindowHandle /*owner*/, std::string_view /*text*/) { return false; }
 
+  // Whether the Windows session is locked now (as the session's lock and unlock notices told).
+  virtual bool SessionLocked() { return false; }
+
   // Milliseconds since the system started (GetTickCount, wrapping at 2^32).
   virtual std::uint32_t TickCount() = 0;
   // Seconds since 1970 in UTC.

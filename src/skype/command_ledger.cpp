@@ -116,7 +116,7 @@ struct RefusalFamily {
   std::string_view verb;    // the command's first word, empty for any
   std::string_view object;  // its second word (the first for a chat message), empty for any
 };
-constexpr std::array<RefusalFamily, 17> kRefusalFamilies{{
+constexpr std::array<RefusalFamily, 19> kRefusalFamilies{{
     {"3", "SEARCH", ""},           // "Search: unknown WHAT" (see SearchKindMayBeUnknown)
     {"10", "GET", ""},             // invalid property
     {"10", "SET", ""},             //
@@ -134,6 +134,8 @@ constexpr std::array<RefusalFamily, 17> kRefusalFamilies{{
     {"9", "", "USER"},           // unknown user
     {"26", "", "USER"},
     {"28", "SET", "USERSTATUS"},  // unknown user status
+    {"11", "", "CALL"},           // invalid call id: a question, a change or a tone of a call
+    {"21", "", "CALL"},           // unknown or disallowed call property
 }};
 
 // Every Skype knows the friend list and the user search; "unknown WHAT" refuses another kind

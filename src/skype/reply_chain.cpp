@@ -9,7 +9,7 @@ namespace {
 
 using namespace reply_rules;
 
-constexpr std::array<ReplyRule, 37> kChain{{
+constexpr std::array<ReplyRule, 39> kChain{{
     {1, "pong", "PONG", Pong},
     {2, "routing", "CALL ", Routing},
     {3, "known call status", "CALL ", KnownCallStatus},
@@ -47,9 +47,11 @@ constexpr std::array<ReplyRule, 37> kChain{{
     {35, "missed messages", "CHATMESSAGES ", MissedMessages},
     {36, "contact request", "USER ", ContactRequest},
     {37, "contact request answered", "USER ", ContactRequestAnswered},
+    {38, "microphone", "MUTE ", MuteState},
+    {39, "keypad tone echoed", "SET CALL ", DtmfEcho},
 }};
 
-constexpr std::array<RefusalRule, 10> kRefusals{{
+constexpr std::array<RefusalRule, 12> kRefusals{{
     {"chat message refused", ChatMessageRefused},
     {"call refused", CallCommandRefused},
     {"user property refused", UserPropertyRefused},
@@ -60,6 +62,8 @@ constexpr std::array<RefusalRule, 10> kRefusals{{
     {"chat create refused", ChatCreateRefused},
     {"missed messages refused", MissedMessagesRefused},
     {"contact request answer refused", ContactRequestRefused},
+    {"microphone refused", MuteRefused},
+    {"keypad tone refused", DtmfRefused},
 }};
 
 bool IsCommandWord(std::string_view word) {

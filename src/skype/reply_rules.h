@@ -137,6 +137,13 @@ RuleResult ContactRequest(SkypeLink& link, std::string_view text);
 RuleResult ContactRequestAnswered(SkypeLink& link, std::string_view text);
 // Skype refused the answer to a contact request (1015).
 RuleResult ContactRequestRefused(SkypeLink& link, const CommandRefusal& refusal);
+
+// The microphone and the keypad (rules_call_audio.cpp).
+RuleResult MuteState(SkypeLink& link, std::string_view text);
+RuleResult DtmfEcho(SkypeLink& link, std::string_view text);
+// Skype refused SET MUTE (1017) or a keypad tone (1019).
+RuleResult MuteRefused(SkypeLink& link, const CommandRefusal& refusal);
+RuleResult DtmfRefused(SkypeLink& link, const CommandRefusal& refusal);
 }  // namespace reply_rules
 
 }  // namespace parlino

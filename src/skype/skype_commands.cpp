@@ -302,6 +302,18 @@ void SkypeLink::AnswerContactRequest(std::string_view handle, bool accept) {
   Send(Join(Join("SET USER ", handle, " ISAUTHORIZED "), accept ? "TRUE" : "FALSE"));
 }
 
+void SkypeLink::SetMute(bool on) {
+  ++muteAnswersAwaited;
+  Send(on ? "SET MUTE ON" : "SET MUTE OFF");
+}
+
+void SkypeLink::SendDtmf(std::string_view callId, char key) {
+  if (dtmfAwaited.size() >= kDtmfAwaited)
+    dtmfAwaited.pop_front();
+  dtmfAwaited.push_back({std::string(callId), std::string(1, key)});
+  Send(Join(Join("SET CALL ", callId, " DTMF "), std::string_view(&key, 1)));
+}
+
 void SkypeLink::OpenFileTransfer(std::string_view handle) {
   Send(Join("OPEN FILETRANSFER ", handle));
 }

@@ -33,6 +33,10 @@ enum Code : int {
   kContactRequest = 1013,        // USER x RECEIVEDAUTHREQUEST: subject = x, value = its text
   kContactRequestAnswered = 1014,  // the answer to ISAUTHORIZED: subject, value TRUE or FALSE
   kContactRequestRefused = 1015,   // Skype refused SET USER x ISAUTHORIZED: subject = x
+  kMuteState = 1016,    // MUTE ON|OFF: value ON or OFF, subject "answer" for the answer to SET MUTE
+  kMuteRefused = 1017,  // Skype refused SET MUTE: value = its text
+  kDtmfEchoed = 1018,   // SET CALL id DTMF key echoed: callId, value = the key
+  kDtmfRefused = 1019,  // Skype refused a keypad tone: callId, subject = the key, value = text
   kActiveCallsAtStart = 1101,
   kStartCallPartner = 1103,
   kStartCallDisplayName = 1104,
@@ -113,7 +117,7 @@ enum Code : int {
 };
 
 // Every code a rule can yield.
-inline constexpr std::array<int, 91> kAllCodes = {kPartnerHandleOther,
+inline constexpr std::array<int, 95> kAllCodes = {kPartnerHandleOther,
                                                   kBuddyAdded,
                                                   kBuddyRemoved,
                                                   kPong,
@@ -127,6 +131,10 @@ inline constexpr std::array<int, 91> kAllCodes = {kPartnerHandleOther,
                                                   kContactRequest,
                                                   kContactRequestAnswered,
                                                   kContactRequestRefused,
+                                                  kMuteState,
+                                                  kMuteRefused,
+                                                  kDtmfEchoed,
+                                                  kDtmfRefused,
                                                   kActiveCallsAtStart,
                                                   kStartCallPartner,
                                                   kStartCallDisplayName,

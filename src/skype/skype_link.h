@@ -22,6 +22,12 @@
 
 namespace parlino {
 
+// A keypad tone sent to a call, until Skype echoes or refuses it.
+struct DtmfSent {
+  std::string callId;
+  std::string key;
+};
+
 // The program's one client of the Skype desktop API: the discover/attach handshake, the
 // transport in both directions, the reply rules that turn every inbound text into a SkypeEvent,
 // the caches those rules fill, and the command catalogue. Everything runs on the user-interface
@@ -144,6 +150,10 @@ class SkypeLink {
   // authorizationsAwaited.
   void AnswerContactRequest(std::string_view handle, bool accept);
   void OpenFileTransfer(std::string_view handle);
+  // "SET MUTE ON" (the microphone off) or "SET MUTE OFF", awaited in muteAnswersAwaited.
+  void SetMute(bool on);
+  // "SET CALL <id> DTMF <key>" (key: 0 to 9, * or #), awaited in dtmfAwaited.
+  void SendDtmf(std::string_view callId, char key);
 
   // --- Connection ---
   WindowHandle ownerWindow = 0;
@@ -206,6 +216,11 @@ class SkypeLink {
   std::map<std::string, std::string> contactRequests;
   // Answers to contact requests sent and not yet confirmed (Skype names, oldest first).
   std::deque<std::string> authorizationsAwaited;
+  // SET MUTE commands not yet answered.
+  int muteAnswersAwaited = 0;
+  // Keypad tones sent and not yet echoed, oldest first (at most kDtmfAwaited).
+  static constexpr std::size_t kDtmfAwaited = 32;
+  std::deque<DtmfSent> dtmfAwaited;
   int conferenceActive = 0;
   int conferenceLegCount = 0;
   int conferenceLegsSeen = 0;

@@ -22,6 +22,9 @@ struct SpeechChoices {
   std::array<bool, kAnnouncementKindCount> spoken{};
   // Presence announcements only for contacts the user marked in the contact list.
   bool presenceMarkedOnly = false;
+  // While the Windows session is locked, chat messages are told by sender and window only, their
+  // bodies kept for the user to read after unlocking.
+  bool bodiesHiddenWhenLocked = true;
 
   static SpeechChoices Defaults();
   bool IsSpoken(AnnouncementKind kind) const { return spoken[static_cast<std::size_t>(kind)]; }

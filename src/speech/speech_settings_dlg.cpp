@@ -34,6 +34,7 @@ bool CSpeechSettingsDlg::OnInit(DialogSurface& surface) {
     surface.SetCheck(KindControl(info.kind), current_.choices.IsSpoken(info.kind) ? 1 : 0);
   }
   surface.SetCheck(IDC_SPEECH_MARKED_ONLY, current_.choices.presenceMarkedOnly ? 1 : 0);
+  surface.SetCheck(IDC_SPEECH_HIDE_WHEN_LOCKED, current_.choices.bodiesHiddenWhenLocked ? 1 : 0);
   surface.SetCheck(IDC_SPEECH_GLOBAL_KEYS, current_.globalHotKeys ? 1 : 0);
   surface.SetCheck(IDC_SPEECH_WINDOWS_SPEECH, current_.windowsSpeech ? 1 : 0);
   lastKind_ = AnnouncementKind::CallState;
@@ -101,6 +102,7 @@ void CSpeechSettingsDlg::Save() {
     chosen.choices.spoken[static_cast<std::size_t>(info.kind)] =
         surface_->Check(KindControl(info.kind)) == 1;
   chosen.choices.presenceMarkedOnly = surface_->Check(IDC_SPEECH_MARKED_ONLY) == 1;
+  chosen.choices.bodiesHiddenWhenLocked = surface_->Check(IDC_SPEECH_HIDE_WHEN_LOCKED) == 1;
   chosen.globalHotKeys = surface_->Check(IDC_SPEECH_GLOBAL_KEYS) == 1;
   chosen.windowsSpeech = surface_->Check(IDC_SPEECH_WINDOWS_SPEECH) == 1;
   chosen_ = chosen;

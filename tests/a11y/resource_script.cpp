@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "runtime_captions.h"
+#include "window_catalogue.h"
 
 namespace parlino::a11y {
 namespace {
@@ -544,6 +545,8 @@ WindowDescription DialogWindow(const ResourceScript& script, const DialogTemplat
   if (auto it = script.menus.find(dialog.menuId); dialog.menuId != 0 && it != script.menus.end())
     window.menu = it->second;
   AddRuntimeCaptions(dialog.id, window);
+  if (const CatalogueEntry* entry = FindInCatalogue(dialog.id))
+    window.ownAltKeys = entry->ownAltKeys;
   return window;
 }
 

@@ -18,6 +18,9 @@ struct CatalogueEntry {
   int templateId = 0;
   std::string title;  // the manual's name of the window
   std::vector<SpecialKey> specialKeys;
+  // The keys the window takes with Alt itself (Alt+1 to Alt+0 in the chat window): no control
+  // and no menu of the window may have one of them as its access key.
+  std::string ownAltKeys{};
 };
 
 const std::vector<CatalogueEntry>& WindowCatalogue();

@@ -61,6 +61,7 @@ class WindowChecker {
     CheckLabels();
     CheckControlAccessKeys();
     CheckMenuKeysTaken();
+    CheckOwnAltKeys();
     CheckTabReach();
     CheckTabOrder();
     CheckMenuLevel(window_.menu, "");
@@ -195,6 +196,29 @@ class WindowChecker {
     }
   }
 
+  // The window handles these Alt+keys before the dialog manager: a control or menu with one as
+  // its access key would never be reached by it.
+  void CheckOwnAltKeys() {
+    const auto owned = [&](const std::string& caption) {
+      const std::string key = AccessKey(caption);
+      return key.size() == 1 && window_.ownAltKeys.find(key[0]) != std::string::npos;
+    };
+    for (const ControlDescription& control : window_.controls) {
+      if (!control.visible || !ShowsAccessKey(control))
+        continue;
+      for (const std::string& caption : CaptionsOf(control)) {
+        if (owned(caption))
+          Add(control.id, Rule::kOwnAltKeyTaken,
+              "\"" + caption + "\" has Alt+" + AccessKey(caption) + ", which the window takes");
+      }
+    }
+    for (const MenuItemDescription& item : window_.menu) {
+      if (!item.separator && owned(MenuCaption(item.text)))
+        Add(item.commandId, Rule::kOwnAltKeyTaken,
+            "menu \"" + MenuCaption(item.text) + "\" has a key the window takes");
+    }
+  }
+
   static bool TakesInput(ControlKind kind) {
     return kind == ControlKind::kPushButton || kind == ControlKind::kCheckBox ||
            kind == ControlKind::kEdit || kind == ControlKind::kList || kind == ControlKind::kCombo;
@@ -302,6 +326,8 @@ std::string_view RuleName(Rule rule) {
       return "accelerator";
     case Rule::kMenuKeyTaken:
       return "menu key taken";
+    case Rule::kOwnAltKeyTaken:
+      return "window's own Alt key taken";
   }
   return "?";
 }

@@ -52,6 +52,7 @@ struct WindowDescription {
   std::string name;  // how failures name the window, e.g. "dialog 102"
   std::vector<ControlDescription> controls;
   std::vector<MenuItemDescription> menu;  // the menu bar (or a context menu's shown level)
+  std::string ownAltKeys;  // keys the window takes with Alt itself (upper case), none by default
 };
 
 enum class Rule {
@@ -62,6 +63,7 @@ enum class Rule {
   kMenuAccessKey,   // a menu item without an access key
   kAccelerator,     // a menu command lost the accelerator its template gives it
   kMenuKeyTaken,    // a control's access key is a top-level menu's: Alt+key reaches the control
+  kOwnAltKeyTaken,  // an access key is one the window takes with Alt for itself
 };
 std::string_view RuleName(Rule rule);
 

@@ -432,3 +432,79 @@ TEST_F(CallsTest, AnOutgoingCallTheCalleeRefusesIsToldAsRefusedByTheOtherSide) {
 
 }  // namespace
 }  // namespace parlino::e2e
+
+namespace parlino::e2e {
+namespace {
+
+// Ctrl+M as keyboard input of the system, to the window in front.
+void PressCtrlM() {
+  const WORD keys[] = {VK_CONTROL, 'M'};
+  std::vector<INPUT> input;
+  for (const WORD key : keys) {
+    INPUT down{};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wVk = key;
+    input.push_back(down);
+  }
+  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
+    INPUT up{};
+    up.type = INPUT_KEYBOARD;
+    up.ki.wVk = *key;
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+    input.push_back(up);
+  }
+  SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+}
+
+// During a call the digit keys send keypad tones that Skype echoes, each said as sent; Ctrl+M
+// switches the microphone and the state is said and shown, also when it is switched in Skype's
+// own window.
+TEST_F(CallsTest, KeypadTonesAndTheMicrophoneDuringACall) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = StartInCallWith("佐藤 花子");
+  ASSERT_NE(main, nullptr);
+  const std::vector<std::string> calls = SimCommands("CALL ");
+  ASSERT_EQ(calls.size(), 1u);
+
+  SetForegroundWindow(main);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }));
+  // The call status field takes the focus (its access key), as a user's Tab or Alt+U gives it.
+  PressAltKey(main, 'u');
+  ASSERT_TRUE(WaitUntil([&] { return FocusedControl(main) == Control(main, kCallStatus); }));
+  HWND focused = FocusedControl(main);
+  // A digit key as typed (the keyboard layout makes the character), then "#" and "*".
+  PressKey(focused, '5');
+  ASSERT_TRUE(WaitUntil([&] { return SimCommands("SET CALL ").size() == 1; }));
+  PostMessageW(focused, WM_CHAR, '#', 0);
+  PostMessageW(focused, WM_CHAR, '*', 0);
+  ASSERT_TRUE(WaitUntil([&] { return SimCommands("SET CALL ").size() >= 3; }))
+      << ::testing::PrintToString(SimCommands("SET CALL "));
+  const std::vector<std::string> tones = SimCommands("SET CALL ");
+  ASSERT_EQ(tones.size(), 3u);
+  for (std::size_t i = 0; i < tones.size(); ++i) {
+    EXPECT_TRUE(tones[i].starts_with("SET CALL ")) << tones[i];
+    EXPECT_TRUE(tones[i].ends_with(std::string(" DTMF ") + "5#*"[i])) << tones[i];
+  }
+  EXPECT_TRUE(Heard("5"));
+  EXPECT_TRUE(Heard("シャープ"));
+  EXPECT_TRUE(Heard("アスタリスク"));
+
+  PressCtrlM();
+  ASSERT_TRUE(WaitUntil([&] { return !SimCommands("SET MUTE").empty(); }));
+  EXPECT_EQ(SimCommands("SET MUTE"), std::vector<std::string>{"SET MUTE ON"});
+  EXPECT_TRUE(Heard("マイクをオフにしました"));
+  EXPECT_TRUE(StatusBecomes(main, "通話中（マイクオフ）")) << ::testing::PrintToString(seen_);
+
+  ASSERT_TRUE(SendSimControl("mute-in-skype off"));
+  EXPECT_TRUE(Heard("マイクをオンにしました"));
+  EXPECT_TRUE(StatusBecomes(main, "通話中")) << ::testing::PrintToString(seen_);
+
+  ASSERT_TRUE(SendSimControl("refuse SET MUTE"));
+  PressCtrlM();
+  EXPECT_TRUE(Heard("マイクを切り替えられませんでした（SET: invalid WHAT）。"));
+  EXPECT_EQ(ControlText(main, kCallStatus), "通話中");
+}
+
+}  // namespace
+}  // namespace parlino::e2e

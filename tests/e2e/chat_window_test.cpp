@@ -291,7 +291,7 @@ TEST_F(ChatWindowTest, MessagesSkypeDoesNotAnnounceAreFoundAndAnnouncedOnce) {
   ASSERT_NE(chat, nullptr);
   const std::vector<std::string> rows = ListBoxRows(Control(chat, kLog));
   ASSERT_EQ(rows.size(), 3u) << ::testing::PrintToString(rows);
-  EXPECT_NE(rows[2].find("] 3通目"), std::string::npos) << rows[2];
+  EXPECT_NE(rows[2].find("] 3通目"), std::string::npos) << rows[2];  // one line a row
 }
 
 // Opening a chat with a partner Skype will not chat with: the user hears why, and no window
@@ -412,6 +412,73 @@ TEST_F(ChatWindowTest, DebugWindowShowsTheTrafficWhenTheSettingsFileTurnsItOnAnd
   ASSERT_TRUE(received.has_value());
   EXPECT_NE(received->find("USERSTATUS ONLINE\r\n"), std::string::npos);
   EXPECT_TRUE(ReadFileBytes(InFolder(L"Debug_OtherMsg.txt")).has_value());
+}
+
+}  // namespace
+}  // namespace parlino::e2e
+
+namespace parlino::e2e {
+namespace {
+
+// Alt and a digit as the dialog manager gets it from the keyboard: WM_SYSKEYDOWN, posted.
+void PressAltDigit(HWND target, char digit) {
+  const UINT scanCode = MapVirtualKeyW(static_cast<UINT>(digit), MAPVK_VK_TO_VSC);
+  constexpr LPARAM kAltDown = LPARAM{1} << 29;
+  PostMessageW(target, WM_SYSKEYDOWN, static_cast<WPARAM>(digit),
+               1 | (static_cast<LPARAM>(scanCode) << 16) | kAltDown);
+}
+
+// Alt+1 reads the newest entry again and twice quickly copies it; while the session is locked
+// (as Windows tells the program) a message of the chat on show is told without its body, which
+// Alt+1 still reads; unlocked, bodies are read out again.
+TEST_F(ChatWindowTest, AltDigitsReadTheLastMessagesAndALockedSessionKeepsBodiesQuiet) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  StartCompanion();
+  StartSkype();
+  StartedProcess parlino = StartParlino();
+  HWND main = StartAttached(parlino);
+  ASSERT_NE(main, nullptr) << "Parlino did not attach";
+  HWND chat = OpenOnAMessageFromHanako(parlino, main);
+  ASSERT_NE(chat, nullptr);
+
+  PressAltDigit(Control(chat, kInput), '1');
+  EXPECT_TRUE(WaitUntil([&] { return HeardAround("[佐藤 花子の発言:", "] \\r\\nこんにちは"); }))
+      << "heard: " << HeardSoFar();
+  PressAltDigit(Control(chat, kInput), '2');
+  EXPECT_TRUE(WaitUntil([&] { return Heard("メッセージは1件だけです"); })) << HeardSoFar();
+  PressAltDigit(Control(chat, kInput), '1');
+  PressAltDigit(Control(chat, kInput), '1');
+  EXPECT_TRUE(WaitUntil([&] { return Heard("コピーしました"); })) << HeardSoFar();
+  EXPECT_TRUE(FindMessageBoxes(parlino.id).empty());
+
+  const auto TimesHeard = [&](const std::string& text) {
+    const std::vector<std::string> lines = ReadTranscript(TranscriptPath());
+    return static_cast<int>(std::count(lines.begin(), lines.end(), "SPEAK " + text));
+  };
+  HWND watch = FindWindowExW(HWND_MESSAGE, nullptr, L"ParlinoSessionWatch", nullptr);
+  ASSERT_NE(watch, nullptr) << "no window follows the session";
+  SendMessageW(watch, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 1);
+  const std::string told = "佐藤 花子 さんから、チャット画面1に、メッセージが送られてきました";
+  const int toldBefore = TimesHeard(told);
+  ASSERT_TRUE(SendSimControl("chat-message hanako.sato 暗証番号は1234です"));
+  // The read-out asked for above is still taken to be playing: the message waits its turn.
+  EXPECT_TRUE(
+      WaitUntil([&] { return TimesHeard(told) == toldBefore + 1; }, std::chrono::seconds(30)))
+      << HeardSoFar();
+  EXPECT_TRUE(WaitUntil([&] { return ListBoxRows(Control(chat, kLog)).size() == 2; }));
+  EXPECT_FALSE(HeardAround("[佐藤 花子の発言:", "] \\r\\n暗証番号は1234です")) << HeardSoFar();
+  PressAltDigit(Control(chat, kInput), '1');
+  EXPECT_TRUE(WaitUntil([&] {
+    return HeardAround("[佐藤 花子の発言:", "] \\r\\n暗証番号は1234です");
+  })) << "asked for: "
+      << HeardSoFar();
+
+  SendMessageW(watch, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, 1);
+  ASSERT_TRUE(SendSimControl("chat-message hanako.sato 解除後です"));
+  EXPECT_TRUE(WaitUntil([&] { return HeardAround("[佐藤 花子の発言:", "] \\r\\n解除後です"); },
+                        std::chrono::seconds(30)))
+      << "heard: " << HeardSoFar();
 }
 
 }  // namespace

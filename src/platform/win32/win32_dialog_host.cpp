@@ -413,6 +413,8 @@ bool Win32DialogHost::PreTranslate(MSG& message) {
     return true;
   if (message.message == WM_KEYUP && surface->Owner().OnKeyUp(static_cast<int>(message.wParam)))
     return true;
+  if (message.message == WM_CHAR && surface->Owner().OnChar(static_cast<int>(message.wParam)))
+    return true;
   if (message.message == WM_SYSKEYDOWN &&
       surface->Owner().OnSysKeyDown(static_cast<int>(message.wParam)))
     return true;

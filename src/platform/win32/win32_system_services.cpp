@@ -138,7 +138,8 @@ BOOL CALLBACK FindByClass(HWND window, LPARAM context) {
 Win32SystemServices::Win32SystemServices(HINSTANCE instance)
     : instance_(instance),
       trayMessage_(::RegisterWindowMessageW(L"WM_PL_TASK_TRAY")),
-      taskbarCreatedMessage_(::RegisterWindowMessageW(L"TaskbarCreated")) {}
+      taskbarCreatedMessage_(::RegisterWindowMessageW(L"TaskbarCreated")),
+      sessionLock_(instance) {}
 
 SystemServices::MutexResult Win32SystemServices::CreateOwnedMutex(std::string_view name) {
   std::wstring wide = Wide(name);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/system_services.h"
+#include "platform/win32/session_lock_watch.h"
 #include "platform/win32/unique_handle.h"
 
 namespace parlino::win32 {
@@ -57,6 +58,7 @@ class Win32SystemServices : public SystemServices {
 
   FocusedField ReadFocusedField() override;
   bool SetClipboardText(WindowHandle owner, std::string_view text) override;
+  bool SessionLocked() override { return sessionLock_.Locked(); }
 
   std::uint32_t TickCount() override;
   std::int64_t UnixTime() override;
@@ -70,6 +72,7 @@ class Win32SystemServices : public SystemServices {
   unsigned trayMessage_;
   unsigned taskbarCreatedMessage_;
   std::map<std::string, UniqueHandle> ownedMutexes_;
+  SessionLockWatch sessionLock_;
 };
 
 }  // namespace parlino::win32

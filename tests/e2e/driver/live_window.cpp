@@ -12,6 +12,7 @@
 #include "driver/windows.h"
 #include "platform/win32/field_label.h"
 #include "runtime_captions.h"
+#include "window_catalogue.h"
 
 namespace parlino::e2e {
 namespace {
@@ -174,6 +175,8 @@ a11y::WindowDescription ReadLiveWindow(HWND window, int templateId, const std::w
                                        std::vector<std::string>& problems) {
   a11y::WindowDescription description;
   description.name = "dialog " + std::to_string(templateId);
+  if (const a11y::CatalogueEntry* entry = a11y::FindInCatalogue(templateId))
+    description.ownAltKeys = entry->ownAltKeys;
   const std::vector<HWND> cycle = MeasureTabCycle(window);
   const bool underWine = RunningUnderWine();
   for (HWND child : DirectChildren(window)) {

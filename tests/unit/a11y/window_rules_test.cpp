@@ -158,6 +158,18 @@ TEST(WindowRules, EachBrokenRuleIsNamedWithItsWindowAndControl) {
       {"a menu command that lost its accelerator",
        [](WindowDescription& w) { w.menu[0].items[2].text = "保存(&S)"; }, Rule::kAccelerator,
        32933},
+      {"a button has a key the window takes with Alt for itself",
+       [](WindowDescription& w) {
+         w.ownAltKeys = "1234567890";
+         ById(w, 18).text = "選択(&2)";
+       },
+       Rule::kOwnAltKeyTaken, 18},
+      {"a popup has a key the window takes with Alt for itself",
+       [](WindowDescription& w) {
+         w.ownAltKeys = "0";
+         w.menu[0].text = "ファイル(&0)";
+       },
+       Rule::kOwnAltKeyTaken, 0},
   };
   for (const BrokenCase& c : cases) {
     WindowDescription window = GoodWindow();
@@ -208,6 +220,11 @@ TEST(WindowRules, VariantsThatKeepTheRules) {
       {"a button's start and end forms share their key",
        [](WindowDescription& w) {
          ById(w, 18).otherCaptions = {"選択解除(&S)", "選択(&S)"};
+       }},
+      {"a command inside a popup may have a key the window takes with Alt",
+       [](WindowDescription& w) {
+         w.ownAltKeys = "1";
+         w.menu[0].items[0].text = "閉じる(&1)";
        }},
       {"\"&&\" is a shown ampersand, not an access key",
        [](WindowDescription& w) { ById(w, 18).text = "A && B(&A)"; }},

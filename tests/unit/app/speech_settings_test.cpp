@@ -21,11 +21,13 @@ constexpr const char* kDefaultSection =
     "SpeakConference=1\r\nSpeakChatMessage=1\r\nSpeakChatMessageShown=1\r\n"
     "SpeakChatWindowAdded=1\r\nSpeakChatNotice=1\r\nSpeakSearchProgress=1\r\n"
     "SpeakKeyReadout=1\r\nSpeakLoginState=1\r\nSpeakPresenceOnline=0\r\n"
-    "SpeakPresenceOffline=0\r\nPresenceMarkedOnly=0\r\nGlobalHotKeys=0\r\nWindowsSpeech=0\r\n";
+    "SpeakPresenceOffline=0\r\nPresenceMarkedOnly=0\r\nHideChatWhenLocked=1\r\nGlobalHotKeys=0\r\n"
+    "WindowsSpeech=0\r\n";
 
 void ExpectSame(const SpeechSettings& a, const SpeechSettings& b) {
   EXPECT_EQ(a.choices.spoken, b.choices.spoken);
   EXPECT_EQ(a.choices.presenceMarkedOnly, b.choices.presenceMarkedOnly);
+  EXPECT_EQ(a.choices.bodiesHiddenWhenLocked, b.choices.bodiesHiddenWhenLocked);
   EXPECT_EQ(a.globalHotKeys, b.globalHotKeys);
   EXPECT_EQ(a.windowsSpeech, b.windowsSpeech);
 }
@@ -36,6 +38,7 @@ TEST(SpeechSettings, WithoutAFileEveryKindIsAsItsTableSaysAndTheOutsideChoicesAr
   for (const AnnouncementKindInfo& info : kAnnouncementKinds)
     EXPECT_EQ(read.choices.IsSpoken(info.kind), info.onByDefault) << info.iniKey;
   EXPECT_FALSE(read.choices.presenceMarkedOnly);
+  EXPECT_TRUE(read.choices.bodiesHiddenWhenLocked);
   EXPECT_FALSE(read.globalHotKeys);
   EXPECT_FALSE(read.windowsSpeech);
 
@@ -52,6 +55,7 @@ TEST(SpeechSettings, RoundTripKeepsEveryChoiceAndTheOtherOptions) {
   for (bool& spoken : written.choices.spoken)
     spoken = !spoken;
   written.choices.presenceMarkedOnly = true;
+  written.choices.bodiesHiddenWhenLocked = false;
   written.globalHotKeys = true;
   written.windowsSpeech = true;
   ASSERT_TRUE(SaveSpeechSettings(written, system, kPath));
@@ -92,11 +96,12 @@ TEST(SpeechSettings, DamagedValuesGiveTheDefaults) {
     testing::FakeSystemServices system;
     system.files[kPath] = std::string("[speech]\r\nSpeakCallState=") + c.value +
                           "\r\nspeakpresenceonline=" + c.value + "\r\nWindowsSpeech=" + c.value +
-                          "\r\n";
+                          "\r\nHideChatWhenLocked=" + c.value + "\r\n";
     const SpeechSettings read = LoadSpeechSettings(system, kPath);
     EXPECT_EQ(read.choices.IsSpoken(AnnouncementKind::CallState), c.callState) << c.value;
     EXPECT_EQ(read.choices.IsSpoken(AnnouncementKind::PresenceOnline), c.presence) << c.value;
     EXPECT_EQ(read.windowsSpeech, c.presence) << c.value;
+    EXPECT_EQ(read.choices.bodiesHiddenWhenLocked, c.callState) << c.value;
   }
 }
 

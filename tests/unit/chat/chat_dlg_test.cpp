@@ -555,6 +555,120 @@ TEST_F(ChatDlgTest, ReviewKeysMoveThroughTheLogAndReadHeaderAndMessageApart) {
   EXPECT_EQ(window.Text(kEntry), "[M] [alloryの発言:10:05:07] \r\n一行目] です");
 }
 
+// Alt+1 is the newest entry, Alt+0 the tenth newest, with any control focused; the same key
+// again within half a second copies that entry's message, a later or another one speaks.
+TEST_F(ChatDlgTest, AltDigitsSpeakTheLastTenEntriesAndTwiceCopiesTheMessage) {
+  for (int n = 1; n <= 12; ++n)
+    Message("#bob/$taro;1", "bob", "本文" + std::to_string(n));
+  Message("#carol/$taro;2", "carol", "別のチャット");
+  Open();
+  Spoken();
+  fake.system.tickCount = 50000;
+  EXPECT_TRUE(dlg.OnSysKeyDown('1'));
+  EXPECT_TRUE(dlg.OnSysKeyDown('9'));
+  EXPECT_TRUE(dlg.OnSysKeyDown('0'));
+  EXPECT_FALSE(dlg.OnSysKeyDown('A'));  // the menus' and fields' keys pass on
+  EXPECT_EQ(Spoken(),
+            (Texts{"[Bob Smithの発言:10:05:07] \r\n本文12", "[Bob Smithの発言:10:05:07] \r\n本文4",
+                   "[Bob Smithの発言:10:05:07] \r\n本文3"}));
+  EXPECT_FALSE(fake.system.clipboard.has_value());
+
+  fake.system.tickCount = 60000;
+  dlg.OnSysKeyDown('2');
+  fake.system.tickCount += 499;
+  dlg.OnSysKeyDown('2');
+  EXPECT_EQ(fake.system.clipboard, "本文11") << "the message alone";
+  fake.system.tickCount += 100;
+  dlg.OnSysKeyDown('2');  // a third press speaks again
+  fake.system.tickCount = 70000;
+  dlg.OnSysKeyDown('3');
+  fake.system.tickCount += 500;
+  dlg.OnSysKeyDown('3');  // too late: spoken again
+  dlg.OnSysKeyDown('4');
+  fake.system.tickCount += 10;
+  dlg.OnSysKeyDown('5');  // another key: spoken
+  EXPECT_EQ(Spoken(),
+            (Texts{"[Bob Smithの発言:10:05:07] \r\n本文11", "コピーしました",
+                   "[Bob Smithの発言:10:05:07] \r\n本文11", "[Bob Smithの発言:10:05:07] \r\n本文10",
+                   "[Bob Smithの発言:10:05:07] \r\n本文10", "[Bob Smithの発言:10:05:07] \r\n本文9",
+                   "[Bob Smithの発言:10:05:07] \r\n本文8"}));
+
+  // A message arriving between the presses moves the entries: the second press speaks anew.
+  fake.system.tickCount = 80000;
+  dlg.OnSysKeyDown('1');
+  Message("#bob/$taro;1", "bob", "本文13");
+  dlg.OnSysKeyDown('1');
+  fake.system.clipboardWorks = false;
+  dlg.OnSysKeyDown('1');
+  EXPECT_EQ(Spoken(),
+            (Texts{"[Bob Smithの発言:10:05:07] \r\n本文12", "[Bob Smithの発言:10:05:07] \r\n本文13",
+                   "コピーできませんでした", "[Bob Smithの発言:10:05:07] \r\n本文13"}));
+  EXPECT_EQ(fake.system.clipboard, "本文11");
+
+  // Another chat on show has its own entries; fewer than asked for are told.
+  dlg.OnCommand(kWindowItem1 + 1, true);
+  Spoken();
+  dlg.OnSysKeyDown('1');
+  dlg.OnSysKeyDown('2');
+  dlg.OnSysKeyDown('0');
+  EXPECT_EQ(Spoken(), (Texts{"[carolの発言:10:05:07] \r\n別のチャット", "メッセージは1件だけです",
+                             "メッセージは1件だけです"}));
+}
+
+TEST_F(ChatDlgTest, AltDigitsWithoutAnyChatSayThereIsNothing) {
+  Open();
+  EXPECT_TRUE(dlg.OnSysKeyDown('1'));
+  EXPECT_EQ(Spoken(), Texts{"メッセージはまだありません"});
+  CloseWindow();
+  EXPECT_FALSE(dlg.OnSysKeyDown('1'));
+}
+
+// While the session is locked a message of the chat on show, or an edit of it, is told by who
+// wrote and the window only; the log keeps every body for the keys to read, also while locked.
+TEST_F(ChatDlgTest, WhileTheSessionIsLockedNoBodyIsSpokenUnasked) {
+  ChatMessage first{"#bob/$taro;1", "bob", kToday, "一通目"};
+  first.id = "4711";
+  dlg.ChatMessageArrived(first, false);
+  FakeDialogSurface& window = Open();
+  Spoken();
+  fake.system.sessionLocked = true;
+  Texts spoken;
+  const auto heard = [&] {
+    const Texts now = Spoken();
+    spoken.insert(spoken.end(), now.begin(), now.end());
+  };
+  dlg.ChatMessageEdited("4711", "一通目（訂正）", "bob", true);
+  heard();
+  Message("#bob/$taro;1", "bob", "暗証番号は1234");
+  heard();
+  Message("#bob/$taro;1", "taro", "了解");
+  heard();
+  Message("#carol/$taro;2", "carol", "別件");
+  heard();
+  EXPECT_EQ(spoken, (Texts{"Bob Smith さんが、チャット画面1のメッセージを編集しました",
+                           "Bob Smith さんから、チャット画面1に、メッセージが送られてきました",
+                           "チャット画面1に、自分のメッセージが記録されました",
+                           "carol さんからチャットメッセージがあり、チャット画面2を追加しました",
+                           "carol さんから、チャット画面2に、メッセージが送られてきました"}));
+  EXPECT_EQ(window.Text(kEntry), "[taroの発言:10:05:07] \r\n了解") << "shown as ever";
+  EXPECT_TRUE(dlg.OnSysKeyDown('2'));
+  EXPECT_TRUE(dlg.OnSysKeyDown('3'));
+  EXPECT_EQ(Spoken(), (Texts{"[Bob Smithの発言:10:05:07] \r\n暗証番号は1234",
+                             "[Bob Smithの発言:10:05:07（編集済み）] \r\n一通目（訂正）"}))
+      << "asked for";
+
+  // Unlocked, or with the choice off, bodies are spoken again.
+  fake.system.sessionLocked = false;
+  Message("#bob/$taro;1", "bob", "三通目");
+  fake.system.sessionLocked = true;
+  SpeechChoices choices = announcer.Choices();
+  choices.bodiesHiddenWhenLocked = false;
+  announcer.SetChoices(choices);
+  Message("#bob/$taro;1", "bob", "四通目");
+  EXPECT_EQ(Spoken(), (Texts{"[Bob Smithの発言:10:05:07] \r\n三通目",
+                             "[Bob Smithの発言:10:05:07] \r\n四通目"}));
+}
+
 TEST_F(ChatDlgTest, TabReleasedOnARichEditReadsItsLabelAndText) {
   Message("#bob/$taro;1", "bob", "やあ");
   FakeDialogSurface& window = Open();

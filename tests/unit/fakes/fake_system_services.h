@@ -137,6 +137,7 @@ class FakeSystemServices : public SystemServices {
   }
 
   bool TestHooksEnabled() override { return testHooks; }
+  bool SessionLocked() override { return sessionLocked; }
   std::uint32_t TickCount() override { return tickCount; }
   std::int64_t UnixTime() override { return unixTime; }
   LocalTime Now() override { return now; }
@@ -186,6 +187,7 @@ class FakeSystemServices : public SystemServices {
   std::vector<WindowHandle> trayMenusShown;
   std::optional<std::string> clipboard;  // what was last put on the clipboard
   bool clipboardWorks = true;
+  bool sessionLocked = false;
   static constexpr unsigned kTrayMessage = 0xC101;
   static constexpr unsigned kTaskbarCreatedMessage = 0xC102;
   std::optional<std::string> savePathAnswer;

@@ -509,3 +509,78 @@ TEST_F(CallControlsTest, ChatPartnerAndFileTransferRecipientAreChosenInThePicker
 
 }  // namespace
 }  // namespace parlino::testing
+
+namespace parlino::testing {
+namespace {
+
+// Ctrl+M asks Skype to switch the microphone; what is said and shown follows Skype's answer or
+// notice (also one made in Skype's own window), and a refusal is told with Skype's reason.
+TEST_F(CallControlsTest, CtrlMSwitchesTheMicrophoneAsSkypeAnswers) {
+  constexpr int kM = 'M', kControl = 0x11;
+  surface.heldKeys = {};
+  EXPECT_FALSE(dlg.OnKeyDown(kM)) << "M alone is no command";
+  surface.heldKeys = {kControl};
+  EXPECT_TRUE(dlg.OnKeyDown(kM));
+  EXPECT_EQ(Sent(), Texts{"SET MUTE ON"});
+  Skype("MUTE ON");
+  EXPECT_EQ(Spoken(), Texts{"マイクをオフにしました"});
+  EXPECT_EQ(surface.Text(1137), "停止（マイクオフ）");
+
+  ASSERT_TRUE(Pick("hanako"));
+  Press(1053);
+  Skype("CALL 101 STATUS ROUTING");
+  Skype("CALL 101 STATUS INPROGRESS");
+  EXPECT_EQ(surface.Text(1137), "通話中（マイクオフ）") << "the mark stays with every state";
+  Spoken();
+  Sent();
+
+  EXPECT_TRUE(dlg.OnKeyDown(kM));
+  EXPECT_EQ(Sent(), Texts{"SET MUTE OFF"});
+  Skype("ERROR 18 SET: invalid WHAT");
+  EXPECT_EQ(Spoken(), Texts{"マイクを切り替えられませんでした（SET: invalid WHAT）。"});
+  EXPECT_EQ(surface.Text(1137), "通話中（マイクオフ）");
+
+  Skype("MUTE OFF");  // switched in Skype's window, and told again
+  Skype("MUTE OFF");
+  EXPECT_EQ(Spoken(), Texts{"マイクをオンにしました"});
+  EXPECT_EQ(surface.Text(1137), "通話中");
+  dlg.OnHotKey(6);  // the key from any program
+  EXPECT_EQ(Sent(), Texts{"SET MUTE ON"});
+}
+
+// During a call in progress the digits, "*" and "#" send tones for the call on show, each said as
+// it goes; before the call is answered and after it ended they are left to the window.
+TEST_F(CallControlsTest, KeypadTonesGoToTheCallInProgressOnShow) {
+  EXPECT_FALSE(dlg.OnChar('1')) << "no call";
+  ASSERT_TRUE(Pick("hanako"));
+  Press(1053);
+  Skype("CALL 101 STATUS ROUTING");
+  Sent();
+  EXPECT_FALSE(dlg.OnChar('1')) << "not answered yet";
+  Skype("CALL 101 STATUS INPROGRESS");
+  Spoken();
+  for (const char key : std::string("0123456789*#"))
+    EXPECT_TRUE(dlg.OnChar(key)) << key;
+  EXPECT_FALSE(dlg.OnChar('a'));
+  EXPECT_EQ(Sent(), (Texts{"SET CALL 101 DTMF 0", "SET CALL 101 DTMF 1", "SET CALL 101 DTMF 2",
+                           "SET CALL 101 DTMF 3", "SET CALL 101 DTMF 4", "SET CALL 101 DTMF 5",
+                           "SET CALL 101 DTMF 6", "SET CALL 101 DTMF 7", "SET CALL 101 DTMF 8",
+                           "SET CALL 101 DTMF 9", "SET CALL 101 DTMF *", "SET CALL 101 DTMF #"}));
+  EXPECT_EQ(Spoken(),
+            (Texts{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "アスタリスク", "シャープ"}));
+  // Echoes (transcript G) say nothing more; a refusal names the tone.
+  Skype("SET CALL 101 DTMF 0");
+  Skype("SET CALL 101 DTMF 1");
+  Skype("ERROR 11 Invalid call id");
+  // Told as a call's news, it cuts the tones' read-out short.
+  EXPECT_EQ(Spoken(), (Texts{"<stop>", "2のトーンを送れませんでした（Invalid call id）。"}));
+
+  // The call ends while the user types: the next digit is the window's again.
+  Skype("CALL 101 STATUS FINISHED");
+  Spoken();
+  EXPECT_FALSE(dlg.OnChar('5'));
+  EXPECT_TRUE(Sent().empty());
+}
+
+}  // namespace
+}  // namespace parlino::testing

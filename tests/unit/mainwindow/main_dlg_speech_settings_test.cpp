@@ -155,9 +155,10 @@ TEST_F(SpeechSettingsInForceTest, GlobalKeysAreRegisteredOnlyWhileTurnedOn) {
                                                       {2, Combination('E')},
                                                       {3, Combination('H')},
                                                       {4, Combination('R')},
-                                                      {5, Combination('P')}}));
+                                                      {5, Combination('P')},
+                                                      {6, Combination('M')}}));
   dlg.ApplySpeechSettings(settings);  // OK again without a change
-  EXPECT_EQ(surface.hotKeys.size(), 5u);
+  EXPECT_EQ(surface.hotKeys.size(), 6u);
 
   settings.globalHotKeys = false;
   dlg.ApplySpeechSettings(settings);
@@ -176,7 +177,7 @@ TEST_F(SpeechSettingsInForceTest, TheSettingsWindowsOkPutsItsChoicesInForce) {
       return 0;
     };
     dlg.OnCommand(ID_SPEECH_SETTINGS, true);
-    EXPECT_EQ(surface.hotKeys.size(), ok ? 5u : 0u);
+    EXPECT_EQ(surface.hotKeys.size(), ok ? 6u : 0u);
     EXPECT_EQ(fake.speechRoute.windows, ok);
   }
   dlg.OnTimer(kCompanionCheckTimer);
@@ -186,7 +187,7 @@ TEST_F(SpeechSettingsInForceTest, TheSettingsWindowsOkPutsItsChoicesInForce) {
 TEST_F(SpeechSettingsInForceTest, GlobalKeysTurnedOnAreRegisteredAtStartAndReleasedAtShutdown) {
   WriteSpeechSection("GlobalHotKeys=1\r\n");
   ASSERT_TRUE(Start());
-  EXPECT_EQ(surface.hotKeys.size(), 5u);
+  EXPECT_EQ(surface.hotKeys.size(), 6u);
   dlg.Shutdown();
   EXPECT_TRUE(surface.hotKeys.empty());
 }
@@ -195,7 +196,7 @@ TEST_F(SpeechSettingsInForceTest, AKeyAnotherProgramHoldsIsNamedAndTheOthersWork
   surface.takenHotKeys = {Combination('A'), Combination('R')};
   WriteSpeechSection("GlobalHotKeys=1\r\n");
   ASSERT_TRUE(Start());
-  EXPECT_EQ(surface.hotKeys.size(), 3u);
+  EXPECT_EQ(surface.hotKeys.size(), 4u);
   ASSERT_EQ(surface.messageBoxes.size(), 1u);
   EXPECT_EQ(surface.messageBoxes[0].caption, "Parlino");
   EXPECT_EQ(surface.messageBoxes[0].flags, mb::kIconWarning);

@@ -264,3 +264,35 @@ TEST_F(SkypeSimCalls, VideoSendingStartsAndStopsInSteps) {
 
 }  // namespace
 }  // namespace parlino::skypesim::testing
+
+namespace parlino::skypesim::testing {
+namespace {
+
+// Keypad tones as recorded (transcript G): taken while the call is set up and runs, echoed whole;
+// a key that is none, or a call that ended, is refused.
+TEST_F(SkypeSimCalls, KeypadTonesAreEchoedWholeWhileTheCallLives) {
+  EXPECT_EQ(Reply("CALL bob"), "CALL 101 STATUS UNPLACED");
+  EXPECT_EQ(Reply("SET CALL 101 DTMF 0"), "SET CALL 101 DTMF 0");
+  Run(0, 10000);
+  EXPECT_EQ(Reply("SET CALL 101 DTMF #", 10000), "SET CALL 101 DTMF #");
+  EXPECT_EQ(Reply("SET CALL 101 DTMF *", 10000), "SET CALL 101 DTMF *");
+  EXPECT_EQ(Reply("SET CALL 101 DTMF A", 10000), "ERROR 21 Unknown/disallowed call prop");
+  EXPECT_EQ(Reply("SET CALL 101 DTMF 12", 10000), "ERROR 21 Unknown/disallowed call prop");
+  Send("SET CALL 101 STATUS FINISHED", 10000);
+  EXPECT_EQ(Reply("SET CALL 101 DTMF 1", 10000), "ERROR 24 Cannot send DTMF to inactive call");
+}
+
+// The microphone: SET MUTE is answered without "SET", GET MUTE tells the state, and the Skype
+// user's switch in Skype's window is told unasked.
+TEST_F(SkypeSimCalls, TheMicrophoneIsSwitchedAndTold) {
+  EXPECT_EQ(Reply("GET MUTE"), "MUTE OFF");
+  EXPECT_EQ(Reply("SET MUTE ON"), "MUTE ON");
+  EXPECT_EQ(Reply("GET MUTE"), "MUTE ON");
+  EXPECT_EQ(Reply("SET MUTE MAYBE"), "ERROR 18 SET: invalid WHAT");
+  EXPECT_EQ(Control("mute-in-skype off"), "");
+  EXPECT_EQ(controlTexts_, (std::vector<std::string>{"MUTE OFF"}));
+  EXPECT_EQ(Reply("GET MUTE"), "MUTE OFF");
+}
+
+}  // namespace
+}  // namespace parlino::skypesim::testing

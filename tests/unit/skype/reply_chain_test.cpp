@@ -9,7 +9,7 @@ namespace {
 
 TEST(ReplyChain, HoldsEachRuleOnceInOrder) {
   const auto chain = ReplyRuleChain();
-  ASSERT_EQ(chain.size(), 37u);
+  ASSERT_EQ(chain.size(), 39u);
   std::set<ReplyRuleFn> functions;
   std::set<std::string_view> names;
   for (std::size_t i = 0; i < chain.size(); ++i) {
@@ -27,12 +27,13 @@ TEST(ReplyChain, HoldsEachRuleOnceInOrder) {
 TEST(ReplyChain, EveryEventCodeAndEveryRuleIsReached) {
   using namespace skype_event;
   const std::set<int> allCodes(kAllCodes.begin(), kAllCodes.end());
-  ASSERT_EQ(allCodes.size(), 91u);
+  ASSERT_EQ(allCodes.size(), 95u);
 
   std::set<int> codes;
   std::set<int> rules;
-  for (const auto* table : {&ConnectionRuleCases(), &ContactRuleCases(), &ProfileRuleCases(),
-                            &CallStatusRuleCases(), &CallQueryRuleCases(), &ChatRuleCases()}) {
+  for (const auto* table :
+       {&ConnectionRuleCases(), &ContactRuleCases(), &ProfileRuleCases(), &CallStatusRuleCases(),
+        &CallQueryRuleCases(), &ChatRuleCases(), &CallAudioRuleCases()}) {
     for (const RuleCase& c : *table) {
       if (c.expected.code != 0)
         codes.insert(c.expected.code);

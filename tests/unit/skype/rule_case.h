@@ -31,6 +31,7 @@ const std::vector<RuleCase>& ProfileRuleCases();
 const std::vector<RuleCase>& CallStatusRuleCases();
 const std::vector<RuleCase>& CallQueryRuleCases();
 const std::vector<RuleCase>& ChatRuleCases();
+const std::vector<RuleCase>& CallAudioRuleCases();
 
 // A registered call, as the reply rules leave it.
 inline CallRecord& Call(SkypeLink& link, const std::string& id, const std::string& partner,

@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kPath = "C:\\Parlino\\Parlino.ini";
 constexpr int kSave = 3134, kCancel = 2, kEnter = 1, kListen = 3133;
-constexpr int kMarkedOnly = 3130, kGlobalKeys = 3131, kWindowsSpeech = 3132;
+constexpr int kMarkedOnly = 3130, kGlobalKeys = 3131, kWindowsSpeech = 3132, kHideWhenLocked = 3135;
 
 int Box(AnnouncementKind kind) {
   return CSpeechSettingsDlg::KindControl(kind);
@@ -59,6 +59,7 @@ TEST_F(SpeechSettingsDlgTest, OpensWithEveryChoiceAsItStandsAndTheKindsCaptions)
     EXPECT_EQ(window.Check(kMarkedOnly), 0);
     EXPECT_EQ(window.Check(kGlobalKeys), 0);
     EXPECT_EQ(window.Check(kWindowsSpeech), 1);
+    EXPECT_EQ(window.Check(kHideWhenLocked), 1) << "on unless turned off";
     EXPECT_EQ(window.FocusedControl(), Box(AnnouncementKind::CallState));
   });
 }
@@ -70,6 +71,7 @@ TEST_F(SpeechSettingsDlgTest, OkSavesAndAppliesAtOnce) {
     window.SetCheck(Box(AnnouncementKind::PresenceOffline), 1);
     window.SetCheck(kMarkedOnly, 1);
     window.SetCheck(kGlobalKeys, 1);
+    window.SetCheck(kHideWhenLocked, 0);
     dlg.OnCommand(kSave, false);
   });
   EXPECT_EQ(result, mb::kIdOk);
@@ -85,6 +87,8 @@ TEST_F(SpeechSettingsDlgTest, OkSavesAndAppliesAtOnce) {
   EXPECT_FALSE(settings.globalHotKeys) << "the settings in force are the owner's to change";
   EXPECT_EQ(announcer.Choices().spoken, saved.choices.spoken);
   EXPECT_TRUE(announcer.Choices().presenceMarkedOnly);
+  EXPECT_FALSE(saved.choices.bodiesHiddenWhenLocked);
+  EXPECT_FALSE(announcer.Choices().bodiesHiddenWhenLocked);
 
   announcer.Announce({AnnouncementKind::ChatMessageShown, "こんにちは", "1"});
   EXPECT_TRUE(Spoken().empty()) << "a kind switched off says nothing";

@@ -20,7 +20,7 @@ struct ActionSyntax {
   ActionKind kind;
 };
 
-constexpr std::array<ActionSyntax, 34> kActions = {{
+constexpr std::array<ActionSyntax, 35> kActions = {{
     {"call-in-skype", ActionKind::CallInSkype},
     {"before-answer", ActionKind::BeforeAnswer},
     {"incoming-call", ActionKind::IncomingCall},
@@ -34,6 +34,7 @@ constexpr std::array<ActionSyntax, 34> kActions = {{
     {"video", ActionKind::Video},
     {"presence", ActionKind::Presence},
     {"user-status", ActionKind::UserStatus},
+    {"mute-in-skype", ActionKind::MuteInSkype},
     {"mood", ActionKind::Mood},
     {"chat-message", ActionKind::ChatMessage},
     {"open-chat", ActionKind::OpenChat},
@@ -504,6 +505,12 @@ std::optional<Action> ParseAction(std::string_view line, const World& world, std
         return std::nullopt;
       }
       action.word = std::string(words[2]);
+      break;
+    case ActionKind::MuteInSkype:
+      if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) {
+        return usage("mute-in-skype on|off");
+      }
+      action.word = std::string(words[1]);
       break;
     case ActionKind::UserStatus:
       if (words.size() != 2 || !IsOwnPresence(words[1])) {

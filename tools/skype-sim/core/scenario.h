@@ -26,6 +26,7 @@ enum class ActionKind {
   Video,
   Presence,
   UserStatus,
+  MuteInSkype,
   Mood,
   ChatMessage,
   OpenChat,

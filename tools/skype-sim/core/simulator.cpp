@@ -324,6 +324,8 @@ void Simulator::HandleGet(std::string_view command) {
     Emit("CURRENTUSERHANDLE " + state().ownHandle());
   } else if (what == "USERSTATUS") {
     Emit("USERSTATUS " + state().ownStatus);
+  } else if (what == "MUTE") {
+    Emit(state().muted ? "MUTE ON" : "MUTE OFF");
   } else if (what == "CONNSTATUS") {
     Emit(state().ownStatus == "OFFLINE" ? "CONNSTATUS OFFLINE" : "CONNSTATUS ONLINE");
   } else if (what == "SKYPEVERSION") {
@@ -354,6 +356,11 @@ void Simulator::HandleSet(std::string_view command) {
     SetProfile(command);
   } else if (what == "CALL") {
     SetCall(command);
+  } else if (what == "MUTE" && words.size() == 3 &&
+             (AsciiUpper(words[2]) == "ON" || AsciiUpper(words[2]) == "OFF")) {
+    // Answered as other SETs are, without "SET".
+    state().muted = AsciiUpper(words[2]) == "ON";
+    Emit(state().muted ? "MUTE ON" : "MUTE OFF");
   } else {
     Error(18, "SET: invalid WHAT");
   }

@@ -98,6 +98,10 @@ std::string Simulator::RunAction(const Action& action) {
         Emit("USER " + user->handle + " ONLINESTATUS " + user->presence);
       }
       return {};
+    case ActionKind::MuteInSkype:
+      state().muted = action.word == "on";
+      Emit(state().muted ? "MUTE ON" : "MUTE OFF");
+      return {};
     case ActionKind::UserStatus: {
       std::string previous = state().ownStatus;
       state().ownStatus = action.word;

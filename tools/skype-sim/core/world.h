@@ -178,6 +178,7 @@ class World {
   void Generate(std::string_view prefix, int count, bool asContacts);
 
   std::string ownStatus = "ONLINE";
+  bool muted = false;  // the microphone is off (MUTE ON)
   std::string defaultVideoStatus = "VIDEO_BOTH_ENABLED";
   // Skype 5.7 and later announce only some received messages with STATUS RECEIVED (every third
   // is left out here; the chat's ACTIVITY_TIMESTAMP still comes): false, as recorded. True
