@@ -82,7 +82,7 @@ TEST_F(CallAnnouncementBench, CallAnnouncementWhileAThousandPresenceAnnouncement
   PARLINO_E2E_REQUIRE_PARLINO();
   PARLINO_E2E_REQUIRE_SIMULATOR();
   std::string world =
-      "me taro.yamada 山田 太郎\nstatus ONLINE\nremove-contact echo123\n"
+      "me taro.yamada 山田 太郎\nstatus ONLINE\nremove-contact echo123\nvideo-default VIDEO_NONE\n"
       "contact alice ONLINE Alice Liddell\n";
   for (int i = 1; i <= kContacts; ++i)
     world += "contact " + ContactName(i) + " OFFLINE 利用者 " + std::to_string(i) + "\n";
