@@ -223,6 +223,7 @@ TEST_F(ConferenceTest, ThreePartyConferenceFromChoiceToItsEnd) {
   ASSERT_TRUE(SendSimControl("hangup ichiro.suzuki"));
   EXPECT_TRUE(WaitUntil([&] { return ControlText(status, kCount) == "参加者： 2人"; }))
       << RowsText(status);
+  EXPECT_TRUE(Heard("鈴木 一郎さんが会議から抜けました"));
   EXPECT_TRUE(WaitUntil([&] {
     return RowOf(status, 1) == Row{"伊藤 & 恵子", "通話中"};
   })) << RowsText(status);

@@ -261,6 +261,28 @@ TEST_F(IncomingCallsTest, ARepeatedRingingKeepsTheCallListedAnnouncedAndAnswerab
   EXPECT_TRUE(FindMessageBoxes(parlino_.id).empty());
 }
 
+// A conference ringing in is told as one, by its host's name, again while it rings; the list
+// says that it is a conference and of how many.
+TEST_F(IncomingCallsTest, AConferenceRingingInIsToldByItsHostAndListedWithItsSize) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = StartAttached();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(SendSimControl("incoming-conference alice bob"));
+  HWND list = ShownList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(Names(list), std::vector<std::string>{"Alice Liddell|会議の着信（2人）"});
+  auto announcements = [&] {
+    std::size_t count = 0;
+    for (const std::string& line : ReadTranscript(TranscriptPath()))
+      count += line == "SPEAK Alice Liddellさんから会議の着信です" ? 1 : 0;
+    return count;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return announcements() >= 2; }, std::chrono::milliseconds(12000)))
+      << ::testing::PrintToString(ReadTranscript(TranscriptPath()));
+  EXPECT_FALSE(Spoken("Alice Liddellさんから着信です")) << "told as a call of one";
+}
+
 // Exiting while the list and its hold question are open ends the program cleanly.
 TEST_F(IncomingCallsTest, ExitWhileTheListAndItsQuestionAreOpen) {
   PARLINO_E2E_REQUIRE_PARLINO();
