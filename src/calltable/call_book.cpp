@@ -93,6 +93,7 @@ void CallBook::EndLeg(const std::string& key) {
   entry.callId = std::string("0");
   entry.groupKey = std::string("0");
   entry.isConference = 0;
+  entry.callType = CallType::kNotReported;
   entry.videoSending = 0;
 }
 

@@ -28,7 +28,9 @@ ParticipantReply ParseParticipant(std::string_view value) {
     value = blank == std::string_view::npos ? std::string_view() : value.substr(blank + 1);
   };
   takeWord(reply.name);
-  takeWord(reply.callType);
+  std::string type;
+  takeWord(type);
+  reply.callType = ReadCallType(type);
   takeWord(reply.status);
   reply.displayName = value;
   return reply;

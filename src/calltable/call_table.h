@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "skype/call_type.h"
+
 namespace parlino {
 
 // The key of the call-table entry that stands for "no partner chosen".
@@ -41,7 +43,7 @@ struct CallEntry {
   std::string displayName;
   int elapsedSeconds = 0;
   int isConference = 0;
-  int callType = 0;  // 1 INCOMING_P2P, 2 OUTGOING_P2P, 3 INCOMING_PSTN, 4 OUTGOING_PSTN
+  CallType callType = CallType::kNotReported;
   int videoSending = 0;
 };
 
@@ -69,11 +71,11 @@ bool HasGroupKey(const CallEntry& entry);
 // The decimal text after key (read as atoi reads it), for nextGroupKey.
 std::string NextGroupKey(std::string_view key);
 
-// One "CONF_PARTICIPANT k" reply's value: Skype name, call type word, status word and the
-// display name (the rest of the text, blanks included). Missing parts are empty.
+// One "CONF_PARTICIPANT k" reply's value: Skype name, call type, status word and the display
+// name (the rest of the text, blanks included). Missing parts are empty (a missing type kOther).
 struct ParticipantReply {
   std::string name;
-  std::string callType;
+  CallType callType = CallType::kOther;
   std::string status;
   std::string displayName;
 };

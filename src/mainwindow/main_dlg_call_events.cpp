@@ -21,22 +21,6 @@ namespace {
 constexpr const char* kCallFailedText = "呼び出し失敗";
 constexpr const char* kCallFailedAnnouncement = "呼び出しに失敗しました";
 
-bool VideoCanBeSent(std::string_view videoStatus) {
-  return videoStatus == "VIDEO_SEND_ENABLED" || videoStatus == "VIDEO_BOTH_ENABLED";
-}
-
-int CallTypeCode(std::string_view word, int unchanged) {
-  if (word == "INCOMING_P2P")
-    return call_type::kIncomingP2p;
-  if (word == "OUTGOING_P2P")
-    return call_type::kOutgoingP2p;
-  if (word == "INCOMING_PSTN")
-    return call_type::kIncomingPstn;
-  if (word == "OUTGOING_PSTN")
-    return call_type::kOutgoingPstn;
-  return unchanged;
-}
-
 }  // namespace
 
 // --- Calls found at attach time ---
@@ -103,7 +87,8 @@ void CMainDlg::OnStartCallType(const SkypeEvent& event) {
   if (key == nullptr)
     return;
   CallEntry& entry = book_.Open(*key);
-  entry.callType = CallTypeCode(event.value, entry.callType);
+  if (event.callType != CallType::kOther)
+    entry.callType = event.callType;
   link_->RequestParticipantCount(entry.callId, purpose::kStartConfCount);
 }
 
@@ -183,7 +168,7 @@ void CMainDlg::OnVideoStatusAnswer(const SkypeEvent& event) {
   const std::string* key = FindByCallId(event.callId);
   if (key == nullptr)
     return;
-  link_->videoCapable = VideoCanBeSent(event.value) ? 1 : 0;
+  link_->videoCapable = CanSendVideo(event.video) ? 1 : 0;
   link_->RequestCallStatus(book_.Open(*key).callId);
 }
 
@@ -302,9 +287,8 @@ void CMainDlg::OnCallRefused(const SkypeEvent& event) {
   }
   // A call the user placed was refused by the callee; one that rang here, by the user.
   const CallEntry& entry = book_.Call(event.subject);
-  const bool placedHere =
-      entry.state == call_state::kConnecting || entry.state == call_state::kRinging ||
-      entry.callType == call_type::kOutgoingP2p || entry.callType == call_type::kOutgoingPstn;
+  const bool placedHere = entry.state == call_state::kConnecting ||
+                          entry.state == call_state::kRinging || IsOutgoing(entry.callType);
   const std::string name = settings_->ViewMode == 1 ? entry.displayName : event.subject;
   SetCallState(event.subject, call_state::kFinished);
   if (event.subject == currentPartner)
@@ -587,7 +571,7 @@ void CMainDlg::OnIncomingMissed(const SkypeEvent& event) {
 
 // 1502
 void CMainDlg::OnVideoStatusChanged(const SkypeEvent& event) {
-  link_->videoCapable = VideoCanBeSent(event.value) ? 1 : 0;
+  link_->videoCapable = CanSendVideo(event.video) ? 1 : 0;
   if (event.subject == currentPartner)
     ShowCallStatus(event.subject);
 }
@@ -595,9 +579,9 @@ void CMainDlg::OnVideoStatusChanged(const SkypeEvent& event) {
 // 1503
 void CMainDlg::OnVideoSendStatus(const SkypeEvent& event) {
   CallEntry& entry = book_.Open(event.subject);
-  if (event.value == "RUNNING") {
+  if (event.videoSend == VideoStream::kRunning) {
     entry.videoSending = 1;
-  } else if (event.value == "AVAILABLE") {
+  } else if (event.videoSend == VideoStream::kAvailable) {
     entry.videoSending = 0;
   }
   if (event.subject == currentPartner)

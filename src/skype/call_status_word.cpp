@@ -1,14 +1,11 @@
 #include "skype/call_status_word.h"
 
-#include <array>
-#include <utility>
-
-#include "skype/reply_text.h"
+#include "skype/word_table.h"
 
 namespace parlino {
 
 CallStatusWord ReadCallStatusWord(std::string_view status) {
-  static constexpr std::array<std::pair<std::string_view, CallStatusWord>, 16> kWords{{
+  static constexpr WordTable<CallStatusWord, 16> kWords{{
       {"RINGING", CallStatusWord::kRinging},
       {"FAILED", CallStatusWord::kFailed},
       {"VM_FAILED", CallStatusWord::kFailed},
@@ -26,12 +23,7 @@ CallStatusWord ReadCallStatusWord(std::string_view status) {
       {"ROUTING", CallStatusWord::kRouting},
       {"UNPLACED", CallStatusWord::kUnplaced},
   }};
-  const std::string_view word = reply_text::FirstWord(status);
-  for (const auto& [keyword, value] : kWords) {
-    if (word == keyword)
-      return value;
-  }
-  return CallStatusWord::kOther;
+  return ReadWord(kWords, status, CallStatusWord::kOther);
 }
 
 }  // namespace parlino

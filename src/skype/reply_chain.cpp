@@ -15,7 +15,7 @@ constexpr std::array<ReplyRule, 39> kChain{{
     {3, "known call status", "CALL ", KnownCallStatus},
     {4, "partner handle", "CALL ", PartnerHandle},
     {5, "partner display name", "CALL ", PartnerDisplayName},
-    {6, "call type", "CALL ", CallType},
+    {6, "call type", "CALL ", CallTypeAnswer},
     {7, "participant count", "CALL ", ParticipantCount},
     {8, "participant", "CALL ", Participant},
     {9, "own profile value", "PROFILE ", OwnProfileValue},

@@ -29,6 +29,18 @@ class EventOf {
     event_.index = text;
     return std::move(*this);
   }
+  EventOf&& Type(CallType type) && {
+    event_.callType = type;
+    return std::move(*this);
+  }
+  EventOf&& Video(CallVideo video) && {
+    event_.video = video;
+    return std::move(*this);
+  }
+  EventOf&& VideoSend(VideoStream stream) && {
+    event_.videoSend = stream;
+    return std::move(*this);
+  }
   operator SkypeEvent() && { return std::move(event_); }
 
  private:

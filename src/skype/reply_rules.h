@@ -79,7 +79,7 @@ RuleResult IncomingRinging(SkypeLink& link, std::string_view text);
 // Answers to the GET CALL queries and call notices (rules_call_queries.cpp).
 RuleResult PartnerHandle(SkypeLink& link, std::string_view text);
 RuleResult PartnerDisplayName(SkypeLink& link, std::string_view text);
-RuleResult CallType(SkypeLink& link, std::string_view text);
+RuleResult CallTypeAnswer(SkypeLink& link, std::string_view text);
 RuleResult ParticipantCount(SkypeLink& link, std::string_view text);
 RuleResult Participant(SkypeLink& link, std::string_view text);
 RuleResult ConferenceId(SkypeLink& link, std::string_view text);

@@ -10,22 +10,6 @@ namespace parlino::reply_rules {
 using namespace reply_text;
 using namespace call;
 
-namespace {
-
-int CallTypeCode(std::string_view word) {
-  if (word == "INCOMING_P2P")
-    return call_type::kIncomingP2p;
-  if (word == "OUTGOING_P2P")
-    return call_type::kOutgoingP2p;
-  if (word == "INCOMING_PSTN")
-    return call_type::kIncomingPstn;
-  if (word == "OUTGOING_PSTN")
-    return call_type::kOutgoingPstn;
-  return call_type::kNotReported;
-}
-
-}  // namespace
-
 RuleResult PartnerHandle(SkypeLink& link, std::string_view text) {
   const auto notice = ReadCallNotice(text, "PARTNER_HANDLE");
   if (!notice)
@@ -86,18 +70,18 @@ RuleResult PartnerDisplayName(SkypeLink& link, std::string_view text) {
   return CallEvent(link, code, notice->id).Value(notice->value);
 }
 
-RuleResult CallType(SkypeLink& link, std::string_view text) {
+RuleResult CallTypeAnswer(SkypeLink& link, std::string_view text) {
   const auto notice = ReadCallNotice(text, "TYPE");
   if (!notice)
     return {};
   const std::string_view id = notice->id;
-  const std::string_view type = notice->value;
-  const int typeCode = CallTypeCode(type);
+  const std::string_view word = notice->value;
+  const CallType type = ReadCallType(word);
   switch (PurposeOf(link, id)) {
     case purpose::kStartType:
-      if (typeCode != call_type::kNotReported)
-        link.calls[std::string(id)].callType = typeCode;
-      return EventOf(skype_event::kStartCallType).CallId(id).Value(type);
+      if (type != CallType::kOther)
+        link.calls[std::string(id)].callType = type;
+      return EventOf(skype_event::kStartCallType).CallId(id).Value(word).Type(type);
     case purpose::kIncomingType: {
       // Skype may have reported the call missed or answered elsewhere since it rang: then it
       // no longer rings here and is not taken as ringing again. A call under way (answered at
@@ -107,11 +91,9 @@ RuleResult CallType(SkypeLink& link, std::string_view text) {
       if (known == link.calls.end())
         return {};
       CallRecord& call = known->second;
-      const bool incomingType =
-          typeCode == call_type::kIncomingP2p || typeCode == call_type::kIncomingPstn;
       const bool ringing =
           call.status == call_status::kRingingOut || call.status == call_status::kRingingIn;
-      if (!incomingType || !ringing) {
+      if (!IsIncoming(type) || !ringing) {
         const bool underWay = call.callId.empty() && call.handlePurpose == 0 &&
                               call.status > call_status::kNone &&
                               !call_status::IsEnded(call.status);
@@ -127,7 +109,7 @@ RuleResult CallType(SkypeLink& link, std::string_view text) {
       record.callId = id;
       record.isConferenceLeg = 0;
       record.status = call_status::kRingingIn;
-      return EventOf(skype_event::kIncomingCallType).CallId(id).Value(type);
+      return EventOf(skype_event::kIncomingCallType).CallId(id).Value(word).Type(type);
     }
     default:
       return {};
@@ -240,14 +222,16 @@ RuleResult VideoStatus(SkypeLink& link, std::string_view text) {
   const int code = PurposeOf(link, notice->id) == purpose::kStartVideoStatus
                        ? skype_event::kVideoStatusAnswer
                        : skype_event::kVideoStatusChanged;
-  return CallEvent(link, code, notice->id).Value(notice->value);
+  return CallEvent(link, code, notice->id).Value(notice->value).Video(ReadCallVideo(notice->value));
 }
 
 RuleResult VideoSendStatus(SkypeLink& link, std::string_view text) {
   const auto notice = ReadCallNotice(text, "VIDEO_SEND_STATUS");
   if (!notice)
     return {};
-  return CallEvent(link, skype_event::kVideoSendStatus, notice->id).Value(notice->value);
+  return CallEvent(link, skype_event::kVideoSendStatus, notice->id)
+      .Value(notice->value)
+      .VideoSend(ReadVideoStream(notice->value));
 }
 
 }  // namespace parlino::reply_rules

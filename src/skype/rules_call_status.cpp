@@ -335,7 +335,7 @@ RuleResult AnyCallStatus(SkypeLink& link, std::string_view text) {
       record.purpose != purpose::kIncomingType && ShowsCallUnderWay(WordOf(word)))
     return EventOf(skype_event::kCallFoundRunning).CallId(id);
 
-  if (record.status == call_status::kRingingIn && record.callType == call_type::kIncomingP2p) {
+  if (record.status == call_status::kRingingIn && IsIncoming(record.callType)) {
     if (record.participantCount >= 2) {
       return EventOf(skype_event::kIncomingConfRinging)
           .Subject(record.partner)

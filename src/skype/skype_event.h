@@ -3,6 +3,9 @@
 #include <array>
 #include <string>
 
+#include "skype/call_type.h"
+#include "skype/video_state.h"
+
 namespace parlino {
 
 // One decoded Skype text. Fields that the rule that recognised the text does not fill stay empty.
@@ -13,6 +16,10 @@ struct SkypeEvent {
   std::string extra;    // never filled
   std::string value;    // the value or remainder the notice carries
   std::string index;    // the participant number of a CONF_PARTICIPANT reply
+  // The word of value, read, for the events that carry one of these vocabularies.
+  CallType callType = CallType::kNotReported;   // TYPE answers
+  CallVideo video = CallVideo::kOther;          // VIDEO_STATUS answers and notices
+  VideoStream videoSend = VideoStream::kOther;  // VIDEO_SEND_STATUS notices
 };
 
 // The event codes, by the short names used throughout the program.

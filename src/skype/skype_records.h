@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "skype/call_type.h"
+
 namespace parlino {
 
 // What a pending request or an identified call remembers. Which text holds what depends on the
@@ -26,8 +28,8 @@ struct ConferenceLeg {
 struct CallRecord {
   std::string partner;
   std::string callId;
-  int status = 0;    // a call_status code; -1 = found at start-up, status not yet reported
-  int callType = 0;  // a call_type code
+  int status = 0;  // a call_status code; -1 = found at start-up, status not yet reported
+  CallType callType = CallType::kNotReported;
   int isConferenceLeg = 0;
   int participantCount = 0;  // from a CONF_PARTICIPANTS_COUNT reply asked with purpose 1503
   int purpose = 0;           // purpose of the last GET CALL other than PARTNER_HANDLE, or a marker

@@ -28,17 +28,6 @@ constexpr bool IsEnded(int status) {
 }
 }  // namespace call_status
 
-// Call type codes: CallRecord::callType.
-namespace call_type {
-enum Code : int {
-  kNotReported = 0,
-  kIncomingP2p = 1,   // "INCOMING_P2P"
-  kOutgoingP2p = 2,   // "OUTGOING_P2P"
-  kIncomingPstn = 3,  // "INCOMING_PSTN"
-  kOutgoingPstn = 4,  // "OUTGOING_PSTN"
-};
-}  // namespace call_type
-
 // Purpose codes: stored with a GET CALL request, they choose the event its reply becomes.
 // CallRecord::purpose also carries the two markers kHoldRequested and kRefusedMarker.
 namespace purpose {

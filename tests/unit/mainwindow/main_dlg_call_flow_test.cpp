@@ -301,11 +301,11 @@ TEST_F(CallFlowTest, AttachWithTwoRunningCallsGivesEachItsEntryAndGroup) {
   const CallEntry& alice = dlg.BookForTests().Open("alice");
   const CallEntry& bob = dlg.BookForTests().Open("bob");
   EXPECT_EQ(alice.callId, "11");
-  EXPECT_EQ(alice.callType, 1);
+  EXPECT_EQ(alice.callType, CallType::kIncomingP2p);
   EXPECT_EQ(alice.displayName, "Alice Liddell");
   EXPECT_EQ(alice.state, 1);
   EXPECT_EQ(bob.callId, "12");
-  EXPECT_EQ(bob.callType, 2);
+  EXPECT_EQ(bob.callType, CallType::kOutgoingP2p);
   EXPECT_EQ(bob.state, 4);
   EXPECT_EQ(alice.groupKey, "1");
   EXPECT_EQ(bob.groupKey, "2");

@@ -143,6 +143,36 @@ TEST_F(SkypeHabitsTest, CallsFoundAtAttachAreListedAndARingingOneIsPresented) {
   EXPECT_EQ(Spoken(), Texts{"Alice Liddellさんから着信です"});
 }
 
+// A telephone number calling in while Parlino attaches rings here as a Skype user's call does.
+TEST_F(SkypeHabitsTest, APhoneCallRingingAtAttachIsPresented) {
+  SkypeAnswersAbout("13", "+81312345678", "INCOMING_PSTN", "RINGING");
+  Skype("CALLS 13");
+  dlg.OnTimer(20);
+  EXPECT_EQ(dlg.Book().Call("+81312345678").state, call_state::kIncoming);
+  EXPECT_EQ(factory.TakeCalls(), Texts{"incomingCalls.Present"});
+  EXPECT_EQ(EnabledItems({kStatusList, kIncomingList}), Items{kIncomingList});
+}
+
+// The type of a call found at attach belongs to that call: a later call from the same person,
+// shown as the partner meanwhile and refused here, is told as refused here, not by the other
+// side.
+TEST_F(SkypeHabitsTest, ARefusalIsToldByTheCallItEndsNotByAnEarlierCallsType) {
+  SkypeAnswersAbout("11", "alice", "OUTGOING_P2P", "INPROGRESS");
+  Skype("CALLS 11");
+  ASSERT_EQ(dlg.Book().Call("alice").state, call_state::kInProgress);
+  dlg.MakePartnerCurrent("alice");
+  Skype("CALL 11 STATUS FINISHED");
+  answers.clear();
+  AliceRingsIn("201");
+  ASSERT_EQ(dlg.Book().Call("alice").state, call_state::kIncoming);
+  Clear();
+  dlg.Link()->EndCall("201", purpose::kRefusedMarker);  // as the incoming call list refuses
+  Skype("CALL 201 STATUS REFUSED");
+  const Texts spoken = Spoken();
+  ASSERT_FALSE(spoken.empty());
+  EXPECT_EQ(spoken.back(), "Alice Liddell からの着信を応答拒否しました。");
+}
+
 // The five-second poll learns a listed call the book does not hold.
 TEST_F(SkypeHabitsTest, ThePollLearnsCallsItDoesNotKnow) {
   dlg.OnTimer(4);

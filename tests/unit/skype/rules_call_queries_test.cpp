@@ -56,10 +56,10 @@ const std::vector<RuleCase>& CallQueryRuleCases() {
       {"display name nobody asked for", nullptr, "CALL 12 PARTNER_DISPNAME Bob", Ev(0), 0, nullptr},
       {"type of a call found at start-up", Asked(purpose::kStartType), "CALL 12 TYPE OUTGOING_PSTN",
        Ev(kStartCallType, "", "12", "OUTGOING_PSTN"), 6,
-       [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("12").callType, call_type::kOutgoingPstn); }},
+       [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("12").callType, CallType::kOutgoingPstn); }},
       {"unknown type leaves the type", Asked(purpose::kStartType), "CALL 12 TYPE VIDEO_P2P",
        Ev(kStartCallType, "", "12", "VIDEO_P2P"), 6,
-       [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("12").callType, 0); }},
+       [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("12").callType, CallType::kNotReported); }},
       {"incoming type identifies the call", Asked(purpose::kIncomingType, call_status::kRingingOut),
        "CALL 12 TYPE INCOMING_PSTN", Ev(kIncomingCallType, "", "12", "INCOMING_PSTN"), 6,
        [](const SkypeLink& l) {
@@ -182,6 +182,28 @@ namespace {
 
 TEST(CallQueryRules, Table) {
   RunRuleCases(CallQueryRuleCases());
+}
+
+// The rules read the type and video words once; their events carry the words as read, for the
+// windows to compare.
+TEST_F(SkypeLinkTest, CallQueryEventsCarryTheWordsRead) {
+  Attach();
+  Asked(purpose::kStartType)(link);
+  EXPECT_EQ(Receive("CALL 12 TYPE OUTGOING_PSTN").callType, CallType::kOutgoingPstn);
+  EXPECT_EQ(Receive("CALL 12 TYPE VIDEO_P2P").callType, CallType::kOther);
+  EXPECT_EQ(link.calls.at("12").callType, CallType::kOutgoingPstn) << "an unknown word changes it";
+  Asked(purpose::kIncomingType, call_status::kRingingOut)(link);
+  const SkypeEvent incoming = Receive("CALL 12 TYPE INCOMING_PSTN");
+  EXPECT_EQ(incoming.code, kIncomingCallType);
+  EXPECT_EQ(incoming.callType, CallType::kIncomingPstn);
+
+  Asked(purpose::kStartVideoStatus)(link);
+  EXPECT_EQ(Receive("CALL 12 VIDEO_STATUS VIDEO_SEND_ENABLED").video, CallVideo::kSendEnabled);
+  Asked(0)(link);
+  EXPECT_EQ(Receive("CALL 12 VIDEO_STATUS VIDEO_RECV_ENABLED").video, CallVideo::kReceiveEnabled);
+  EXPECT_EQ(Receive("CALL 12 VIDEO_STATUS UNKNOWN").video, CallVideo::kOther);
+  EXPECT_EQ(Receive("CALL 12 VIDEO_SEND_STATUS STOPPING").videoSend, VideoStream::kStopping);
+  EXPECT_EQ(Receive("CALL 12 VIDEO_SEND_STATUS RUNNING").videoSend, VideoStream::kRunning);
 }
 
 }  // namespace

@@ -287,7 +287,7 @@ const std::vector<RuleCase>& CallStatusRuleCases() {
        [](SkypeLink& l) {
          CallRecord& c = l.calls["30"];
          c.partner = "alice";
-         c.callType = call_type::kIncomingP2p;
+         c.callType = CallType::kIncomingP2p;
          c.participantCount = 3;
        },
        "CALL 30 STATUS RINGING", Ev(kIncomingConfRinging, "alice", "30", "RINGING"), 26,
@@ -295,14 +295,28 @@ const std::vector<RuleCase>& CallStatusRuleCases() {
       {"incoming two-party call found at start-up rings",
        [](SkypeLink& l) {
          CallRecord& c = Call(l, "30", "alice", -1);
-         c.callType = call_type::kIncomingP2p;
+         c.callType = CallType::kIncomingP2p;
        },
        "CALL 30 STATUS RINGING", Ev(kIncomingRinging, "", "30"), 26,
        [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("30").status, kRingingIn); }},
+      {"incoming phone call found at start-up rings",
+       [](SkypeLink& l) {
+         CallRecord& c = Call(l, "30", "+81312345678", -1);
+         c.callType = CallType::kIncomingPstn;
+       },
+       "CALL 30 STATUS RINGING", Ev(kIncomingRinging, "", "30"), 26,
+       [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("30").status, kRingingIn); }},
+      {"outgoing call found at start-up rings at the partner",
+       [](SkypeLink& l) {
+         CallRecord& c = Call(l, "30", "alice", -1);
+         c.callType = CallType::kOutgoingP2p;
+       },
+       "CALL 30 STATUS RINGING", Ev(kOutgoingRinging, "alice", "30"), 26,
+       [](const SkypeLink& l) { EXPECT_EQ(l.calls.at("30").status, kRingingOut); }},
       {"identified incoming call rings again",
        [](SkypeLink& l) {
          CallRecord& c = Call(l, "30", "alice", kRingingIn);
-         c.callType = call_type::kIncomingP2p;
+         c.callType = CallType::kIncomingP2p;
          l.incomingCalls["30"].text3 = "-";
        },
        "CALL 30 STATUS RINGING", Ev(kCallStatusOther), 3,
