@@ -1,8 +1,9 @@
 #include "skype/skype_vocabulary.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
+
+#include "skype/call_status_word.h"
 
 namespace parlino {
 
@@ -42,10 +43,7 @@ int CallStatusCode(std::string_view word) {
 }
 
 bool IsFinalStatusWord(std::string_view word) {
-  static constexpr std::array<std::string_view, 9> kFinals{"FINISHED", "CANCELLED", "FAILED",
-                                                           "REFUSED",  "MISSED",    "BUSY",
-                                                           "VM_SENT",  "VM_FAILED", "VM_CANCELLED"};
-  return std::find(kFinals.begin(), kFinals.end(), word) != kFinals.end();
+  return IsFinal(ReadCallStatusWord(word));
 }
 
 }  // namespace parlino

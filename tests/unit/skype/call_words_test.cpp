@@ -8,6 +8,7 @@
 
 #include "skype/call_status_word.h"
 #include "skype/call_type.h"
+#include "skype/skype_vocabulary.h"
 #include "skype/video_state.h"
 
 namespace parlino {
@@ -109,6 +110,12 @@ TEST(CallWords, CallStatuses) {
                                {"finished", kOther},
                                {"", kOther}},
                               ReadCallStatusWord);
+  for (const std::string_view ending : {"FINISHED", "CANCELLED", "FAILED", "REFUSED", "MISSED",
+                                        "BUSY", "VM_SENT", "VM_FAILED", "VM_CANCELLED"})
+    EXPECT_TRUE(IsFinalStatusWord(ending)) << ending;
+  for (const std::string_view going : {"UNPLACED", "ROUTING", "RINGING", "INPROGRESS", "ONHOLD",
+                                       "LOCALHOLD", "REMOTEHOLD", "EARLYMEDIA", "VM_RECORDING"})
+    EXPECT_FALSE(IsFinalStatusWord(going)) << going;
 }
 
 }  // namespace
