@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calltable/call_table.h"
+#include "calltable/chat_chains.h"
 
 namespace parlino {
 
@@ -26,9 +27,10 @@ struct KeptByWindows {
   std::function<bool(const std::string& callId)> callOver;
 };
 
-// Every call the main window knows, who rang in and how calls are grouped: the one place this
-// bookkeeping lives. The windows read it through the const accessors, which never add an entry;
-// it changes only through the named operations below.
+// Every call the main window knows, who rang in and how calls are grouped, and the chat
+// messages being asked about: the one place this bookkeeping lives. The windows read it through
+// the const accessors, which never add an entry; it changes only through the named operations
+// below and those of its chat chains.
 class CallBook {
  public:
   CallBook();
@@ -45,6 +47,7 @@ class CallBook {
   // The key of the first entry (key order) whose leg has callId, or nullptr.
   const std::string* KeyOfCall(std::string_view callId) const;
   const std::string& NextGroupKey() const { return nextGroupKey_; }
+  const ChatChains& Chats() const { return chats_; }
 
   // Changing.
   // The partner's entry, made when the book has none yet.
@@ -71,6 +74,8 @@ class CallBook {
   void CountSecond();
   // Forgets entries, groups and callers whose calls are over (see call_book.cpp).
   void ForgetWhatIsOver(const KeptByWindows& kept);
+  // The chains of questions about chat messages, changed through their own operations.
+  ChatChains& Chats() { return chats_; }
   // Back to the state of a fresh start: only the "no partner" entry.
   void Reset();
 
@@ -79,6 +84,7 @@ class CallBook {
   GroupTable groups_;
   std::map<std::string, IncomingCaller> callers_;  // call id -> caller
   std::string nextGroupKey_ = "1";
+  ChatChains chats_;
 };
 
 }  // namespace parlino

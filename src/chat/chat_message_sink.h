@@ -1,31 +1,10 @@
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include "skype/message_type.h"
+#include "skype/chat_message.h"
 
 namespace parlino {
-
-// One chat message, complete: the main window collects its parts from Skype one reply at a time.
-struct ChatMessage {
-  ChatMessage() = default;
-  ChatMessage(std::string chatName, std::string sender, int timestamp, std::string body)
-      : chatName(std::move(chatName)),
-        sender(std::move(sender)),
-        timestamp(timestamp),
-        body(std::move(body)) {}
-
-  std::string chatName;
-  std::string sender;  // the sender's Skype name
-  int timestamp = 0;   // seconds since 1970-01-01 UTC, as Skype reports them
-  std::string body;
-  std::string id;                                 // Skype's message id; empty when not known
-  ChatMessageType type = ChatMessageType::kSaid;  // what the message is
-  std::vector<std::string> users;                 // the users a member event names
-};
 
 // What the main window hands the chat component.
 class ChatMessageSink {

@@ -18,7 +18,6 @@
 #include "calls/history_writer.h"
 #include "calltable/call_book.h"
 #include "calltable/call_table.h"
-#include "chat/recent_ids.h"
 #include "contacts/marked_contacts.h"
 #include "mainwindow/secondary_dialogs.h"
 #include "mainwindow/web_address.h"
@@ -31,15 +30,6 @@
 namespace parlino {
 
 class SkypeLink;
-
-// One chat message being collected from Skype's replies (events 1704 to 1716).
-struct ChatMessageInfo {
-  std::string chatName;
-  std::string fromHandle;
-  int timestamp = 0;
-  std::string body;
-  std::string type;  // the TYPE word
-};
 
 inline constexpr std::size_t kActiveCallSlots = 100;
 
@@ -175,15 +165,6 @@ class CMainDlg : public Dialog {
   int trayIconShown = 0;
   int callButtonStarts = 1;
   std::string currentPartner = kNoPartner;
-  std::map<std::string, ChatMessageInfo> chatMessages;    // chat message id -> its parts so far
-  // The chat message state that outlives one message (main_dlg_chat.cpp).
-  struct ChatNotices {
-    static constexpr std::size_t kKept = 4096;
-    RecentIds handled{kKept};                  // messages whose chain ran: never announced again
-    std::map<std::string, std::string> edits;  // message id -> its editor, until the new body
-    bool searchAgain = false;        // activity came while the missed-message search was out
-    bool searchUnsupported = false;  // this Skype does not know the search (until next attach)
-  } chatNotices;
   std::array<std::string, kActiveCallSlots> activeCallIds;
 
  private:
@@ -374,7 +355,8 @@ class CMainDlg : public Dialog {
   void OnChatCreateRefused(const SkypeEvent& event);
   // A message chain begins, unless the message was handled or is being collected already.
   void BeginMessageChain(const std::string& messageId);
-  void DeliverChatMessage(const std::string& messageId, std::string_view users);
+  // Hands a finished chain's message to the chat component; an incomplete one is dropped.
+  void DeliverChatMessage(std::optional<ChatMessage> message);
   // After an attach, and when a chat shows activity: the messages Skype did not announce.
   void SearchMissedMessages();
   void SearchMissedMessagesAfterAttach();

@@ -33,104 +33,67 @@ void CMainDlg::OnMessageSentOrReceived(const SkypeEvent& event) {
 // Skype repeats its notices, and a message it announced may be listed as missed as well: each
 // message is asked about and handed on once.
 void CMainDlg::BeginMessageChain(const std::string& messageId) {
-  if (messageId.empty() || chatNotices.handled.Contains(messageId) ||
-      chatMessages.contains(messageId))
-    return;
-  chatMessages[messageId] = ChatMessageInfo{};
-  link_->RequestMessageChatName(messageId);
+  if (book_.Chats().Begin(messageId))
+    link_->RequestMessageChatName(messageId);
 }
 
 // 1704
 void CMainDlg::OnMessageChatName(const SkypeEvent& event) {
-  const auto it = chatMessages.find(event.callId);
-  if (it == chatMessages.end())
-    return;
-  it->second.chatName = event.value;
-  link_->RequestMessageSender(event.callId);
+  if (book_.Chats().RecordChatName(event.callId, event.value))
+    link_->RequestMessageSender(event.callId);
 }
 
 // 1705
 void CMainDlg::OnMessageFrom(const SkypeEvent& event) {
-  const auto it = chatMessages.find(event.callId);
-  if (it == chatMessages.end())
-    return;
-  it->second.fromHandle = event.value;
-  link_->RequestMessageTimestamp(event.callId);
+  if (book_.Chats().RecordSender(event.callId, event.value))
+    link_->RequestMessageTimestamp(event.callId);
 }
 
 // 1706
 void CMainDlg::OnMessageTimestamp(const SkypeEvent& event) {
-  const auto it = chatMessages.find(event.callId);
-  if (it == chatMessages.end())
-    return;
-  it->second.timestamp = reply_text::LeadingInt(event.value);
-  link_->RequestMessageBody(event.callId);
+  if (book_.Chats().RecordTimestamp(event.callId, reply_text::LeadingInt(event.value)))
+    link_->RequestMessageBody(event.callId);
 }
 
 // 1707: the body; then what the message is. A body that no chain asked for is the new text of
 // a message just edited.
 void CMainDlg::OnMessageBody(const SkypeEvent& event) {
-  const auto it = chatMessages.find(event.callId);
-  if (it == chatMessages.end()) {
-    const auto edit = chatNotices.edits.find(event.callId);
-    if (edit == chatNotices.edits.end() || !dialogs_.chat)
-      return;
-    const std::string editor = std::move(edit->second);
-    chatNotices.edits.erase(edit);
-    dialogs_.chat->ChatMessageEdited(event.callId, event.value, editor,
-                                     WindowExists(dialogs_.chat.get()));
+  if (book_.Chats().RecordBody(event.callId, event.value)) {
+    link_->RequestMessageType(event.callId);
     return;
   }
-  it->second.body = event.value;
-  it->second.type.clear();
-  link_->RequestMessageType(event.callId);
+  if (!dialogs_.chat)
+    return;
+  if (const std::optional<std::string> editor = book_.Chats().TakeEdit(event.callId))
+    dialogs_.chat->ChatMessageEdited(event.callId, event.value, *editor,
+                                     WindowExists(dialogs_.chat.get()));
 }
 
 // 1715: a member event names its users; anything else is complete.
 void CMainDlg::OnMessageType(const SkypeEvent& event) {
-  const auto it = chatMessages.find(event.callId);
-  if (it == chatMessages.end())
-    return;
-  it->second.type = reply_text::FirstWord(event.value);
-  if (it->second.type.empty())
-    it->second.type = "UNKNOWN";
-  if (NamesUsers(ParseChatMessageType(it->second.type))) {
-    link_->RequestMessageUsers(event.callId);
-    return;
+  const ChatMessageType type = ParseChatMessageType(reply_text::FirstWord(event.value));
+  switch (book_.Chats().RecordType(event.callId, type)) {
+    case ChatChains::AfterType::kNothing:
+      break;
+    case ChatChains::AfterType::kAskUsers:
+      link_->RequestMessageUsers(event.callId);
+      break;
+    case ChatChains::AfterType::kComplete:
+      DeliverChatMessage(book_.Chats().Finish(event.callId));
+      break;
   }
-  DeliverChatMessage(event.callId, {});
 }
 
 // 1716
 void CMainDlg::OnMessageUsers(const SkypeEvent& event) {
-  const auto it = chatMessages.find(event.callId);
-  if (it == chatMessages.end() || it->second.type.empty())
-    return;
-  DeliverChatMessage(event.callId, event.value);
+  DeliverChatMessage(book_.Chats().FinishWithUsers(event.callId, event.value));
 }
 
-// The message is complete when its chain gave it a chat and a sender; either way the chain ends
-// here.
-void CMainDlg::DeliverChatMessage(const std::string& messageId, std::string_view users) {
-  const auto it = chatMessages.find(messageId);
-  if (it == chatMessages.end())
+void CMainDlg::DeliverChatMessage(std::optional<ChatMessage> message) {
+  if (!message || !dialogs_.chat)
     return;
-  const ChatMessageInfo info = std::move(it->second);
-  chatMessages.erase(it);
-  chatNotices.handled.Note(messageId);
-  if (info.chatName.empty() || info.fromHandle.empty() || !dialogs_.chat)
-    return;
-  ChatMessage message{info.chatName, info.fromHandle, info.timestamp, info.body};
-  message.id = messageId;
-  message.type = info.type.empty() ? ChatMessageType::kSaid : ParseChatMessageType(info.type);
-  for (std::string_view rest = reply_text::Trimmed(users); !rest.empty();) {
-    const std::string_view user = reply_text::FirstWord(rest);
-    if (!user.empty())
-      message.users.emplace_back(user);
-    rest = reply_text::Trimmed(reply_text::RestAfter(rest, user.size()));
-  }
   ChatMessageSink& chat = *dialogs_.chat;
-  chat.ChatMessageArrived(message, WindowExists(dialogs_.chat.get()));
+  chat.ChatMessageArrived(*message, WindowExists(dialogs_.chat.get()));
   // Speaking may have let anything happen: the window and the dialogs may be gone.
   if (surface_ != nullptr && dialogs_.chat && dialogs_.chat->WindowCount() >= 1)
     surface_->EnableMenuItem(ID_CHAT_OPEN, true);
@@ -139,12 +102,7 @@ void CMainDlg::DeliverChatMessage(const std::string& messageId, std::string_view
 // 1717: Skype tells who edited a message; the new body follows. Only a message that was handed
 // on can be edited in the log.
 void CMainDlg::OnMessageEdited(const SkypeEvent& event) {
-  if (!chatNotices.handled.Contains(event.callId))
-    return;
-  constexpr std::size_t kEditsAwaited = 64;
-  if (chatNotices.edits.size() >= kEditsAwaited)
-    chatNotices.edits.clear();
-  chatNotices.edits[event.callId] = event.value;
+  book_.Chats().NoteEdit(event.callId, event.value);
 }
 
 // 1712: something happened in a chat, perhaps a message Skype did not announce.
@@ -154,21 +112,16 @@ void CMainDlg::OnChatActivity() {
 
 // One search at a time: activity that comes while one is out asks once more after its answer.
 void CMainDlg::SearchMissedMessages() {
-  if (!link_ || chatNotices.searchUnsupported || link_->skypeWindow == 0)
+  if (!link_ || link_->skypeWindow == 0)
     return;
-  if (link_->missedMessagesSearchPending != 0) {
-    chatNotices.searchAgain = true;
-    return;
-  }
-  chatNotices.searchAgain = false;
-  link_->SearchMissedMessages();
+  if (book_.Chats().MaySearch(link_->missedMessagesSearchPending != 0))
+    link_->SearchMissedMessages();
 }
 
 // A new Skype, or the same after a logout: it may know the search, and nothing asked of the
 // Skype before is still on its way.
 void CMainDlg::SearchMissedMessagesAfterAttach() {
-  chatNotices.searchUnsupported = false;
-  chatNotices.searchAgain = false;
+  book_.Chats().Attached();
   link_->missedMessagesSearchPending = 0;
   SearchMissedMessages();
 }
@@ -177,14 +130,13 @@ void CMainDlg::SearchMissedMessagesAfterAttach() {
 void CMainDlg::OnMissedMessages(const SkypeEvent& event) {
   for (const std::string& id : reply_text::SplitList(event.value))
     BeginMessageChain(id);
-  if (link_ && chatNotices.searchAgain)
+  if (link_ && book_.Chats().SearchAgain())
     SearchMissedMessages();
 }
 
 // 1714: an older Skype; it announces every message itself.
 void CMainDlg::OnMissedMessagesRefused() {
-  chatNotices.searchUnsupported = true;
-  chatNotices.searchAgain = false;
+  book_.Chats().SearchRefused();
 }
 
 // 1710: Skype refused a message the chat window sent; its text goes back to its chat.
@@ -197,17 +149,7 @@ void CMainDlg::OnChatMessageRefused(const SkypeEvent& event) {
 // 1711: Skype refused a property of a message. Once its body is known, the message is handed on
 // with what is known (a Skype that does not know TYPE or USERS); before, its chain ends here.
 void CMainDlg::OnChatMessageQueryRefused(const SkypeEvent& event) {
-  const auto it = chatMessages.find(event.callId);
-  if (it == chatMessages.end())
-    return;
-  if (!it->second.body.empty() || it->second.timestamp != 0) {
-    if (it->second.type.empty())
-      it->second.type = "SAID";
-    DeliverChatMessage(event.callId, {});
-    return;
-  }
-  chatMessages.erase(it);
-  chatNotices.handled.Note(event.callId);
+  DeliverChatMessage(book_.Chats().PropertyRefused(event.callId));
 }
 
 // 32919: the partner picker, in its chat mode, chooses whom to chat with.

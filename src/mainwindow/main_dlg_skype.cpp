@@ -160,7 +160,7 @@ void CMainDlg::OnLoggedOut() {
   SetSkypeConnected(0, 0);
   // The link has detached: the properties asked for a message in flight never come back, and
   // a chain left waiting for them would stay for the rest of the run.
-  chatMessages.clear();
+  book_.Chats().Detached();
   surface_->StartTimer(timer::kRediscovery, timer::kRediscoveryMs);
   link_->userStatus.clear();
   UpdateLoginDisplay();

@@ -40,7 +40,7 @@ std::intptr_t CMainDlg::TableSize(std::size_t index) const {
     case 13:  // one record holds a caller's handle and name: the same count as its handles
       return static_cast<std::intptr_t>(book_.Callers().size());
     case 14:
-      return static_cast<std::intptr_t>(chatMessages.size());
+      return static_cast<std::intptr_t>(book_.Chats().CollectingCount());
     case 15:
       return static_cast<std::intptr_t>(textsWaiting_.size());
     case 16:

@@ -52,7 +52,7 @@ TEST_F(MainDlgTest, AMessagesTypeAndTheUsersAMemberEventNamesAreAsked) {
   EXPECT_EQ(factory.TakeCalls(),
             (Names{"chat.ChatMessageArrived(#bob/$taro;1,bob,1700000001,新しい話題,0,type 2)",
                    "chat.ChatMessageArrived(#bob/$taro;1,bob,1700000002,古い Skype,0)"}));
-  EXPECT_TRUE(dlg.chatMessages.empty());
+  EXPECT_EQ(dlg.Book().Chats().CollectingCount(), 0u);
 }
 
 // Skype 5.7 and later leave out the STATUS RECEIVED of some messages: the chat's activity makes

@@ -347,9 +347,9 @@ TEST_F(MainDlgTest, ChatMessageChainsInFlightAreForgottenAtALogout) {
   StartAttached();
   Skype({"MESSAGE 901 STATUS RECEIVED", "MESSAGE 902 STATUS RECEIVED",
          "MESSAGE 902 CHATNAME #bob/$taro;1"});
-  ASSERT_EQ(dlg.chatMessages.size(), 2u);
+  ASSERT_EQ(dlg.Book().Chats().CollectingCount(), 2u);
   Skype("CONNSTATUS LOGGEDOUT");
-  EXPECT_TRUE(dlg.chatMessages.empty());
+  EXPECT_EQ(dlg.Book().Chats().CollectingCount(), 0u);
   factory.TakeCalls();
 
   Attach();
@@ -358,7 +358,7 @@ TEST_F(MainDlgTest, ChatMessageChainsInFlightAreForgottenAtALogout) {
          "MESSAGE 903 TYPE SAID"});
   EXPECT_EQ(factory.TakeCalls(),
             Names{"chat.ChatMessageArrived(#bob/$taro;1,bob,1700000000,ok,0)"});
-  EXPECT_TRUE(dlg.chatMessages.empty());
+  EXPECT_EQ(dlg.Book().Chats().CollectingCount(), 0u);
 }
 
 // Skype refuses a property of a message (it no longer knows the message): that chain ends at
@@ -367,18 +367,18 @@ TEST_F(MainDlgTest, ARefusedMessagePropertyEndsItsChain) {
   StartAttached();
   Answer("GET CHATMESSAGE 601 CHATNAME", {"ERROR 15 Unknown message"});
   Skype("MESSAGE 601 STATUS RECEIVED");
-  EXPECT_TRUE(dlg.chatMessages.empty());
+  EXPECT_EQ(dlg.Book().Chats().CollectingCount(), 0u);
 
   Skype({"MESSAGE 602 STATUS RECEIVED", "MESSAGE 603 STATUS RECEIVED",
          "MESSAGE 602 CHATNAME #bob/$taro;1"});
-  ASSERT_EQ(dlg.chatMessages.size(), 2u);
+  ASSERT_EQ(dlg.Book().Chats().CollectingCount(), 2u);
   Skype("ERROR 15 Unknown message");  // the answer to 603's chat name
-  EXPECT_EQ(dlg.chatMessages.count("603"), 0u);
+  EXPECT_FALSE(dlg.Book().Chats().Collecting("603"));
   Skype({"MESSAGE 602 FROM_HANDLE bob", "MESSAGE 602 TIMESTAMP 1700000000", "MESSAGE 602 BODY ok",
          "MESSAGE 602 TYPE SAID"});
   EXPECT_EQ(factory.TakeCalls(),
             Names{"chat.ChatMessageArrived(#bob/$taro;1,bob,1700000000,ok,0)"});
-  EXPECT_TRUE(dlg.chatMessages.empty());
+  EXPECT_EQ(dlg.Book().Chats().CollectingCount(), 0u);
 }
 
 TEST_F(MainDlgTest, ChatMessageChainsWithoutChatOrSenderAreDroppedAndEveryChainIsForgotten) {
@@ -388,20 +388,20 @@ TEST_F(MainDlgTest, ChatMessageChainsWithoutChatOrSenderAreDroppedAndEveryChainI
          "MESSAGE 779 FROM_HANDLE bob", "MESSAGE 780 TIMESTAMP 1"});
   EXPECT_TRUE(Sent().empty());
   EXPECT_TRUE(factory.TakeCalls().empty());
-  EXPECT_TRUE(dlg.chatMessages.empty());
+  EXPECT_EQ(dlg.Book().Chats().CollectingCount(), 0u);
 
   // A chain whose chat name and sender came back empty is not passed on.
   Skype({"MESSAGE 801 STATUS RECEIVED", "MESSAGE 801 CHATNAME ", "MESSAGE 801 FROM_HANDLE ",
          "MESSAGE 801 TIMESTAMP 1700000000", "MESSAGE 801 BODY text", "MESSAGE 801 TYPE SAID"});
   EXPECT_TRUE(factory.TakeCalls().empty());
-  EXPECT_TRUE(dlg.chatMessages.empty());
+  EXPECT_EQ(dlg.Book().Chats().CollectingCount(), 0u);
 
   // A complete chain is passed on once; a later edit of the same message is not.
   Skype({"MESSAGE 802 STATUS RECEIVED", "MESSAGE 802 CHATNAME #bob/$taro;1",
          "MESSAGE 802 FROM_HANDLE bob", "MESSAGE 802 TIMESTAMP garbage", "MESSAGE 802 BODY one",
          "MESSAGE 802 TYPE SAID"});
   EXPECT_EQ(factory.TakeCalls(), Names{"chat.ChatMessageArrived(#bob/$taro;1,bob,0,one,0)"});
-  EXPECT_TRUE(dlg.chatMessages.empty());
+  EXPECT_EQ(dlg.Book().Chats().CollectingCount(), 0u);
   Skype("MESSAGE 802 BODY one, edited");
   EXPECT_TRUE(factory.TakeCalls().empty());
 }

@@ -290,7 +290,7 @@ TEST_F(MainDlgTest, TextsArrivingInsideSendsWaitAndAreHandledInOrder) {
       read.push_back(call.substr(logged.size(), call.size() - logged.size() - 1));
   }
   EXPECT_EQ(arrived.size(), static_cast<std::size_t>(kMessages));
-  EXPECT_TRUE(dlg.chatMessages.empty());
+  EXPECT_EQ(dlg.Book().Chats().CollectingCount(), 0u);
   EXPECT_EQ(deepest, 1) << "texts nested " << deepest << " deep";
   EXPECT_EQ(sentBehindWaitingTexts, 0) << "a text was left waiting at the top";
   EXPECT_EQ(answeredBeforeTheyWereHandled, 0);
@@ -306,7 +306,7 @@ TEST_F(MainDlgTest, TextsArrivingInsideSendsWaitAndAreHandledInOrder) {
     backlog.push_back("MESSAGE " + std::to_string(id) + " STATUS RECEIVED");
   fake.transport.sent.clear();
   playBacklog();
-  EXPECT_TRUE(dlg.chatMessages.empty());
+  EXPECT_EQ(dlg.Book().Chats().CollectingCount(), 0u);
   for (const std::string& command : fake.transport.Commands()) {
     for (int id = 1031; id <= 1040; ++id)
       EXPECT_FALSE(command.starts_with("GET CHATMESSAGE " + std::to_string(id))) << command;
