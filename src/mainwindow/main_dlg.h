@@ -47,7 +47,7 @@ inline constexpr std::size_t kActiveCallSlots = 100;
 // of Skype's texts, the timers, the status display and the main window's commands. Its files:
 //   main_dlg_startup.cpp      OnInit, the refusals and the order of start-up
 //   main_dlg_shutdown.cpp     the exit confirmation and Shutdown
-//   main_dlg_skype.cpp        attach, WM_COPYDATA, 0x8001 to 0x8003, DispatchEvent,
+//   main_dlg_skype.cpp        attach, WM_COPYDATA, 0x8001 to 0x8005, DispatchEvent,
 //                             SetSkypeConnected
 //   main_dlg_presence.cpp     connection, contact and presence events (1001 .. 1402)
 //   main_dlg_call_events.cpp  calls found at attach, outgoing, incoming, video, vanished calls
@@ -67,6 +67,8 @@ inline constexpr std::size_t kActiveCallSlots = 100;
 //   main_dlg_call_controls.cpp  the call controls: partner, start and end, hold, video,
 //                             conference set-up and status, the call status list
 //   main_dlg_dialogs.cpp      the secondary dialogs' construction and destruction
+//   main_dlg_outbox.cpp       the handlers' outbox and the texts waiting for their handler
+//   main_dlg_modal.cpp        the boxes and modal windows, and the boxes posted to later
 class CMainDlg : public Dialog {
  public:
   explicit CMainDlg(Platform& platform,
@@ -175,7 +177,7 @@ class CMainDlg : public Dialog {
   int trayIconShown = 0;
   int callButtonStarts = 1;
   std::string currentPartner = kNoPartner;
-  std::map<std::string, ChatMessageInfo> chatMessages;  // chat message id -> its parts so far
+  std::map<std::string, ChatMessageInfo> chatMessages;    // chat message id -> its parts so far
   // The chat message state that outlives one message (main_dlg_chat.cpp).
   struct ChatNotices {
     static constexpr std::size_t kKept = 4096;
@@ -229,6 +231,8 @@ class CMainDlg : public Dialog {
   void SendAndTakeUp();
   // Posts kTakeUpMessage, once until it has come.
   void PostTakeUp();
+  // Puts back the hold of sends a scope found on link, unless the link is gone.
+  void PutBackHold(SkypeLink* link, bool held);
   void CloseSecondaryWindows();
   // Drops the table entries of calls that are over (main_dlg_finished_calls.cpp).
   void ForgetFinishedCalls();

@@ -11,18 +11,17 @@ namespace parlino {
 
 using namespace main_window;
 
+// The link outlives the sends (Shutdown waits while one is on the wire).
 CMainDlg::ModalLoop::ModalLoop(CMainDlg& dlg)
     : dlg_(dlg), link_(dlg.link_.get()), outerHeld_(false), outerPumping_(dlg.pumping_) {
   if (link_ != nullptr) {
-    while (dlg_.link_ && dlg_.link_->SendNextHeld()) {
+    while (link_->SendNextHeld()) {
     }
-    link_ = dlg_.link_.get();
+    outerHeld_ = link_->HoldSends(false);  // the loop's own handlers hold and send theirs
   }
   // The texts that came inside those sends are handled in the loop, not after it.
   if (!dlg_.textsWaiting_.empty())
     dlg_.PostTakeUp();
-  if (link_ != nullptr)
-    outerHeld_ = link_->HoldSends(false);
   dlg_.pumping_ = false;
   ++dlg_.modalLoops_;
 }
@@ -30,8 +29,7 @@ CMainDlg::ModalLoop::ModalLoop(CMainDlg& dlg)
 CMainDlg::ModalLoop::~ModalLoop() {
   --dlg_.modalLoops_;
   dlg_.pumping_ = outerPumping_;
-  if (link_ != nullptr && dlg_.link_.get() == link_)
-    link_->HoldSends(outerHeld_);
+  dlg_.PutBackHold(link_, outerHeld_);
 }
 
 int CMainDlg::ShowBox(std::string_view text, std::string_view caption, unsigned flags) {

@@ -12,10 +12,14 @@ CMainDlg::HandlerScope::HandlerScope(CMainDlg& dlg)
     : dlg_(dlg), link_(dlg.link_.get()), outerHeld_(link_ != nullptr && link_->HoldSends(true)) {}
 
 CMainDlg::HandlerScope::~HandlerScope() {
-  if (link_ != nullptr && dlg_.link_.get() == link_)
-    link_->HoldSends(outerHeld_);
+  dlg_.PutBackHold(link_, outerHeld_);
   if (!outerHeld_)
     dlg_.SendAndTakeUp();
+}
+
+void CMainDlg::PutBackHold(SkypeLink* link, bool held) {
+  if (link != nullptr && link_.get() == link)  // not a link Shutdown has freed since
+    link->HoldSends(held);
 }
 
 void CMainDlg::PostTakeUp() {
@@ -75,8 +79,7 @@ void CMainDlg::HandleText(const SkypeEvent& event) {
   if (link_)
     link_->SendHeldSearches();
   handlingText_ = false;
-  if (link_.get() == link)
-    link->HoldSends(outerHeld);
+  PutBackHold(link, outerHeld);
 }
 
 }  // namespace parlino
