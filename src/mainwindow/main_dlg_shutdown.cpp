@@ -48,9 +48,6 @@ void CMainDlg::Shutdown() {
       shutdownDeferred_ = true;
       CloseSecondaryWindows();
     }
-    // Inside a send of a secondary window's own, nothing of this window's would come back here.
-    if (modalLoops_ == 0 && !pumping_)
-      PostTakeUp();
     return;
   }
   shutdownDeferred_ = false;

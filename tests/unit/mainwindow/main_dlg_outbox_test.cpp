@@ -126,5 +126,30 @@ TEST_F(OutboxTest, ABoxAHandlerOfSkypesTextWantsIsShownAfterItAndTextsUnderItAre
   EXPECT_TRUE(handledUnderTheBox);
 }
 
+// The user closes the program while a secondary window's command is on the wire (the title bar's
+// close is a message sent to the window, handled inside the send). The link and the window stay
+// until that send and the window's handler are over; the program ends when the message it posted
+// itself comes.
+TEST_F(OutboxTest, AShutdownAskedInsideASecondaryWindowsSendRunsAfterThatWindowsHandler) {
+  StartAttached();
+  constexpr unsigned kScClose = 0xF060;
+  bool aliveAfterTheQuestion = false;
+  fake.transport.onSend = [&](const FakeSkypeTransport::Sent&) {
+    fake.transport.onSend = nullptr;
+    surface.messageBoxAnswers = {mb::kIdYes};
+    dlg.OnSysCommand(kScClose);
+    aliveAfterTheQuestion = dlg.Link() != nullptr && !surface.closed;
+  };
+  dlg.Link()->RequestUserStatus();  // as a secondary window asks
+  EXPECT_EQ(BoxTexts(), Texts{kExitQuestion});
+  EXPECT_TRUE(aliveAfterTheQuestion);
+  EXPECT_NE(dlg.Link(), nullptr) << "the window's handler is still on the stack";
+
+  DeliverPosted();
+  EXPECT_EQ(dlg.Link(), nullptr);
+  EXPECT_TRUE(surface.closed);
+  EXPECT_EQ(fake.transport.Commands(), (Texts{"GET USERSTATUS", "PING"}));
+}
+
 }  // namespace
 }  // namespace parlino::testing
