@@ -218,10 +218,14 @@ CRingingDlg::AnswerPlan CRingingDlg::PlanAnswer(const SeenRow& seen) {
 // rings with the same id, and the call held is the one active now. Skype may move the chosen
 // call on inside the hold's send too (answered in its own window, the caller gone).
 void CRingingDlg::FinishAnswer(const AnswerPlan& plan) {
+  // The link reads Skype's texts as they come, also inside this list's sends; the table follows
+  // once the main window has handled them, after this call has returned.
   const auto stillRings = [&] {
     const auto chosen = callTable_.find(plan.name);
+    const auto record = link_.calls.find(plan.callId);
     return chosen != callTable_.end() && chosen->second.state == call_state::kIncoming &&
-           chosen->second.callId == plan.callId;
+           chosen->second.callId == plan.callId &&
+           (record == link_.calls.end() || record->second.status == call_status::kRingingIn);
   };
   const auto followTheTable = [&] {
     FillRows();

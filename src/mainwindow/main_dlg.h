@@ -37,7 +37,7 @@ inline constexpr std::size_t kActiveCallSlots = 100;
 // of Skype's texts, the timers, the status display and the main window's commands. Its files:
 //   main_dlg_startup.cpp      OnInit, the refusals and the order of start-up
 //   main_dlg_shutdown.cpp     the exit confirmation and Shutdown
-//   main_dlg_skype.cpp        attach, WM_COPYDATA, 0x8001 to 0x8003, DispatchEvent,
+//   main_dlg_skype.cpp        attach, WM_COPYDATA, 0x8001 to 0x8005, DispatchEvent,
 //                             SetSkypeConnected
 //   main_dlg_presence.cpp     connection, contact and presence events (1001 .. 1402)
 //   main_dlg_call_events.cpp  calls found at attach, outgoing, incoming, video, vanished calls
@@ -57,6 +57,8 @@ inline constexpr std::size_t kActiveCallSlots = 100;
 //   main_dlg_call_controls.cpp  the call controls: partner, start and end, hold, video,
 //                             conference set-up and status, the call status list
 //   main_dlg_dialogs.cpp      the secondary dialogs' construction and destruction
+//   main_dlg_outbox.cpp       the handlers' outbox and the texts waiting for their handler
+//   main_dlg_modal.cpp        the boxes and modal windows, and the boxes posted to later
 class CMainDlg : public Dialog {
  public:
   explicit CMainDlg(Platform& platform,
@@ -85,10 +87,10 @@ class CMainDlg : public Dialog {
 
   // The single way the program ends after a successful start: saves the options, says goodbye
   // to Skype, releases everything and closes the window. Runs once; later calls do nothing.
-  // Asked for inside a nested loop (a message box, a secondary dialog or a send to Skype that
-  // an outer handler of this window is waiting in), it closes the open secondary windows and
-  // runs once that outermost handler has returned, so that no frame is left holding the link
-  // or a dialog that was freed under it.
+  // Asked for inside a box or a modal window of this window, it closes the open secondary
+  // windows and runs once the outermost of those loops has returned; asked for while a command
+  // is on the wire or the window sends its outbox, it runs once that is over. What waits in the
+  // outbox is dropped: nothing more is said to Skype after the goodbye.
   void Shutdown();
 
   // Switches everything that needs Skype on or off; connecting asks Skype for the own identity,
@@ -168,50 +170,53 @@ class CMainDlg : public Dialog {
   std::array<std::string, kActiveCallSlots> activeCallIds;
 
  private:
-  // Counts this window's handlers on the stack; the outermost runs a deferred shutdown when it
-  // returns. Every entry point from the dialog host opens one.
+  // Opened by every entry point from the dialog host. While it lives, what the window's handlers
+  // send waits in the link's outbox; when the outermost one of a loop returns, the outbox goes
+  // out and the texts that came meanwhile are handled (SendAndTakeUp).
   class HandlerScope {
    public:
-    explicit HandlerScope(CMainDlg& dlg) : dlg_(dlg) { ++dlg_.handlerDepth_; }
+    explicit HandlerScope(CMainDlg& dlg);
     ~HandlerScope();
     HandlerScope(const HandlerScope&) = delete;
     HandlerScope& operator=(const HandlerScope&) = delete;
 
    private:
     CMainDlg& dlg_;
+    SkypeLink* link_;  // the link whose sends it holds, null when there was none
+    bool outerHeld_;   // sends were held already: an outer handler sends them
   };
-  // Held around a box or a window the handlers on the stack hold nothing across (the box saying
-  // Skype is gone, the contact list, which may stay open for hours): a handler run under it that
-  // returns to this depth forgets finished calls as the outermost one does.
-  class ParkedInBox {
+  // Held around each box and modal window of this window: what the handler asked for goes out
+  // before the user is asked anything, and what runs in the loop is an entry point of its own.
+  class ModalLoop {
    public:
-    explicit ParkedInBox(CMainDlg& dlg)
-        : dlg_(dlg),
-          outer_(std::exchange(dlg.parkedDepth_, dlg.handlerDepth_)),
-          outerTakingUp_(std::exchange(dlg.takingUpTexts_, false)) {}
-    ~ParkedInBox() {
-      dlg_.parkedDepth_ = outer_;
-      dlg_.takingUpTexts_ = outerTakingUp_;
-    }
-    ParkedInBox(const ParkedInBox&) = delete;
-    ParkedInBox& operator=(const ParkedInBox&) = delete;
+    explicit ModalLoop(CMainDlg& dlg);
+    ~ModalLoop();
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
 
    private:
     CMainDlg& dlg_;
-    int outer_;
-    bool outerTakingUp_;
+    SkypeLink* link_;
+    bool outerHeld_;
+    bool outerPumping_;
   };
+  // Every box and modal window of this window opens through these (main_dlg_modal.cpp).
+  int ShowBox(std::string_view text, std::string_view caption, unsigned flags);
+  int RunModalWindow(Dialog& window);
+  // A box a handler of Skype's texts wants: shown once that handler has returned, one at a time.
+  void PostBox(std::string text, std::string caption, unsigned flags);
+  void ShowPostedBoxes();
+  // Sends the outbox, then handles the texts that wait, each with sends held and followed by
+  // what it sent, until both are empty; forgets the calls that are over between two texts.
+  // Inside a send of a secondary window's own it posts itself a message to do so afterwards.
+  void SendAndTakeUp();
+  // Posts kTakeUpMessage, once until it has come.
+  void PostTakeUp();
+  // Puts back the hold of sends a scope found on link, unless the link is gone.
+  void PutBackHold(SkypeLink* link, bool held);
   void CloseSecondaryWindows();
   // Drops the table entries of calls that are over (main_dlg_finished_calls.cpp).
   void ForgetFinishedCalls();
-  // Whether no handler outside the one running holds an entry of the tables: what is over may
-  // be forgotten now.
-  bool HoldsNothingOutside() const;
-  // Runs a window the user may keep open for hours modally: one that holds nothing of the call
-  // tables across the handlers run under it (it reads them afresh, or not at all).
-  int RunWindowKeptOpen(Dialog& window);
-  // Parked here when this is the outermost handler (main_dlg_finished_calls.cpp).
-  std::optional<ParkedInBox> ParkIfOutermost();
 
   // Start-up.
   bool RefuseStart();
@@ -235,15 +240,13 @@ class CMainDlg : public Dialog {
 
   // Skype's texts.
   void DispatchEvent(const SkypeEvent& event);
-  // DispatchEvent, then what the link held back until that text was handled.
+  // DispatchEvent with sends held, then what the link held back until that text was handled.
   void HandleText(const SkypeEvent& event);
   void OnAttachMessage(std::intptr_t status, WindowHandle window);
   void OnLoggedOut();
   void ShowLoggedOutBox();
   // One text of Skype's, logged for the debug window and read by the link.
   SkypeEvent ReadText(std::string_view bytes);
-  // Handles the texts that waited for the handlers on the stack to return.
-  void TakeUpWaitingTexts();
   void OnSentEcho(std::intptr_t copyData);
 
   // Connection, contacts and presence (main_dlg_presence.cpp).
@@ -425,6 +428,7 @@ class CMainDlg : public Dialog {
   void OnSkypeWindowTick();
   void OnRepaintTick();
   void OnOnlinePollTick();
+  void EndOnlinePollOnceEveryPresenceKnown();
   void OnOnlineRefreshTick();
   void OnContactViewsTick();
 
@@ -462,21 +466,34 @@ class CMainDlg : public Dialog {
   bool answersTableSizes_ = false;  // the test hooks were on at start-up
   bool hiddenInTray_ = false;       // hidden by minimising, with the tray icon to bring it back
   bool shutDown_ = false;
-  int handlerDepth_ = 0;
-  int parkedDepth_ = 0;  // the depth of the innermost ParkedInBox, 0 when none is held
+  int modalLoops_ = 0;         // boxes and modal windows of this window open now
+  bool pumping_ = false;       // SendAndTakeUp runs (at this level of modal loops)
+  bool handlingText_ = false;  // a handler of one of Skype's texts runs
+  bool takeUpPosted_ = false;
   std::uint64_t finishedCallSweeps_ = 0;  // ForgetFinishedCalls runs (the table size query)
   bool shutdownDeferred_ = false;
   // The box saying Skype is gone: one at a time, posted by the logout and shown after it.
   enum class LoggedOutBox { kNone, kPosted, kOpen };
   LoggedOutBox loggedOutBox_ = LoggedOutBox::kNone;
-  // Skype sends its next text while a handler waits in a send to Skype: such texts wait here, in
-  // order, until the handlers on the stack have returned.
+  struct PostedBox {
+    std::string text;
+    std::string caption;
+    unsigned flags = 0;
+  };
+  std::deque<PostedBox> postedBoxes_;
+  bool boxesPosted_ = false;   // kPostedBoxesMessage is on its way
+  bool showingBoxes_ = false;  // ShowPostedBoxes runs
+  // Every text of Skype's waits here, in order, until no handler of this window runs and no send
+  // is on the wire; readOrder is the link's TextsRead() once it was read.
   struct WaitingText {
     WindowHandle sender;
     SkypeEvent event;
+    std::uint64_t readOrder = 0;
   };
   std::deque<WaitingText> textsWaiting_;
-  bool takingUpTexts_ = false;          // TakeUpWaitingTexts runs (at this level of boxes)
+  // The readOrder of the last text taken up: a call that ended in a later text is not over for
+  // this window yet.
+  std::uint64_t textsTakenUp_ = 0;
   std::vector<int> registeredHotKeys_;  // the keys that work from any program, held now
 
   // Whether each contact was online when its presence came last, for the presence

@@ -87,8 +87,7 @@ bool CMainDlg::OnCallControlCommand(int commandId) {
 
 // Every caller returns once the box is answered, holding nothing across it.
 void CMainDlg::ShowCallError(const char* text) {
-  const std::optional<ParkedInBox> parked = ParkIfOutermost();
-  surface_->MessageBox(text, call_errors::kCaption, mb::kIconError);
+  ShowBox(text, call_errors::kCaption, mb::kIconError);
 }
 
 // Whether a modal dialog just shown left the window and its objects as they were: anything may
@@ -122,7 +121,7 @@ void CMainDlg::ChoosePartner() {
   }
   CCallDlg* picker = dialogs_.partnerPicker.get();
   picker->SetMode(CCallDlg::kCallPartner);
-  if (RunWindowKeptOpen(*picker) != mb::kIdOk || !StillRunning())
+  if (RunModalWindow(*picker) != mb::kIdOk || !StillRunning())
     return;
   const std::string chosen = picker->ChosenName();
   if (ActiveCallKey(book_.Calls()) != kNoPartner) {
@@ -204,8 +203,8 @@ void CMainDlg::EndCall() {
 }
 
 void CMainDlg::EndConferenceCalls(const std::string& groupKey) {
-  if (surface_->MessageBox(kEndConferenceQuestion, kEndConferenceCaption,
-                           mb::kYesNo | mb::kIconQuestion) != mb::kIdYes ||
+  if (ShowBox(kEndConferenceQuestion, kEndConferenceCaption, mb::kYesNo | mb::kIconQuestion) !=
+          mb::kIdYes ||
       !StillRunning())
     return;
   for (const std::string& callId : GroupCallIds(book_.Calls(), groupKey))
@@ -253,7 +252,7 @@ void CMainDlg::ResumeCall() {
     }
     if (const std::string* other = ActiveCallOutsideGroup(book_.Calls(), entry.groupKey)) {
       const std::string otherName = *other;
-      surface_->MessageBox(otherName, kApplicationName, mb::kOk);
+      ShowBox(otherName, kApplicationName, mb::kOk);
       if (StillRunning())
         ShowCallError(call_errors::kResumeDuringCall);
       return;
@@ -276,7 +275,7 @@ void CMainDlg::SetUpConference() {
     return;
   }
   CConferenceDlg* dialog = dialogs_.conference.get();
-  if (RunWindowKeptOpen(*dialog) != mb::kIdOk || !StillRunning())
+  if (RunModalWindow(*dialog) != mb::kIdOk || !StillRunning())
     return;
   const std::array<std::string, kCallSlots> names = dialog->ChosenNames();
   if (names[0].empty())
@@ -352,12 +351,12 @@ void CMainDlg::OpenConferenceStatus() {
   inputs.confSeconds = entry.elapsedSeconds;
   CConferenceStatusDlg* window = dialogs_.conferenceStatus.get();
   window->SetInputs(inputs);
-  RunWindowKeptOpen(*window);
+  RunModalWindow(*window);
 }
 
 void CMainDlg::OpenCallStatusList() {
   CConnectingDlg* list = dialogs_.callStatusList.get();
-  if (RunWindowKeptOpen(*list) != mb::kIdOk || !StillRunning())
+  if (RunModalWindow(*list) != mb::kIdOk || !StillRunning())
     return;
   // Copied before the status speaks: nothing held refers into the table across it.
   currentPartner = list->ChosenName();

@@ -170,7 +170,7 @@ void CMainDlg::OpenChatWindow(const std::string& partner) {
   if (!dialogs_.chat || surface_ == nullptr)
     return;
   dialogs_.chat->pendingPartner = partner;
-  RunWindowKeptOpen(*dialogs_.chat);
+  RunModalWindow(*dialogs_.chat);
   if (surface_ != nullptr && settings_)
     surface_->CheckMenuItem(ID_VIEW_USE_DISPLAY_NAMES, settings_->ViewMode == 1);
 }

@@ -1,8 +1,5 @@
 // When the main window has the book forget calls that are over, so that it holds what is live or
 // shown and does not grow with every call of a long run.
-#include <optional>
-#include <set>
-
 #include "calltable/call_probes.h"
 #include "conference/conference_status_dlg.h"
 #include "mainwindow/main_dlg.h"
@@ -10,10 +7,10 @@
 
 namespace parlino {
 
-// Run where no handler holds a reference into the book across it: as the outermost handler
-// returns, or between two waiting texts it handles (HoldsNothingOutside). The window keeps the
-// partner shown and a partner a call being placed or hung up waits on; the conference status
-// window keeps its conference's members until it closes.
+// Run between the texts the window handles, and once the last has been handled: no handler
+// holds a reference into the book then. The window keeps the partner shown and a partner a call
+// being placed or hung up waits on; the conference status window keeps its conference's members
+// until it closes.
 void CMainDlg::ForgetFinishedCalls() {
   if (!link_ || shutDown_)
     return;
@@ -25,34 +22,16 @@ void CMainDlg::ForgetFinishedCalls() {
   if (WindowExists(dialogs_.conferenceStatus.get()))
     kept.groups.insert(dialogs_.conferenceStatus->Inputs().confGroupKey);
   kept.conferencePending = link_->pendingConference.active == 1;
-  // The link reads a text as it comes; the window's handler of it may still wait. A call a
-  // waiting text is about is not over for the window yet.
-  std::set<std::string> awaited;
-  for (const WaitingText& text : textsWaiting_)
-    awaited.insert(text.event.callId);
-  kept.callOver = [this, &awaited](const std::string& callId) {
+  // The link reads a text as it comes; the window handles it in its turn. A call is over for the
+  // window once it has handled the text that ended it.
+  kept.callOver = [this](const std::string& callId) {
     const auto call = link_->calls.find(callId);
-    return !awaited.contains(callId) &&
-           (call == link_->calls.end() || call->second.endedOrder != 0);
+    return call == link_->calls.end() ||
+           (call->second.endedOrder != 0 && call->second.endedAtText <= textsTakenUp_);
   };
   book_.ForgetWhatIsOver(kept);
   std::erase_if(refreshSnapshots_,
                 [&](const auto& item) { return !book_.Groups().contains(item.first); });
-}
-
-// Calls go on under a window or a box the user leaves open. Opened by the outermost handler,
-// which holds nothing across it, the window is where the handlers run under it return to: they
-// forget what is over as the outermost one does. Opened from deeper, an outer handler may hold
-// an entry across it, and what is over waits for it to return.
-std::optional<CMainDlg::ParkedInBox> CMainDlg::ParkIfOutermost() {
-  if (handlerDepth_ != 1)
-    return std::nullopt;
-  return std::optional<ParkedInBox>(std::in_place, *this);
-}
-
-int CMainDlg::RunWindowKeptOpen(Dialog& window) {
-  const std::optional<ParkedInBox> parked = ParkIfOutermost();
-  return platform_.dialogs.RunModal(window, surface_->Handle());
 }
 
 }  // namespace parlino

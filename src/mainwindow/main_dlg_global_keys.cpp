@@ -53,7 +53,7 @@ void CMainDlg::RegisterGlobalHotKeys() {
     }
   }
   if (!taken.empty())
-    surface_->MessageBox(kHotKeysTakenText + taken, kHotKeysTakenCaption, mb::kIconWarning);
+    ShowBox(kHotKeysTakenText + taken, kHotKeysTakenCaption, mb::kIconWarning);
 }
 
 void CMainDlg::UnregisterGlobalHotKeys() {
@@ -106,8 +106,7 @@ void CMainDlg::AnswerRingingCall() {
       active != nullptr && book_.Open(*active).groupKey != book_.Open(name).groupKey) {
     // The question needs the main window: the user is in another program.
     BringToFrontFromAnyProgram();
-    if (surface_->MessageBox(kHoldQuestion, kHoldCaption, mb::kIconQuestion | mb::kYesNo) !=
-            mb::kIdYes ||
+    if (ShowBox(kHoldQuestion, kHoldCaption, mb::kIconQuestion | mb::kYesNo) != mb::kIdYes ||
         !StillRunning())
       return;
   }

@@ -18,14 +18,14 @@ void CMainDlg::OpenManual() {
     path += '\\';
   path += kManualFileName;
   if (!system.FileExists(path) || system.ShellOpen(path, "open") <= 32)
-    surface_->MessageBox(kManualFailedText, kErrorCaption, mb::kIconError);
+    ShowBox(kManualFailedText, kErrorCaption, mb::kIconError);
 }
 
 // The browser's answer is not waited for; only an address that is not an https address (one
 // the settings file named wrongly) is refused.
 void CMainDlg::ShowHomePage(const std::string& address) {
   if (!IsHttpsAddress(address)) {
-    surface_->MessageBox(kWebPageFailedText, kErrorCaption, mb::kIconError);
+    ShowBox(kWebPageFailedText, kErrorCaption, mb::kIconError);
     return;
   }
   platform_.system.ShellOpen(address, "");
@@ -33,7 +33,7 @@ void CMainDlg::ShowHomePage(const std::string& address) {
 
 void CMainDlg::ShowAbout() {
   CAboutDlg about;
-  RunWindowKeptOpen(about);
+  RunModalWindow(about);
 }
 
 }  // namespace parlino

@@ -11,7 +11,7 @@ void CMainDlg::OpenCallHistory(bool outgoing) {
   CHistoryDlg& history = *dialogs_.history;
   history.SetCallBackAllowed(connected);
   history.SetDirection(outgoing ? 1 : 0);
-  if (RunWindowKeptOpen(history) != mb::kIdOk)
+  if (RunModalWindow(history) != mb::kIdOk)
     return;
   // Anything may have happened while the window was open, the end of the program included.
   if (shutDown_ || link_ == nullptr || surface_ == nullptr)

@@ -71,13 +71,13 @@ bool CMainDlg::OnMenuCommand(int commandId) {
       StartSkype();
       return true;
     case ID_FILE_PROFILE_SETTINGS:
-      RunWindowKeptOpen(*dialogs_.profile);
+      RunModalWindow(*dialogs_.profile);
       return true;
     case ID_CONTACT_ADD:
-      RunWindowKeptOpen(*dialogs_.addContact);
+      RunModalWindow(*dialogs_.addContact);
       return true;
     case ID_CONTACT_LIST:
-      RunWindowKeptOpen(*dialogs_.contactList);
+      RunModalWindow(*dialogs_.contactList);
       return true;
     case ID_FILE_TRANSFER_OPEN:
       OpenFileTransfer();
@@ -112,14 +112,14 @@ bool CMainDlg::OnMenuCommand(int commandId) {
 // rest in force.
 void CMainDlg::OpenSpeechSettings() {
   CSpeechSettingsDlg* window = dialogs_.speechSettings.get();
-  if (window == nullptr || RunWindowKeptOpen(*window) != mb::kIdOk || !StillRunning())
+  if (window == nullptr || RunModalWindow(*window) != mb::kIdOk || !StillRunning())
     return;
   ApplySpeechSettings(window->Chosen());
 }
 
 void CMainDlg::OpenSpeechHistory() {
   if (dialogs_.speechHistory)
-    RunWindowKeptOpen(*dialogs_.speechHistory);
+    RunModalWindow(*dialogs_.speechHistory);
 }
 
 // The menu's check mark is the option's value; the file keeps it only at shutdown.
@@ -153,8 +153,8 @@ void CMainDlg::SwitchStartupShortcut() {
   const bool exists = StartupShortcutExists(system);
   surface_->CheckMenuItem(ID_OPTION_STARTUP_SHORTCUT, exists);
   if (exists != create) {
-    surface_->MessageBox(create ? kStartupShortcutFailedText : kStartupShortcutRemoveFailedText,
-                         kErrorCaption, mb::kIconError);
+    ShowBox(create ? kStartupShortcutFailedText : kStartupShortcutRemoveFailedText, kErrorCaption,
+            mb::kIconError);
   }
 }
 
@@ -164,7 +164,7 @@ void CMainDlg::StartSkype() {
   SystemServices& system = platform_.system;
   const std::string path = link_->skypePath;
   if (path.empty() || !system.FileExists(path) || system.ShellOpen(path, "") <= 32)
-    surface_->MessageBox(kSkypeStartFailedText, kErrorCaption, mb::kIconError);
+    ShowBox(kSkypeStartFailedText, kErrorCaption, mb::kIconError);
 }
 
 // The partner picker in mode: the chosen Skype name, or nullopt.
@@ -173,7 +173,7 @@ std::optional<std::string> CMainDlg::PickContact(int mode) {
   if (picker == nullptr || surface_ == nullptr)
     return std::nullopt;
   picker->SetMode(mode);
-  if (RunWindowKeptOpen(*picker) != mb::kIdOk || !StillRunning())
+  if (RunModalWindow(*picker) != mb::kIdOk || !StillRunning())
     return std::nullopt;
   return picker->ChosenName();
 }

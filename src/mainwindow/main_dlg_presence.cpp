@@ -38,6 +38,8 @@ void CMainDlg::OnFriendOnlineStatus(const SkypeEvent& event) {
   }
   ShowPartnerStatus();
   AnnouncePresence(event.subject, event.value);
+  if (link_->friendStatusesKnown == 0)
+    EndOnlinePollOnceEveryPresenceKnown();
 }
 
 // A contact coming online or going offline is announced; a change between two online states
@@ -106,8 +108,8 @@ void CMainDlg::OnOwnProfileSetRefused(const SkypeEvent& event) {
   if (WindowExists(dialogs_.profile.get()))
     return;
   const std::string_view property = event.value;
-  surface_->MessageBox(profile_form::SetRefusedText({&property, 1}),
-                       profile_form::kSetRefusedCaption, mb::kIconError);
+  PostBox(profile_form::SetRefusedText({&property, 1}),
+          std::string(profile_form::kSetRefusedCaption), mb::kIconError);
 }
 
 // 1401: another user logging in to Skype clears the chosen partner; the first handle of the run

@@ -8,31 +8,9 @@ using namespace main_window;
 
 // Answered No, everything goes on; the window is closed only through Shutdown.
 void CMainDlg::ConfirmExit() {
-  const int answer =
-      surface_->MessageBox(kExitQuestion, kExitCaption, mb::kIconQuestion | mb::kYesNo);
+  const int answer = ShowBox(kExitQuestion, kExitCaption, mb::kIconQuestion | mb::kYesNo);
   if (answer == mb::kIdYes)
     Shutdown();
-}
-
-CMainDlg::HandlerScope::~HandlerScope() {
-  const bool holdsNothingOutside = dlg_.HoldsNothingOutside();
-  const int depth = --dlg_.handlerDepth_;
-  // The texts that came inside this handler's sends: now, unless an outer handler of this
-  // window is still sending (they wait for it); a send of a secondary window's own holds them no
-  // longer than this window's handlers.
-  if (depth == 0 || (dlg_.link_ && !dlg_.link_->Sending()))
-    dlg_.TakeUpWaitingTexts();
-  if (depth == 0 && dlg_.shutdownDeferred_)
-    dlg_.Shutdown();
-  else if (holdsNothingOutside)
-    dlg_.ForgetFinishedCalls();
-}
-
-// The innermost handler is the outermost one, or the outermost under a parked window, and no
-// shutdown waits for the stack to unwind.
-bool CMainDlg::HoldsNothingOutside() const {
-  const int outside = handlerDepth_ - 1;
-  return (outside == 0 || outside == parkedDepth_) && !shutdownDeferred_;
 }
 
 void CMainDlg::CloseSecondaryWindows() {
@@ -64,7 +42,7 @@ void CMainDlg::Shutdown() {
   // ending the program under the exit confirmation); the first one has done everything.
   if (shutDown_ || surface_ == nullptr)
     return;
-  if (handlerDepth_ > 1) {
+  if (modalLoops_ > 0 || pumping_ || (link_ && link_->Sending())) {
     // Outer frames still hold the link and the dialogs: end their loops, free nothing yet.
     if (!shutdownDeferred_) {
       shutdownDeferred_ = true;
@@ -80,8 +58,12 @@ void CMainDlg::Shutdown() {
   SystemServices& system = platform_.system;
   if (settings_)
     SaveSettings(*settings_, system, SettingsFilePath(system));
-  if (link_ && link_->skypeWindow != 0)
-    link_->Ping();
+  if (link_) {
+    link_->DropOutbox();
+    link_->HoldSends(false);
+    if (link_->skypeWindow != 0)
+      link_->Ping();
+  }
   link_.reset();
   settings_.reset();
   DestroySecondaryDialogs();

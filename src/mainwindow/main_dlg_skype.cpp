@@ -59,6 +59,16 @@ bool CMainDlg::OnAppMessage(unsigned message, std::uintptr_t wParam, std::intptr
     result = 0;
     return true;
   }
+  if (message == kTakeUpMessage) {
+    takeUpPosted_ = false;  // the scope's end takes the waiting texts up
+    result = 0;
+    return true;
+  }
+  if (message == kPostedBoxesMessage) {
+    ShowPostedBoxes();
+    result = 0;
+    return true;
+  }
   if (message == SkypeLink::kSentEchoMessage) {
     OnSentEcho(lParam);
     return false;
@@ -87,35 +97,18 @@ bool CMainDlg::AcceptsCopyDataFrom(WindowHandle sender) const {
   return ready != 0 && link_ && link_->skypeWindow != 0 && sender == link_->skypeWindow;
 }
 
-// No handler of this window runs inside another's send: a text that comes while one of its
-// handlers sends a command to Skype is read by the link at once, in the order Skype sent it, and
-// the window's handler of it runs once the handler that sent has returned (HandlerScope), behind
-// every text that waits already. A text that comes in a box's or a window's own loop, or inside
-// a send of a secondary window's own, is handled at once, as the code after a box or a send
-// checks again what it holds.
+// No handler of this window runs inside another: every text is read by the link at once, in
+// the order Skype sent it, and waits for the window's handler of it. That runs as this handler
+// returns, unless the text came inside a send (the window's own outbox being sent, or a
+// secondary window's command), behind every text that waits already (SendAndTakeUp).
 bool CMainDlg::OnCopyData(WindowHandle sender, std::string_view bytes) {
   const HandlerScope scope(*this);
   if (!AcceptsCopyDataFrom(sender))
     return false;
   SkypeEvent event = ReadText(bytes);
   const bool pong = event.code == skype_event::kPong;
-  const bool insideOwnSend = link_->Sending() && handlerDepth_ > 1;
-  if (!insideOwnSend && textsWaiting_.empty()) {
-    HandleText(event);
-    return !pong;
-  }
-  textsWaiting_.push_back({sender, std::move(event)});
-  if (!insideOwnSend)
-    TakeUpWaitingTexts();  // behind the texts that wait, and with them
+  textsWaiting_.push_back({sender, std::move(event), link_->TextsRead()});
   return !pong;
-}
-
-// A search held back behind another that awaited the same shape of answer goes out once the
-// text that answered it has been handled.
-void CMainDlg::HandleText(const SkypeEvent& event) {
-  DispatchEvent(event);
-  if (link_)
-    link_->SendHeldSearches();
 }
 
 SkypeEvent CMainDlg::ReadText(std::string_view bytes) {
@@ -125,30 +118,6 @@ SkypeEvent CMainDlg::ReadText(std::string_view bytes) {
   if (event.code == 0 && debugMode != 0 && WindowExists(dialogs_.debug.get()))
     dialogs_.debug->LogOtherText(SkypeLink::ToDisplayText(bytes));
   return event;
-}
-
-// The waiting texts, oldest first. A text that arrives meanwhile joins the end of the queue, so
-// the order in which texts are taken up is the order they came; a text from a Skype that has
-// gone away since (a logout further up the queue, or a send that got no answer) is dropped, as
-// it would have been had it come now. Skype goes on sending while the texts are handled (each
-// was answered on arrival), so a busy Skype can keep this loop going for minutes: it forgets the
-// calls that are over between two texts, as a handler would on returning.
-void CMainDlg::TakeUpWaitingTexts() {
-  if (takingUpTexts_ || textsWaiting_.empty() || shutdownDeferred_)
-    return;
-  takingUpTexts_ = true;
-  {
-    const HandlerScope scope(*this);
-    while (!textsWaiting_.empty() && surface_ != nullptr && link_ && !shutDown_) {
-      const WaitingText text = std::move(textsWaiting_.front());
-      textsWaiting_.pop_front();
-      if (AcceptsCopyDataFrom(text.sender))
-        HandleText(text.event);
-      if (HoldsNothingOutside())
-        ForgetFinishedCalls();
-    }
-  }
-  takingUpTexts_ = false;
 }
 
 // Skype ended, the user logged out or Skype stopped answering (the link has detached already):
@@ -182,11 +151,8 @@ void CMainDlg::ShowLoggedOutBox() {
     return;
   }
   loggedOutBox_ = LoggedOutBox::kOpen;
-  {
-    // Nobody may answer the box for hours while Skype comes back and calls go on under it.
-    const ParkedInBox parked(*this);
-    surface_->MessageBox(kLoggedOutText, kLoggedOutCaption, mb::kIconInformation);
-  }
+  // Nobody may answer the box for hours while Skype comes back and calls go on under it.
+  ShowBox(kLoggedOutText, kLoggedOutCaption, mb::kIconInformation);
   loggedOutBox_ = LoggedOutBox::kNone;
 }
 

@@ -17,7 +17,7 @@ bool CMainDlg::OnInit(DialogSurface& surface) {
   if (RefuseStart())
     return false;
   if (!WindowsSpeechInUse() && !platform_.speech.IsFound())
-    surface.MessageBox(speech_texts::kLibraryMissingText, kErrorCaption, mb::kIconError);
+    ShowBox(speech_texts::kLibraryMissingText, kErrorCaption, mb::kIconError);
 
   surface.AppendSystemMenuItem(IDM_ABOUTBOX, kAboutMenuText);
   // The window icon (128, big and small) is set by the dialog host.
@@ -92,7 +92,7 @@ bool CMainDlg::WindowsSpeechInUse() const {
 }
 
 void CMainDlg::ReportCompanionMissing() {
-  surface_->MessageBox(kCompanionMissingText, kErrorCaption, mb::kIconError);
+  ShowBox(kCompanionMissingText, kErrorCaption, mb::kIconError);
 }
 
 void CMainDlg::ApplyFonts() {
@@ -150,7 +150,7 @@ void CMainDlg::LoadOptionsAndMenuMarks() {
 void CMainDlg::CreateLink() {
   auto messageBox = [this](std::string_view text, std::string_view caption, unsigned flags) {
     if (surface_ != nullptr)
-      surface_->MessageBox(text, caption, flags);
+      ShowBox(text, caption, flags);
   };
   link_ = std::make_unique<SkypeLink>(platform_.transport, platform_.system, std::move(messageBox),
                                       surface_->Handle(), debugMode);
@@ -161,7 +161,7 @@ void CMainDlg::CheckSkypeAndDiscover() {
   if (link_->IsSkypeInstalled() != 0) {
     link_->Discover();
   } else {
-    surface_->MessageBox(kSkypeMissingText, kErrorCaption, mb::kIconError);
+    ShowBox(kSkypeMissingText, kErrorCaption, mb::kIconError);
   }
 }
 

@@ -44,7 +44,7 @@ std::intptr_t CMainDlg::TableSize(std::size_t index) const {
     case 15:
       return static_cast<std::intptr_t>(textsWaiting_.size());
     case 16:
-      return handlerDepth_ - 1;  // the query's own handler not counted
+      return handlingText_ ? 1 : 0;
     case 17:
       return static_cast<std::intptr_t>(finishedCallSweeps_);
     default:

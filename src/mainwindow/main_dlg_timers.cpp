@@ -126,7 +126,12 @@ void CMainDlg::OnOnlinePollTick() {
   if (link_->friendPollEnabled == 0)
     return;
   AskEveryContactsPresence(*link_);
-  if (!EveryContactsPresenceKnown(*link_))
+  EndOnlinePollOnceEveryPresenceKnown();
+}
+
+// The answers come after the tick that asked: the last one to come ends the poll.
+void CMainDlg::EndOnlinePollOnceEveryPresenceKnown() {
+  if (link_->friendPollEnabled == 0 || !EveryContactsPresenceKnown(*link_))
     return;
   surface_->StopTimer(timer::kOnlinePoll);
   link_->friendStatusesKnown = 1;

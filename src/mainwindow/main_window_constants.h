@@ -27,6 +27,11 @@ inline constexpr const char* kLoggedOutCaption = "Skype終了";
 // Posted by the logout's handling to itself: the box saying Skype is gone is shown once the
 // handler that learned of the logout (inside Skype's text, or inside a send) has returned.
 inline constexpr unsigned kLoggedOutBoxMessage = 0x8003;
+// Posted to itself when Skype's texts came inside a send of a secondary window's own: they are
+// handled once that window's handler has returned.
+inline constexpr unsigned kTakeUpMessage = 0x8004;
+// Posted to itself when a handler of Skype's texts wants a box: shown once it has returned.
+inline constexpr unsigned kPostedBoxesMessage = 0x8005;
 inline constexpr const char* kManualFileName = "Manual.txt";
 inline constexpr const char* kManualFailedText = "オンラインマニュアルを表示できません。";
 inline constexpr const char* kSkypeStartFailedText = "Skypeを起動できません。";

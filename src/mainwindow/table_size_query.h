@@ -32,9 +32,9 @@ inline constexpr std::array<std::string_view, 18> kTableSizeNames = {
     "incoming_caller_names",
     "chat_messages_collected",
     "texts_waiting",
-    // Not tables: how many handlers the query found on the stack under its own, and how many
-    // times the tables of the main window were cleared of finished calls so far (it stays flat
-    // while a handler never returns).
+    // Not tables: how many handlers of Skype's texts the query found on the stack under its own
+    // (never more than one), and how many times the tables of the main window were cleared of
+    // finished calls so far (it stays flat while a handler never returns).
     "handler_depth",
     "finished_call_sweeps"};
 // clang-format on

@@ -25,7 +25,19 @@ inline const CallRecord* FindCall(const SkypeLink& link, std::string_view id) {
   return it == link.calls.end() ? nullptr : &it->second;
 }
 
+// The purpose the question the text being read answers was asked with, when the ledger knows it.
+inline std::optional<int> AnsweredPurpose(const SkypeLink& link) {
+  const CommandLedger::Entry* entry = link.Answering();
+  if (entry == nullptr || entry->tag < SkypeLink::kCallQueryTag)
+    return std::nullopt;
+  return entry->tag - SkypeLink::kCallQueryTag;
+}
+
+// The purpose of the question a text about the call answers: the one it was asked with, else the
+// last one the call's record holds.
 inline int PurposeOf(const SkypeLink& link, std::string_view id) {
+  if (const std::optional<int> asked = AnsweredPurpose(link))
+    return *asked;
   const CallRecord* record = FindCall(link, id);
   return record == nullptr ? 0 : record->purpose;
 }

@@ -17,7 +17,8 @@ RuleResult PartnerHandle(SkypeLink& link, std::string_view text) {
   const std::string_view id = notice->id;
   const std::string_view handle = notice->value;
   const CallRecord* known = FindCall(link, id);
-  const int handlePurpose = known == nullptr ? 0 : known->handlePurpose;
+  const int handlePurpose =
+      AnsweredPurpose(link).value_or(known == nullptr ? 0 : known->handlePurpose);
   int code = skype_event::kPartnerHandleOther;
   switch (handlePurpose) {
     case purpose::kConfLegPartner:

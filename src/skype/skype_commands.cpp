@@ -186,37 +186,38 @@ void SkypeLink::RequestCallStatus(std::string_view callId) {
 
 void SkypeLink::RequestPartnerHandle(std::string_view callId, int purposeCode) {
   calls[std::string(callId)].handlePurpose = purposeCode;
-  Send(Join("GET CALL ", callId, " PARTNER_HANDLE"));
+  SendTagged(Join("GET CALL ", callId, " PARTNER_HANDLE"), kCallQueryTag + purposeCode);
 }
 
 void SkypeLink::RequestPartnerDisplayName(std::string_view callId, int purposeCode) {
   calls[std::string(callId)].purpose = purposeCode;
-  Send(Join("GET CALL ", callId, " PARTNER_DISPNAME"));
+  SendTagged(Join("GET CALL ", callId, " PARTNER_DISPNAME"), kCallQueryTag + purposeCode);
 }
 
 void SkypeLink::RequestCallType(std::string_view callId, int purposeCode) {
   calls[std::string(callId)].purpose = purposeCode;
-  Send(Join("GET CALL ", callId, " TYPE"));
+  SendTagged(Join("GET CALL ", callId, " TYPE"), kCallQueryTag + purposeCode);
 }
 
 void SkypeLink::RequestParticipantCount(std::string_view callId, int purposeCode) {
   calls[std::string(callId)].purpose = purposeCode;
-  Send(Join("GET CALL ", callId, " CONF_PARTICIPANTS_COUNT"));
+  SendTagged(Join("GET CALL ", callId, " CONF_PARTICIPANTS_COUNT"), kCallQueryTag + purposeCode);
 }
 
 void SkypeLink::RequestParticipant(std::string_view callId, int participant, int purposeCode) {
   calls[std::string(callId)].purpose = purposeCode;
-  Send(Join("GET CALL ", callId, " CONF_PARTICIPANT " + std::to_string(participant)));
+  SendTagged(Join("GET CALL ", callId, " CONF_PARTICIPANT " + std::to_string(participant)),
+             kCallQueryTag + purposeCode);
 }
 
 void SkypeLink::RequestConferenceId(std::string_view callId, int purposeCode) {
   calls[std::string(callId)].purpose = purposeCode;
-  Send(Join("GET CALL ", callId, " CONF_ID"));
+  SendTagged(Join("GET CALL ", callId, " CONF_ID"), kCallQueryTag + purposeCode);
 }
 
 void SkypeLink::RequestVideoStatus(std::string_view callId, int purposeCode) {
   calls[std::string(callId)].purpose = purposeCode;
-  Send(Join("GET CALL ", callId, " VIDEO_STATUS"));
+  SendTagged(Join("GET CALL ", callId, " VIDEO_STATUS"), kCallQueryTag + purposeCode);
 }
 
 void SkypeLink::StartVideo(std::string_view callId) {

@@ -85,8 +85,10 @@ int SkypeLink::OnAttachStatus(std::intptr_t status, WindowHandle window) {
         AppendDebugLog("attach of a second Skype ignored \n");
         return 0;
       }
-      if (skypeWindow != window)
+      if (skypeWindow != window) {
         ledger.Clear();
+        outbox_.clear();
+      }
       skypeWindow = window;
       return 4;
     case 1:
@@ -123,12 +125,28 @@ int SkypeLink::SendTagged(std::string_view command, int tag) {
   command = UpToZero(command);
   if (command.empty() || command.size() > kMaxCommandBytes)
     return 0;
+  if (holdSends_)
+    outbox_.push_back({std::string(command), tag});
+  else
+    Transmit(command, tag);
+  return 1;
+}
 
+bool SkypeLink::SendNextHeld() {
+  if (outbox_.empty())
+    return false;
+  const HeldCommand next = std::move(outbox_.front());
+  outbox_.pop_front();
+  Transmit(next.command, next.tag);
+  return true;
+}
+
+void SkypeLink::Transmit(std::string_view command, int tag) {
   if (tag == 0 && ledger.AnswerCollides(command)) {
     // Sent once the other search is answered: the order of answers alone could not tell them
     // apart, as Skype answers a slow search after quicker later commands.
     heldSearches_.emplace_back(command);
-    return 1;
+    return;
   }
   std::string wire(command);
   wire += '\0';  // Skype reads a zero-terminated text; cbData counts the zero
@@ -145,12 +163,11 @@ int SkypeLink::SendTagged(std::string_view command, int tag) {
     // attached anew already, Skype is treated as gone, as after its logout notice.
     if (target != 0 && skypeWindow == target)
       SkypeGone();
-    return 1;
+    return;
   }
   if (*answer != 0 && echoOutgoing != 0) {
     transport_.NotifyOwner(ownerWindow, kSentEchoMessage, command);
   }
-  return 1;
 }
 
 void SkypeLink::SendHeldSearches() {
@@ -186,6 +203,7 @@ void SkypeLink::ForgetOldEndedCalls(std::string_view text) {
   if (call->second.endedOrder != 0)
     return;
   call->second.endedOrder = ++callsEnded_;
+  call->second.endedAtText = textsRead_;
   KeepEndedCallsWithinBound();
 }
 
@@ -210,6 +228,7 @@ void SkypeLink::KeepEndedCallsWithinBound() {
 void SkypeLink::SkypeGone() {
   skypeWindow = 0;
   ledger.Clear();         // a Skype that is gone answers nothing more
+  outbox_.clear();        // nor is anything more sent to it
   alivePingsAwaited = 0;  // a Skype that is gone answers none of them
   // Nothing more will be told about the calls that were live, not even their end: as far as the
   // program can know they are over, and they are kept and forgotten as ended calls are. A call
@@ -218,6 +237,7 @@ void SkypeLink::SkypeGone() {
   for (auto& [id, record] : calls) {
     if (record.endedOrder == 0) {
       record.endedOrder = ++callsEnded_;
+      record.endedAtText = textsRead_;
       anyEnded = true;
     }
   }
@@ -227,6 +247,7 @@ void SkypeLink::SkypeGone() {
 }
 
 SkypeEvent SkypeLink::Decode(std::string_view bytes) {
+  ++textsRead_;
   const std::string_view raw = UpToZero(bytes);
   if (raw.size() > kMaxInboundBytes) {
     AppendDebugLog("inbound text of " + std::to_string(raw.size()) +

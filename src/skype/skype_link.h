@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/skype_transport.h"
@@ -49,6 +50,10 @@ class SkypeLink {
   // What a PING's sender wants of its PONG (CommandLedger::Entry::tag).
   static constexpr int kShutdownPing = 1;  // the link ends: the PONG detaches
   static constexpr int kAlivePing = 2;     // CheckSkypeAlive: the PONG is event 1010
+  // A question about a call carries its purpose (purpose::Code) as kCallQueryTag + purpose: the
+  // call's record holds only the purpose of the last question, and its answer may come after a
+  // later one was asked.
+  static constexpr int kCallQueryTag = 100000;
 
   SkypeLink(SkypeTransport& transport, SystemServices& system, MessageBoxFn messageBox,
             WindowHandle owner, int echoOutgoing);
@@ -69,13 +74,26 @@ class SkypeLink {
   // Sends one command (UTF-8, up to its first zero byte). 0 when it is empty or longer than
   // kMaxCommandBytes (nothing is sent or logged); otherwise 1, also when detached. When Skype's
   // window does not answer (gone, or hung past the transport's time limit) the link detaches
-  // and tells the owner as for a logout (kLoggedOutMessage).
+  // and tells the owner as for a logout (kLoggedOutMessage). While sends are held the command
+  // waits in the outbox instead; it is entered in the ledger, logged and checked against the
+  // open searches only when it really goes out.
   int Send(std::string_view command);
+  // Whether commands wait in the outbox (hold) or go out at once; returns what was in force.
+  // The owner holds sends while its handlers run and sends the outbox once they have returned.
+  bool HoldSends(bool hold) { return std::exchange(holdSends_, hold); }
+  // Sends the oldest command of the outbox; false when the outbox is empty. A detach (logout,
+  // Skype gone, another Skype attached) empties the outbox: its commands were meant for a Skype
+  // that is no longer there.
+  bool SendNextHeld();
+  std::size_t OutboxSize() const { return outbox_.size(); }
+  void DropOutbox() { outbox_.clear(); }
   // Sends the searches held back while another search awaited the same shape of answer, as far
   // as they no longer collide. The main window calls it after each text it handled.
   void SendHeldSearches();
-  // Whether a command is being sent (a text that comes now comes inside that send).
+  // Whether a command is on the wire (a text that comes now comes inside that send).
   bool Sending() const { return sendDepth_ > 0; }
+  // How many inbound texts Decode has read so far.
+  std::uint64_t TextsRead() const { return textsRead_; }
   // Decodes the exactly cbData bytes of an inbound WM_COPYDATA and runs the reply rules. Leading
   // blanks and a command id ("#7 ") are not part of the text the rules read.
   SkypeEvent Decode(std::string_view bytes);
@@ -263,6 +281,15 @@ class SkypeLink {
   std::uint64_t callsEnded_ = 0;  // the last CallRecord::endedOrder given
   // Send with what the sender wants of the answer (a ledger tag).
   int SendTagged(std::string_view command, int tag);
+  // Puts a valid command on the wire (or back among the held searches), as SendTagged describes.
+  void Transmit(std::string_view command, int tag);
+  struct HeldCommand {
+    std::string command;
+    int tag = 0;
+  };
+  std::deque<HeldCommand> outbox_;  // commands sent while sends were held, oldest first
+  bool holdSends_ = false;
+  std::uint64_t textsRead_ = 0;                    // see TextsRead()
   std::optional<CommandLedger::Entry> answering_;  // see Answering()
   // Searches not sent yet: their answer could not be told from an open search's.
   std::deque<std::string> heldSearches_;

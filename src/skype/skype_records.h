@@ -37,6 +37,9 @@ struct CallRecord {
   // When Skype's last status for the call was a final one (IsFinalStatusWord), or Skype went away
   // while the call was live, in the order the link saw such ends; 0 while the call is live.
   std::uint64_t endedOrder = 0;
+  // The link's count of texts read (SkypeLink::TextsRead) when the call ended, so that the owner
+  // can tell whether it has handled the text that ended it.
+  std::uint64_t endedAtText = 0;
 };
 
 // A chat message the program sent, until Skype answers it.

@@ -13,6 +13,7 @@ constexpr std::string_view kLink = "src/skype/skype_link.cpp";
 constexpr std::string_view kMainTexts = "src/mainwindow/main_window_constants.h";
 constexpr std::string_view kStartup = "src/mainwindow/main_dlg_startup.cpp";
 constexpr std::string_view kCallControls = "src/mainwindow/main_dlg_call_controls.cpp";
+constexpr std::string_view kModal = "src/mainwindow/main_dlg_modal.cpp";
 constexpr std::string_view kCallTexts = "src/calls/call_error_texts.h";
 constexpr std::string_view kConferenceTexts = "src/conference/conference_texts.h";
 constexpr std::string_view kConference = "src/conference/conference_dlg.cpp";
@@ -450,6 +451,8 @@ const std::vector<BoxEntry>& BoxCatalogue() {
 const std::vector<ShownAt>& BoxForwarders() {
   static const std::vector<ShownAt> forwarders = {
       {kCallControls, "text"},           // ShowCallError: its callers are the places
+      {kModal, "text"},                  // ShowBox: the window's every box goes through it
+      {kModal, "box.text"},              // the boxes PostBox keeps until they are shown
       {kStartup, "text"},                // the link's boxes (messageBox_)
       {kLink, "std::move(messageBox)"},  // the link keeping the window's box
   };

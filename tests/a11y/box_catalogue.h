@@ -46,10 +46,12 @@ struct BoxEntry {
 
 const std::vector<BoxEntry>& BoxCatalogue();
 
-// Places that only pass on a text given to them (ShowCallError, the link's message box), and the
-// calls that show boxes: "MessageBox(", "messageBox_(", "ShowCallError(".
+// Places that only pass on a text given to them (ShowCallError, the main window's ShowBox and
+// PostBox, the link's message box), and the calls that show boxes: "MessageBox(",
+// "messageBox_(", "ShowCallError(", "ShowBox(", "PostBox(".
 const std::vector<ShownAt>& BoxForwarders();
-inline constexpr std::string_view kBoxCalls[] = {"MessageBox(", "messageBox_(", "ShowCallError("};
+inline constexpr std::string_view kBoxCalls[] = {"MessageBox(", "messageBox_(", "ShowCallError(",
+                                                 "ShowBox(", "PostBox("};
 
 // The literal value of name in a C++ source text: the adjacent string literals after its first
 // mention followed by '=' or '(' (escapes \r \n \t \" \\ read); none when not found.

@@ -142,6 +142,9 @@ class CallWorld {
       SkypeWindowCalls();
     else
       TimersRun();
+    // The window's message loop, once the step's handlers have returned: what the window posted
+    // itself (the texts that came inside a send of the incoming list's, a box) comes now.
+    surface.DeliverPosted(dlg);
     CheckInvariants();
   }
 
@@ -155,6 +158,7 @@ class CallWorld {
     }
     for (int n = 0; n < 1000 && !outbox_.empty(); ++n)
       DeliverPosted();
+    surface.DeliverPosted(dlg);
   }
 
   // Every call Skype holds as live and has told Parlino of is in the book. The book keeps one

@@ -127,7 +127,9 @@ TEST_F(MainDlgTest, ChatNoticesNameThePartnerAskedForAndARefusedCreateIsTold) {
   fake.dialogs.Destroy(*factory.chat);
   Answer("CHAT CREATE 佐藤 花子",
          {"ERROR 508 CHAT: CREATE: opening a dialog to the given user failed"});
-  dlg.Link()->CreateChat("佐藤 花子");
+  dlg.Link()->CreateChat("佐藤 花子");  // as the chat window sends it
+  EXPECT_EQ(factory.TakeCalls(), Names{}) << "handled once the sending window's handler returned";
+  EXPECT_EQ(DeliverPosted(), 1);
   EXPECT_EQ(
       factory.TakeCalls(),
       Names{"chat.ChatCreateRefused(佐藤 花子,508 CHAT: CREATE: opening a dialog to the given "
@@ -151,7 +153,8 @@ TEST_F(MainDlgTest, AContactRequestIsHeardAndItsAnswerTold) {
 
   Skype("USER jiro RECEIVEDAUTHREQUEST よろしく");
   Answer("SET USER jiro ISAUTHORIZED FALSE", {"ERROR 26 Invalid user handle"});
-  dlg.Link()->AnswerContactRequest("jiro", false);
+  dlg.Link()->AnswerContactRequest("jiro", false);  // as the requests window sends it
+  DeliverPosted();
   EXPECT_EQ(dlg.Link()->contactRequests.count("jiro"), 1u) << "the refused answer leaves it";
   Names spoken;
   for (const std::string& text : Spoken())

@@ -190,6 +190,8 @@ TEST_F(MainDlgTest, SkypeAliveAndALateProfileRefusal) {
   dlg.Link()->SetOwnProfile("CITY", "どこか");
   Sent();
   Skype("ERROR 18 SET: invalid WHAT");
+  EXPECT_TRUE(surface.messageBoxes.empty()) << "no box inside the handler of Skype's text";
+  DeliverPosted();
   ASSERT_EQ(surface.messageBoxes.size(), 1u);
   EXPECT_EQ(surface.messageBoxes[0].text,
             "Skypeがプロフィールの次の項目の設定を受け付けませんでした。\r\n市区町村(Error:PR002)");

@@ -158,9 +158,10 @@ TEST_F(MainDlgTest, CompanionEndingInsideTheRefusalBoxEndsTheProgramAfterIt) {
   EXPECT_EQ(fake.system.files[kIniPath], kDefaultIni);
 }
 
-// Skype logs out from inside the first full-name request of a friend list; the friend list
-// handler finishes on a living link, and the companion ends while the logout box (shown after
-// that handler returned) is open: the program ends once the box is closed.
+// Skype logs out from inside the first full-name request of a friend list: the requests still
+// in the outbox were meant for a Skype that has gone and are dropped. The companion ends while
+// the logout box (shown after that handler returned) is open: the program ends once the box is
+// closed.
 TEST_F(MainDlgTest, CompanionEndingUnderALogoutBoxEndsTheProgramAfterIt) {
   StartAttached();
   Answer("GET USER hanako FULLNAME", {"CONNSTATUS LOGGEDOUT"});
@@ -171,7 +172,7 @@ TEST_F(MainDlgTest, CompanionEndingUnderALogoutBoxEndsTheProgramAfterIt) {
   dlg.Link()->SearchFriends();
   Skype("USERS hanako, alice");
   EXPECT_TRUE(BoxTexts().empty());
-  EXPECT_EQ(Sent().back(), "GET USER alice FULLNAME");  // the handler went on after the send
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"SEARCH FRIENDS", "GET USER hanako FULLNAME"}));
   DeliverPosted();
 
   // The fake records a box once what ran inside it has run: the inner one first.
