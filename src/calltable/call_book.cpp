@@ -101,15 +101,17 @@ void CallBook::CountSecond() {
   for (auto& [key, entry] : calls_) {
     if (entry.state != call_state::kInProgress)
       continue;
-    CallGroup& group = groups_[entry.groupKey];
-    if (group.active == 0) {
+    const auto found = groups_.find(entry.groupKey);
+    if (found == groups_.end() || found->second.active == 0) {
       ++entry.elapsedSeconds;
       continue;
     }
+    CallGroup& group = found->second;
     ++group.elapsedSeconds;
     for (const std::string& member : group.members) {
-      if (!member.empty())
-        calls_[member].elapsedSeconds = group.elapsedSeconds;
+      CallEntry* memberEntry = member.empty() ? nullptr : FindCall(member);
+      if (memberEntry != nullptr)
+        memberEntry->elapsedSeconds = group.elapsedSeconds;
     }
     break;
   }

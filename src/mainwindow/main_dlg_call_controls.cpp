@@ -54,22 +54,22 @@ bool CMainDlg::OnCallControlCommand(int commandId) {
       ResumeCall();
       return true;
     case IDC_HOLD_BUTTON:
-      if (book_.Open(currentPartner).state == call_state::kHeldByUs)
+      if (book_.Call(currentPartner).state == call_state::kHeldByUs)
         ResumeCall();
       else
         HoldCall();
       return true;
     case ID_VIDEO_START:
-      link_->StartVideo(book_.Open(currentPartner).callId);
+      link_->StartVideo(book_.Call(currentPartner).callId);
       return true;
     case ID_VIDEO_STOP:
-      link_->StopVideo(book_.Open(currentPartner).callId);
+      link_->StopVideo(book_.Call(currentPartner).callId);
       return true;
     case IDC_VIDEO_BUTTON:
-      if (book_.Open(currentPartner).videoSending != 0)
-        link_->StopVideo(book_.Open(currentPartner).callId);
+      if (book_.Call(currentPartner).videoSending != 0)
+        link_->StopVideo(book_.Call(currentPartner).callId);
       else
-        link_->StartVideo(book_.Open(currentPartner).callId);
+        link_->StartVideo(book_.Call(currentPartner).callId);
       return true;
     case ID_CONFERENCE_CHOOSE_PARTICIPANTS:
       SetUpConference();
@@ -147,7 +147,7 @@ void CMainDlg::StartCall() {
     ShowCallError(call_errors::kCallDuringCall);
     return;
   }
-  const CallEntry& entry = book_.Open(currentPartner);
+  const CallEntry& entry = book_.Call(currentPartner);
   if (entry.participants[0].empty() || entry.participants[0] == kNoPartner) {
     ShowCallError(call_errors::kNoPartner);
     return;
@@ -183,7 +183,7 @@ void CMainDlg::StartCall() {
 // A call ended before Skype has given it an id is ended as soon as the id arrives (its
 // ROUTING); finishing "call 0" would fail and leave the partner's phone ringing.
 void CMainDlg::EndCall() {
-  const CallEntry& entry = book_.Open(currentPartner);
+  const CallEntry& entry = book_.Call(currentPartner);
   if (entry.isConference != 0) {
     const std::string groupKey = entry.groupKey;
     EndConferenceCalls(groupKey);
@@ -219,10 +219,9 @@ void CMainDlg::SendPendingHangUp(const std::string& partner, const std::string& 
 }
 
 void CMainDlg::HoldCall() {
-  const CallEntry& entry = book_.Open(currentPartner);
-  if (entry.isConference != 0 && book_.OpenGroup(entry.groupKey).holdTogether != 0) {
-    const std::array<std::string, kCallSlots> callIds =
-        book_.OpenGroup(entry.groupKey).memberCallIds;
+  const CallEntry& entry = book_.Call(currentPartner);
+  if (entry.isConference != 0 && book_.Group(entry.groupKey).holdTogether != 0) {
+    const std::array<std::string, kCallSlots> callIds = book_.Group(entry.groupKey).memberCallIds;
     for (const std::string& callId : callIds) {
       if (!callId.empty())
         link_->HoldCall(callId);
@@ -234,10 +233,10 @@ void CMainDlg::HoldCall() {
 }
 
 void CMainDlg::ResumeCall() {
-  const CallEntry& entry = book_.Open(currentPartner);
+  const CallEntry& entry = book_.Call(currentPartner);
   const std::string callId = entry.callId;
   if (entry.isConference != 0) {
-    const CallGroup& group = book_.OpenGroup(entry.groupKey);
+    const CallGroup& group = book_.Group(entry.groupKey);
     if (group.holdTogether != 0) {
       if (ActiveCallKey(book_.Calls()) != kNoPartner) {
         ShowCallError(call_errors::kResumeDuringCall);
@@ -333,7 +332,7 @@ void CMainDlg::SetUpConference() {
 }
 
 void CMainDlg::OpenConferenceStatus() {
-  const CallEntry& entry = book_.Open(currentPartner);
+  const CallEntry& entry = book_.Call(currentPartner);
   if (entry.isConference == 0) {
     ShowCallError(call_errors::kNoConference);
     return;
@@ -360,8 +359,8 @@ void CMainDlg::OpenCallStatusList() {
     return;
   // Copied before the status speaks: nothing held refers into the table across it.
   currentPartner = list->ChosenName();
-  const std::string shownName = book_.Open(currentPartner).participants[0];
-  const int seconds = book_.Open(currentPartner).elapsedSeconds;
+  const std::string shownName = book_.Call(currentPartner).participants[0];
+  const int seconds = book_.Call(currentPartner).elapsedSeconds;
   ShowCallStatus(currentPartner);
   ShowPartnerName(shownName);
   ShowCallTime(seconds);

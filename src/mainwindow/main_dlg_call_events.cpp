@@ -86,7 +86,7 @@ void CMainDlg::OnStartCallType(const SkypeEvent& event) {
   const std::string* key = FindByCallId(event.callId);
   if (key == nullptr)
     return;
-  CallEntry& entry = book_.Open(*key);
+  CallEntry& entry = *book_.FindCall(*key);
   if (event.callType != CallType::kOther)
     entry.callType = event.callType;
   link_->RequestParticipantCount(entry.callId, purpose::kStartConfCount);
@@ -99,7 +99,7 @@ void CMainDlg::OnStartCallConfCount(const SkypeEvent& event) {
   if (key == nullptr)
     return;
   const int count = reply_text::LeadingInt(event.value);
-  CallEntry& entry = book_.Open(*key);
+  CallEntry& entry = *book_.FindCall(*key);
   const std::string callId = entry.callId;
   if (count < 2) {
     link_->RequestPartnerDisplayName(callId, purpose::kStartDisplayName);
@@ -116,7 +116,7 @@ void CMainDlg::OnStartCallDisplayName(const SkypeEvent& event) {
   const std::string* key = FindByCallId(event.callId);
   if (key == nullptr)
     return;
-  CallEntry& entry = book_.Open(*key);
+  CallEntry& entry = *book_.FindCall(*key);
   entry.displayName = event.value;
   link_->RequestConferenceId(entry.callId, purpose::kStartConfId);
 }
@@ -130,7 +130,7 @@ void CMainDlg::OnStartCallConfId(const SkypeEvent& event) {
       keys.push_back(key);
   }
   for (const std::string& key : keys) {
-    CallEntry& entry = book_.Open(key);
+    CallEntry& entry = *book_.FindCall(key);
     if (reply_text::LeadingInt(event.value) < 1) {
       // The entry follows its group: calls discovered side by side must not share one key.
       entry.groupKey = book_.TakeGroupKey();
@@ -169,7 +169,7 @@ void CMainDlg::OnVideoStatusAnswer(const SkypeEvent& event) {
   if (key == nullptr)
     return;
   link_->videoCapable = CanSendVideo(event.video) ? 1 : 0;
-  link_->RequestCallStatus(book_.Open(*key).callId);
+  link_->RequestCallStatus(book_.Call(*key).callId);
 }
 
 // --- Outgoing two-party calls ---
@@ -219,7 +219,7 @@ void CMainDlg::OnCallInProgress(const SkypeEvent& event) {
   if (event.subject == currentPartner)
     ShowCallStatus(event.subject);
   RefreshConferenceWindow(nullptr);
-  if (book_.OpenGroup(book_.Open(event.subject).groupKey).active != 0)
+  if (book_.Group(book_.Call(event.subject).groupKey).active != 0)
     surface_->StartTimer(timer::kConferenceRefresh, timer::kConferenceRefreshMs);
   // The link reads Skype's texts as they come: a hold it has read since is not started into.
   const auto record = link_->calls.find(event.callId);
@@ -231,7 +231,7 @@ void CMainDlg::OnCallInProgress(const SkypeEvent& event) {
 // The start-video command: video of the call that has just gone in progress, which need not be
 // the one shown (a held call resumed in Skype's own window).
 void CMainDlg::StartVideoCommand(const std::string& key) {
-  const std::string callId = book_.Open(key).callId;
+  const std::string callId = book_.Call(key).callId;
   if (HasCallId(callId))
     link_->StartVideo(callId);
 }
@@ -241,7 +241,7 @@ void CMainDlg::OnCallHeldByUs(const SkypeEvent& event) {
   if (!EntryHoldsCall(event, false))
     return;
   SetCallState(event.subject, call_state::kHeldByUs);
-  if (book_.OpenGroup(book_.Open(event.subject).groupKey).active != 0)
+  if (book_.Group(book_.Call(event.subject).groupKey).active != 0)
     surface_->StopTimer(timer::kConferenceRefresh);
   // The status of the call shown says it; a call held where the user does not see it is said here.
   if (event.subject == currentPartner)
@@ -303,20 +303,20 @@ void CMainDlg::OnCallRefused(const SkypeEvent& event) {
 void CMainDlg::OnCallFinished(const SkypeEvent& event) {
   std::string name = event.subject;
   if (const std::string* key = FindByCallId(event.callId)) {
-    const CallEntry& entry = book_.Open(*key);
+    const CallEntry& entry = book_.Call(*key);
     name = *key;
     // A conference that rang in and ended while its participants were still being asked for
     // has no group yet: its caller's entry alone ends.
     if (entry.isConference != 0 && HasGroupKey(entry)) {
-      const std::string& first = book_.OpenGroup(entry.groupKey).members[0];
+      const std::string& first = book_.Group(entry.groupKey).members[0];
       if (!first.empty())
         name = first;
     }
   } else if (const CallEntry* entry = book_.FindCall(name);
-             entry != nullptr && HasCallId(entry->callId) && entry->callId != event.callId) {
-    return;  // the entry holds another call
+             entry == nullptr || (HasCallId(entry->callId) && entry->callId != event.callId)) {
+    return;  // a call the book never held, or the entry holds another call
   }
-  if (book_.Open(name).isConference != 0 && HasGroupKey(book_.Open(name))) {
+  if (book_.Call(name).isConference != 0 && HasGroupKey(book_.Call(name))) {
     EndConference(name);
     return;
   }
@@ -338,13 +338,13 @@ bool CMainDlg::EndedConference(const std::string& key) {
   if (entry == book_.Calls().end() || entry->second.isConference == 0 ||
       !HasGroupKey(entry->second))
     return false;
-  const std::string first = book_.OpenGroup(entry->second.groupKey).members[0];
+  const std::string first = book_.Group(entry->second.groupKey).members[0];
   EndConference(first.empty() ? key : first);
   return true;
 }
 
 std::string CMainDlg::ConferenceOwnerName(const std::string& key) {
-  const CallEntry& entry = book_.Open(key);
+  const CallEntry& entry = book_.Call(key);
   return settings_->ViewMode == 1 ? entry.displayName : key;
 }
 
@@ -375,8 +375,8 @@ void CMainDlg::OnCallCommandRefused(const SkypeEvent& event) {
 // 1261: Skype refused the conference call. The conference stays set up as it was; the status
 // shows the failure.
 void CMainDlg::OnConferenceCommandRefused(const SkypeEvent& event) {
-  const CallEntry& entry = book_.Open(event.subject);
-  if (entry.isConference == 0 || book_.Open(currentPartner).groupKey != entry.groupKey)
+  const CallEntry& entry = book_.Call(event.subject);
+  if (entry.isConference == 0 || book_.Call(currentPartner).groupKey != entry.groupKey)
     return;
   ShowCallStatus(currentPartner);
   surface_->SetText(IDC_CALL_STATUS, kCallFailedText);
@@ -547,7 +547,7 @@ void CMainDlg::OnIncomingAnswered(const SkypeEvent& event) {
     GiveIncomingCallItsGroup(event.subject, event.callId);
   }
   SetCallState(event.subject, call_state::kInProgress);
-  if (book_.OpenGroup(book_.Open(event.subject).groupKey).active != 0)
+  if (book_.Group(book_.Call(event.subject).groupKey).active != 0)
     surface_->StartTimer(timer::kConferenceRefresh, timer::kConferenceRefreshMs);
   UpdatePartnerDisplay();
 }
@@ -558,7 +558,7 @@ void CMainDlg::OnIncomingMissed(const SkypeEvent& event) {
   if (caller == nullptr || caller->handle.empty())
     return;
   const std::string name = caller->handle;
-  if (book_.Open(name).callId != event.callId)
+  if (book_.Call(name).callId != event.callId)
     return;  // the caller's entry belongs to another call by now
   if (EndedConference(name))
     return;
@@ -578,11 +578,13 @@ void CMainDlg::OnVideoStatusChanged(const SkypeEvent& event) {
 
 // 1503
 void CMainDlg::OnVideoSendStatus(const SkypeEvent& event) {
-  CallEntry& entry = book_.Open(event.subject);
+  CallEntry* entry = book_.FindCall(event.subject);
+  if (entry == nullptr)
+    return;  // a call the book does not hold
   if (event.videoSend == VideoStream::kRunning) {
-    entry.videoSending = 1;
+    entry->videoSending = 1;
   } else if (event.videoSend == VideoStream::kAvailable) {
-    entry.videoSending = 0;
+    entry->videoSending = 0;
   }
   if (event.subject == currentPartner)
     ShowCallStatus(event.subject);

@@ -59,18 +59,17 @@ void FillParticipantEntry(CallEntry& participant, const ParticipantReply& reply,
 
 // The entry that stands for the conference of a participant reply: the participant itself for
 // slot 0, else the owner of the group of the first entry with the reply's call id. Nothing when
-// that entry has no group.
+// that entry has no group or the book holds no entry of its owner.
 const std::string* CMainDlg::ParticipantOwner(int slot, const ParticipantReply& reply,
                                               const SkypeEvent& event) {
   if (slot == 0)
     return &book_.Calls().find(reply.name)->first;
   const std::string* found = FindByCallId(event.callId);
-  if (found == nullptr || !HasGroupKey(book_.Open(*found)))
+  if (found == nullptr || !HasGroupKey(book_.Call(*found)))
     return nullptr;
-  const std::string& owner = book_.OpenGroup(book_.Open(*found).groupKey).ownerKey;
-  if (owner.empty())
+  const std::string& owner = book_.Group(book_.Call(*found).groupKey).ownerKey;
+  if (owner.empty() || book_.FindCall(owner) == nullptr)
     return nullptr;
-  book_.Open(owner);
   return &book_.Calls().find(owner)->first;
 }
 
@@ -80,7 +79,7 @@ const std::string* CMainDlg::ParticipantOwner(int slot, const ParticipantReply& 
 std::string CMainDlg::ConferenceGroupKey(int slot, const std::string& owner) {
   if (slot == 0)
     return book_.TakeGroupKey();
-  return book_.Open(owner).groupKey;
+  return book_.Call(owner).groupKey;
 }
 
 void CMainDlg::ShowConferenceIfShown(const CallGroup& group) {
@@ -126,7 +125,7 @@ void CMainDlg::OnStartCallConfParticipant(const SkypeEvent& event) {
   if (!ownCall)
     FillParticipantEntry(book_.Open(reply.name), reply, event.callId, groupKey, false);
 
-  const int ownerCount = book_.Open(*owner).participantCount;
+  const int ownerCount = book_.Call(*owner).participantCount;
   CallGroup& group = book_.OpenGroup(groupKey);
   if (*slot == 0) {
     group.members[0] = reply.name;
@@ -191,7 +190,10 @@ void CMainDlg::OnPartnerHandle1201(const SkypeEvent& event) {
 
 // 1214
 void CMainDlg::OnDisplayName1301(const SkypeEvent& event) {
-  book_.Open(event.subject).displayName = event.value;
+  CallEntry* invitee = book_.FindCall(event.subject);
+  if (invitee == nullptr)
+    return;  // a late answer about a leg the book has forgotten
+  invitee->displayName = event.value;
   link_->RequestCallStatus(event.callId);
 }
 
@@ -202,7 +204,7 @@ void CMainDlg::OnConfLegRinging(const SkypeEvent& event) {
     return;
   const std::string key = *found;
   SetCallState(key, call_state::kRinging);
-  if (book_.OpenGroup(book_.Open(key).groupKey).members[0] == currentPartner)
+  if (book_.Group(book_.Call(key).groupKey).members[0] == currentPartner)
     ShowCallStatus(currentPartner);
   RefreshConferenceWindow(nullptr);
 }
@@ -214,7 +216,7 @@ void CMainDlg::OnConfLegInProgress(const SkypeEvent& event) {
     return;
   const std::string key = *found;
   SetCallState(key, call_state::kInProgress);
-  CallGroup& group = book_.OpenGroup(book_.Open(key).groupKey);
+  CallGroup& group = book_.OpenGroup(book_.Call(key).groupKey);
   group.active = 1;
   if (group.members[0] == currentPartner)
     ShowCallStatus(currentPartner);
@@ -237,7 +239,7 @@ void CMainDlg::LeaveConference(const std::string& leaving, int state) {
   SetCallState(key, state);
   if (wasIn)
     Speak(AnnouncementKind::Conference, name + "さんが会議から抜けました");
-  CallGroup& group = book_.OpenGroup(book_.Open(key).groupKey);
+  CallGroup& group = book_.OpenGroup(book_.Call(key).groupKey);
   const int used = ParticipantRequests(group.memberCount);
   const auto at = std::find(group.members.begin(), group.members.begin() + used, key);
   if (at != group.members.begin() + used) {
@@ -263,7 +265,7 @@ void CMainDlg::OnConfLegBusy(const SkypeEvent& event) {
   if (found == nullptr)
     return;
   const std::string key = *found;
-  const std::string& displayName = book_.Open(key).displayName;
+  const std::string& displayName = book_.Call(key).displayName;
   const std::string name = settings_->ViewMode == 1 && !displayName.empty() ? displayName : key;
   OnConfLegEnded(event, call_state::kBusy);
   Speak(AnnouncementKind::Conference, name + " は話し中です");
@@ -276,7 +278,7 @@ void CMainDlg::OnConferenceEnded(const SkypeEvent& event) {
     return;
   const std::string key = *found;
   SetCallState(key, call_state::kFinished);
-  CallGroup& group = book_.OpenGroup(book_.Open(key).groupKey);
+  CallGroup& group = book_.OpenGroup(book_.Call(key).groupKey);
   group.active = 0;
   RefreshConferenceWindow(nullptr);
   ResetCallEntry(key);
@@ -289,7 +291,7 @@ void CMainDlg::OnConferenceEnded(const SkypeEvent& event) {
 // while the conference still rang in) keeps that call.
 void CMainDlg::EndConference(const std::string& name) {
   surface_->StopTimer(timer::kConferenceRefresh);
-  const std::string groupKey = book_.Open(name).groupKey;
+  const std::string groupKey = book_.Call(name).groupKey;
   CallGroup& group = book_.OpenGroup(groupKey);
   std::vector<std::string> members;
   for (const std::string& member : group.members) {
@@ -331,7 +333,7 @@ void CMainDlg::OnConfParticipant1602(const SkypeEvent& event) {
   if (ownerKey == nullptr)
     return;
   const std::string owner = *ownerKey;
-  CallEntry& ownerEntry = book_.Open(owner);
+  CallEntry& ownerEntry = *book_.FindCall(owner);
   if (*slot + 1 < static_cast<int>(kCallSlots))
     ownerEntry.participants[*slot + 1] = reply.name;
 
@@ -406,9 +408,9 @@ void CMainDlg::OnConferenceAnswersWaitTick() {
 // 1231: a conference call rings in whose group is known already.
 void CMainDlg::OnIncomingConfRinging(const SkypeEvent& event) {
   const std::string* found = FindByCallId(event.callId);
-  if (found == nullptr || !HasGroupKey(book_.Open(*found)))
+  if (found == nullptr || !HasGroupKey(book_.Call(*found)))
     return;
-  const std::string owner = book_.OpenGroup(book_.Open(*found).groupKey).ownerKey;
+  const std::string owner = book_.Group(book_.Call(*found).groupKey).ownerKey;
   SetCallState(owner, call_state::kIncoming);
   book_.TakeGroupKey();
   AppendCallHistory(true, owner);
@@ -423,12 +425,12 @@ void CMainDlg::OnConfCountChanged(const SkypeEvent& event) {
   if (ReportedEnded(event.callId))
     return;
   const std::string* found = FindByCallId(event.callId);
-  if (found == nullptr || !HasGroupKey(book_.Open(*found)))
+  if (found == nullptr || !HasGroupKey(book_.Call(*found)))
     return;
-  const std::string owner = book_.OpenGroup(book_.Open(*found).groupKey).ownerKey;
+  const std::string owner = book_.Group(book_.Call(*found).groupKey).ownerKey;
   if (owner.empty())
     return;
-  CallEntry& ownerEntry = book_.Open(owner);
+  CallEntry& ownerEntry = *book_.FindCall(owner);
   const int oldCount = ownerEntry.participantCount;
   const int newCount = reply_text::LeadingInt(event.value);
   ownerEntry.participantCount = newCount;
@@ -446,15 +448,15 @@ void CMainDlg::OnConfParticipant1601(const SkypeEvent& event) {
   const ParticipantReply reply = ParseParticipant(event.value);
   book_.Open(reply.name);
   const std::string* ownerKey = ParticipantOwner(*slot, reply, event);
-  if (ownerKey == nullptr || !HasGroupKey(book_.Open(*ownerKey)))
+  if (ownerKey == nullptr || !HasGroupKey(book_.Call(*ownerKey)))
     return;
   const std::string owner = *ownerKey;
   CallEntry& participant = book_.Open(reply.name);
-  JoinAsLeg(participant, book_.Open(owner).groupKey, event.callId, reply);
+  JoinAsLeg(participant, book_.Call(owner).groupKey, event.callId, reply);
   participant.state = ParticipantState(reply.status, true);
-  if (*slot + 1 != ParticipantRequests(book_.Open(owner).participantCount))
+  if (*slot + 1 != ParticipantRequests(book_.Call(owner).participantCount))
     return;
-  CallGroup& group = book_.OpenGroup(book_.Open(owner).groupKey);
+  const CallGroup& group = book_.Group(book_.Call(owner).groupKey);
   ShowConferenceIfShown(group);
   RefreshConferenceWindow(&group);
 }
@@ -469,11 +471,11 @@ void CMainDlg::OnConfParticipantRebuild(const SkypeEvent& event) {
   const ParticipantReply reply = ParseParticipant(event.value);
   book_.Open(reply.name);
   const std::string* ownerKey = ParticipantOwner(*slot, reply, event);
-  if (ownerKey == nullptr || !HasGroupKey(book_.Open(*ownerKey)))
+  if (ownerKey == nullptr || !HasGroupKey(book_.Call(*ownerKey)))
     return;
   const std::string owner = *ownerKey;
-  const std::string groupKey = book_.Open(owner).groupKey;
-  const int ownerCount = book_.Open(owner).participantCount;
+  const std::string groupKey = book_.Call(owner).groupKey;
+  const int ownerCount = book_.Call(owner).participantCount;
   CallGroup& group = book_.OpenGroup(groupKey);
   if (*slot == 0) {
     refreshSnapshots_[groupKey] = group.members;

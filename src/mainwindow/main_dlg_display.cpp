@@ -76,7 +76,7 @@ void CMainDlg::UpdateLoginDisplay() {
 void CMainDlg::ShowPartnerName(const std::string& key) {
   if (surface_ == nullptr || !settings_)
     return;
-  CallEntry& entry = book_.Open(key);
+  const CallEntry& entry = book_.Call(key);
   std::string text;
   if (settings_->ViewMode == 1) {
     if (key == kEchoTestName) {
@@ -90,7 +90,7 @@ void CMainDlg::ShowPartnerName(const std::string& key) {
   if (entry.isConference != 0) {
     char others[64];
     std::snprintf(others, sizeof others, "(その他 %d人)",
-                  book_.OpenGroup(entry.groupKey).memberCount - 1);
+                  book_.Group(entry.groupKey).memberCount - 1);
     text += others;
   }
   surface_->SetText(IDC_PARTNER_NAME, text);
@@ -102,7 +102,7 @@ void CMainDlg::ShowPartnerName(const std::string& key) {
 void CMainDlg::ShowPartnerStatus() {
   if (surface_ == nullptr || !link_)
     return;
-  const std::string& partner = book_.Open(currentPartner).participants[0];
+  const std::string& partner = book_.Call(currentPartner).participants[0];
   if (EqualsIgnoringCase(partner, kNoPartner))
     return;
   const auto contact = link_->friends.find(partner);
@@ -118,13 +118,13 @@ void CMainDlg::ShowPartnerStatus() {
 void CMainDlg::ShowCallStatus(const std::string& key) {
   if (surface_ == nullptr || !link_)
     return;
-  const CallEntry& entry = book_.Open(key);
+  const CallEntry& entry = book_.Call(key);
   CallStatusView view;
   if (entry.isConference != 0) {
-    const CallGroup& group = book_.OpenGroup(entry.groupKey);
+    const CallGroup& group = book_.Group(entry.groupKey);
     if (group.active == 0) {
       view = {"停止", {}, mode::kConferenceReady};
-    } else if (book_.Open(group.members[0]).state == call_state::kHeldByUs) {
+    } else if (book_.Call(group.members[0]).state == call_state::kHeldByUs) {
       view = {"会議保留中", {}, mode::kConferenceHeld};
     } else {
       view = {"会議中", {}, mode::kConferenceRunning};
@@ -140,7 +140,7 @@ void CMainDlg::ShowCallStatus(const std::string& key) {
         view.mode = mode::kInCall;
         if (link_->videoCapable != 0) {
           view.text +=
-              book_.Open(currentPartner).videoSending != 0 ? "(ビデオ送信中)" : "(ビデオ停止中)";
+              book_.Call(currentPartner).videoSending != 0 ? "(ビデオ送信中)" : "(ビデオ停止中)";
         }
         break;
       case call_state::kHeldByUs:
@@ -207,7 +207,7 @@ void CMainDlg::ApplyCallMode(int callMode) {
   }
 
   if (callMode == mode::kInCall && link_->videoCapable != 0) {
-    const bool sending = book_.Open(currentPartner).videoSending == 1;
+    const bool sending = book_.Call(currentPartner).videoSending == 1;
     surface_->EnableMenuItem(ID_VIDEO_START, !sending);
     surface_->EnableMenuItem(ID_VIDEO_STOP, sending);
     surface_->SetText(IDC_VIDEO_BUTTON, sending ? captions::kVideoStop : captions::kVideoStart);
@@ -228,7 +228,7 @@ void CMainDlg::UpdateCallButton(int starts) {
     surface_->EnableMenuItem(ID_CALL_END, false);
     return;
   }
-  const bool conference = book_.Open(currentPartner).isConference != 0;
+  const bool conference = book_.Call(currentPartner).isConference != 0;
   if (starts != 0) {
     surface_->SetText(IDC_CALL_BUTTON,
                       conference ? captions::kConferenceStart : captions::kCallStart);
@@ -253,7 +253,7 @@ void CMainDlg::ShowCallTime(int seconds) {
 void CMainDlg::UpdatePartnerDisplay() {
   ShowPartnerName(currentPartner);
   ShowCallStatus(currentPartner);
-  ShowCallTime(book_.Open(currentPartner).elapsedSeconds);
+  ShowCallTime(book_.Call(currentPartner).elapsedSeconds);
 }
 
 }  // namespace parlino

@@ -16,7 +16,9 @@ void CMainDlg::ForgetFinishedCalls() {
     return;
   ++finishedCallSweeps_;
   KeptByWindows kept;
-  kept.partners = {currentPartner, pendingHangUp_};
+  kept.partners = {currentPartner};
+  if (!pendingHangUp_.empty())
+    kept.partners.insert(pendingHangUp_);
   if (link_->pendingCall.active == 1)
     kept.partners.insert(link_->pendingCall.text1);
   if (WindowExists(dialogs_.conferenceStatus.get()))

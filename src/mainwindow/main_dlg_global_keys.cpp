@@ -101,9 +101,9 @@ void CMainDlg::AnswerRingingCall() {
     return;
   }
   const std::string name = *ringing;
-  const std::string callId = book_.Open(name).callId;
+  const std::string callId = book_.Call(name).callId;
   if (const std::string* active = CallToHoldForAnswer(book_.Calls());
-      active != nullptr && book_.Open(*active).groupKey != book_.Open(name).groupKey) {
+      active != nullptr && book_.Call(*active).groupKey != book_.Call(name).groupKey) {
     // The question needs the main window: the user is in another program.
     BringToFrontFromAnyProgram();
     if (ShowBox(kHoldQuestion, kHoldCaption, mb::kIconQuestion | mb::kYesNo) != mb::kIdYes ||
@@ -119,7 +119,7 @@ void CMainDlg::AnswerRingingCall() {
     return;
   }
   if (const std::string* active = CallToHoldForAnswer(book_.Calls());
-      active != nullptr && book_.Open(*active).groupKey != chosen->second.groupKey) {
+      active != nullptr && book_.Call(*active).groupKey != chosen->second.groupKey) {
     for (const std::string& heldId : CallIdsToHold(book_.Calls(), book_.Groups(), *active)) {
       link_->HoldCall(heldId);
       if (!StillRunning())
@@ -135,7 +135,7 @@ void CMainDlg::EndCallFromAnyProgram() {
     Speak(AnnouncementKind::KeyReadout, kNoCallToEndText);
     return;
   }
-  if (book_.Open(currentPartner).isConference != 0)
+  if (book_.Call(currentPartner).isConference != 0)
     BringToFrontFromAnyProgram();  // the conference asks first
   OnCallControlCommand(IDC_CALL_BUTTON);
 }

@@ -35,8 +35,8 @@ void CMainDlg::MakePartnerCurrent(const std::string& partner) {
   currentPartner = partner;
   if (IsLiveCall(book_.Calls(), partner)) {
     // A call with this partner exists: show it as it is. Copied first: the status speaks.
-    const std::string shownName = book_.Open(partner).participants[0];
-    const int seconds = book_.Open(partner).elapsedSeconds;
+    const std::string shownName = book_.Call(partner).participants[0];
+    const int seconds = book_.Call(partner).elapsedSeconds;
     ShowCallStatus(partner);
     ShowPartnerName(shownName);
     ShowCallTime(seconds);

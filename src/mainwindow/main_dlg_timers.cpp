@@ -66,7 +66,7 @@ void CMainDlg::OnTimer(int timerId) {
 // Timer 1: every call in progress gains a second.
 void CMainDlg::OnCallTimeTick() {
   book_.CountSecond();
-  ShowCallTime(book_.Open(currentPartner).elapsedSeconds);
+  ShowCallTime(book_.Call(currentPartner).elapsedSeconds);
 }
 
 // Timer 2: Skype is asked again every tick until it has told us the own presence.
@@ -80,8 +80,8 @@ void CMainDlg::OnRediscoveryTick() {
 
 // Timer 3: the participants of the conference shown, and then their count.
 void CMainDlg::OnConferenceRefreshTick() {
-  const CallEntry& shown = book_.Open(currentPartner);
-  const int memberCount = book_.OpenGroup(shown.groupKey).memberCount;
+  const CallEntry& shown = book_.Call(currentPartner);
+  const int memberCount = book_.Group(shown.groupKey).memberCount;
   if (memberCount > static_cast<int>(kCallSlots))
     return;
   const std::string callId = shown.callId;

@@ -214,6 +214,13 @@ TEST_F(FinishedCallsTest, PreparedCallsThatNeverWentOutAreForgotten) {
   EXPECT_TRUE(dlg.Book().Groups().contains(dlg.Book().Calls().at("alice").groupKey));
 }
 
+// No hang-up waits on an empty name: an entry without a name, at rest, is forgotten as any other.
+TEST_F(FinishedCallsTest, AnEntryWithoutANameIsForgottenWhenNoHangUpWaits) {
+  dlg.BookForTests().Open(std::string());
+  Skype("CALL 1 STATUS MISSED");  // anything: the handler's end forgets what is over
+  EXPECT_FALSE(dlg.Book().Calls().contains(std::string()));
+}
+
 // The box saying Skype is gone stays open as long as nobody answers it; Skype comes back and a
 // day of calls goes on under it. Each handler run under the box forgets what is over, as the
 // outermost one does.

@@ -25,6 +25,13 @@ class SkypeHabitsTest : public MainDlgTest {
 
   void Press(int id) { dlg.OnCommand(id, false); }
 
+  std::vector<std::string> Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, entry] : dlg.Book().Calls())
+      keys.push_back(key);
+    return keys;
+  }
+
   // hanako called and connected (call 101).
   void InCallWithHanako() {
     ChoosePartner("hanako");
@@ -301,6 +308,22 @@ TEST_F(SkypeHabitsTest, AHeldCallEndingWhileAnotherIsShownIsSaid) {
   EXPECT_EQ(Spoken(), Texts{"佐藤 花子さんとの通話が終了しました"});
   EXPECT_EQ(dlg.Book().Call("hanako").state, call_state::kIdle);
   EXPECT_EQ(surface.Text(kCallStatus), "通話中") << "the call shown stays";
+}
+
+// Notices about calls the book never held (a call the link never heard of, or one whose partner
+// Skype names but Parlino never called) leave the book as it was: no entry for a partner nobody
+// chose, none without a name.
+TEST_F(SkypeHabitsTest, NoticesAboutCallsTheBookNeverHeldMakeNoEntry) {
+  InCallWithHanako();
+  const std::vector<std::string> before = Keys();
+  const Texts stray{"CALL 4242 STATUS FINISHED", "CALL 4243 VIDEO_SEND_STATUS RUNNING",
+                    "CALL 4244 PARTNER_HANDLE stranger", "CALL 4244 STATUS FINISHED",
+                    "CALL 4244 VIDEO_SEND_STATUS RUNNING"};
+  for (const std::string& text : stray) {
+    Skype(text);
+    EXPECT_EQ(Keys(), before) << text;
+  }
+  EXPECT_EQ(dlg.Book().Call("hanako").state, call_state::kInProgress);
 }
 
 }  // namespace
