@@ -68,7 +68,8 @@ void CMainDlg::LearnRunningCall(const std::string& callId) {
     return;
   }
   const CallRecord& call = record->second;
-  if (call_status::IsEnded(call.status) ||
+  // One that may be the user's own call is asked about even when over: its end is that call's.
+  if ((call_status::IsEnded(call.status) && !call.mayAnswerCall) ||
       (call.purpose == purpose::kIncomingType && call.callId.empty()))
     return;  // over, or its type is being asked as a call ringing here
   // A call ringing here that was left aside (its caller's entry held the user's own call with
@@ -83,8 +84,8 @@ void CMainDlg::LearnRunningCall(const std::string& callId) {
 
 // 1103: the partner of a running call.
 void CMainDlg::OnStartCallPartner(const SkypeEvent& event) {
-  if (HasOwnCallWith(event.subject, event.callId))
-    return;
+  if (HasOwnCallWith(event.subject, event.callId) || FindByCallId(event.callId) != nullptr)
+    return;  // the user's own, or learned already (asked twice: as it routed, and by the poll)
   CallEntry& entry = book_.Open(event.subject);
   entry.callId = event.callId;
   entry.elapsedSeconds = 0;
@@ -214,7 +215,16 @@ void CMainDlg::OnOutgoingRouting(const SkypeEvent& event) {
   currentPartner = event.subject;
   ShowCallStatus(event.subject);
   AppendCallHistory(false, event.subject);
-  SendPendingHangUp(event.subject, event.callId);
+  // Skype may have told more of the call while its partner was asked: that status is taken now.
+  // An end pressed meanwhile is not sent to a call the link has read is over.
+  const std::string partner = event.subject;
+  const std::string callId = event.callId;
+  const std::string toldMeanwhile = event.value;
+  if (!toldMeanwhile.empty())
+    DispatchEvent(link_->RetellStatus(callId, toldMeanwhile));
+  if (ReportedEnded(callId) && pendingHangUp_ == partner)
+    pendingHangUp_.clear();
+  SendPendingHangUp(partner, callId);
 }
 
 // 1206

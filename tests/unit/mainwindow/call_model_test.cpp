@@ -478,11 +478,11 @@ class CallWorld {
     }
   }
 
-  // The user places a call in Skype's own window; Skype tells it at once. (Not while the user's
-  // own CALL waits for its answer: a late answer is still bound to the first call that routes.)
+  // The user places a call in Skype's own window; Skype tells it now or later, also while the
+  // user's own CALL still waits for its answer. (Not while a conference CALL waits: its legs are
+  // taken in the order they route.)
   void SkypeWindowCalls() {
-    if (!outbox_.empty() || dlg.Link()->pendingCall.active == 1 ||
-        dlg.Link()->pendingConference.active == 1)
+    if (dlg.Link()->pendingConference.active == 1)
       return;
     std::vector<std::string> free;
     for (const std::string& name : kContacts) {
@@ -493,7 +493,7 @@ class CallWorld {
       return;
     const std::string id = NewCall(PickOf(free), false, "ROUTING");
     steps.push_back("Skype's window calls " + calls_[id].partner + " as " + id);
-    Deliver("CALL " + id + " STATUS ROUTING");
+    SetStatus(id, "ROUTING");
   }
 
   // A call ringing in: the caller gives up, or it is answered or refused in Skype's own window.
@@ -626,6 +626,10 @@ class CallWorld {
               entry.callId + " was told " + call->second.told);
       if (entry.state == call_state::kIncoming && call->second.told == "INPROGRESS")
         Fault(key + " still rings after call " + entry.callId + " was answered");
+      // A person's entry holds a call with that person alone (a call from Skype's window routes
+      // as the user's own call does).
+      if (entry.isConference == 0 && call->second.names.empty() && call->second.partner != key)
+        Fault(key + "'s entry holds call " + entry.callId + " with " + call->second.partner);
     }
     const CallEntry& shown = dlg.BookForTests().Open(dlg.currentPartner);
     if (shown.isConference != 0 || dlg.currentPartner == kNoPartner)

@@ -126,8 +126,9 @@ TEST_F(CallPeerTest, TheRingingChainStopsWhenTheCallMovesOnMidQuestion) {
     ChoosePartner("hanako");
     Press(kCallButton);
     EXPECT_EQ(Sent(), Texts{"CALL hanako"}) << "no CA003 after the call ended";
-    const std::string call = "CALL " + std::to_string(placed++);
-    Skype({call + " STATUS ROUTING", call + " STATUS FINISHED"});
+    const std::string id = std::to_string(placed++);
+    SkypeRoutes(id, "hanako");
+    Skype("CALL " + id + " STATUS FINISHED");
     Clear();
   }
 }
@@ -146,7 +147,8 @@ TEST_F(CallPeerTest, ACallMissedBeforeItsTypeWasKnownIsNotAskedAboutFurther) {
 TEST_F(CallPeerTest, BusyEndsTheCallOrTheLegAndSaysWhy) {
   ChoosePartner("hanako");
   dlg.Link()->PlaceCall("hanako");
-  Skype({"CALL 101 STATUS ROUTING", "CALL 101 STATUS RINGING"});
+  SkypeRoutes("101", "hanako");
+  Skype("CALL 101 STATUS RINGING");
   Clear();
   Skype("CALL 101 STATUS BUSY");
   EXPECT_EQ(surface.Text(kCallStatus), "話し中");
@@ -214,7 +216,7 @@ TEST_F(CallPeerTest, NoSecondCallWhileTheFirstAwaitsSkypesAnswer) {
   EXPECT_EQ(BoxTexts(), Texts{"通話中、着信中は会議を開始することはできません。(Error:CO002)"});
   EXPECT_TRUE(factory.TakeCalls().empty()) << "the participant dialog is not shown";
 
-  Skype("CALL 101 STATUS ROUTING");
+  SkypeRoutes("101", "alice");
   EXPECT_EQ(dlg.Book().Call("alice").callId, "101");
   EXPECT_EQ(dlg.Book().Call("alice").state, 2);
   EXPECT_EQ(dlg.Book().Call("bob").callId, "");
@@ -232,7 +234,7 @@ TEST_F(CallPeerTest, ACallSkypeNeverAnsweredDoesNotHoldTheNextOneBack) {
   Press(kCallButton);
   EXPECT_EQ(Sent(), Texts{"CALL bob"});
   EXPECT_TRUE(BoxTexts().empty());
-  Skype("CALL 102 STATUS ROUTING");
+  SkypeRoutes("102", "bob");
   EXPECT_EQ(dlg.Book().Call("bob").callId, "102");
 }
 
@@ -247,8 +249,8 @@ TEST_F(CallPeerTest, AMissedCallLeavesNoIdBehind) {
   Press(kCallButton);
   Press(kCallButton);  // ended before Skype gave the call an id
   EXPECT_EQ(Sent(), Texts{"CALL alice"});
-  Skype("CALL 102 STATUS ROUTING");
-  EXPECT_EQ(Sent(), Texts{"SET CALL 102 STATUS FINISHED"});
+  SkypeRoutes("102", "alice");
+  EXPECT_EQ(Sent(), (Texts{"GET CALL 102 PARTNER_HANDLE", "SET CALL 102 STATUS FINISHED"}));
 }
 
 // The user calls alice while her own call rings in, before or after Parlino learned of it: the
@@ -274,10 +276,10 @@ TEST_F(CallPeerTest, ACallRingingInFromThePersonBeingCalledLeavesTheUsersCallAlo
     ChoosePartner("alice");
     Press(kCallButton);
     if (c.routedFirst)
-      Skype("CALL " + placed + " STATUS ROUTING");
+      SkypeRoutes(placed, "alice");
     AliceRingsAndIsAskedAbout(ringing);
     if (!c.routedFirst)
-      Skype("CALL " + placed + " STATUS ROUTING");
+      SkypeRoutes(placed, "alice");
     AskTheRest(ringing);
     for (const std::string& word : c.words) {
       Skype("CALL " + ringing + " STATUS " + word);
@@ -301,6 +303,7 @@ TEST_F(CallPeerTest, ACallAnsweredInSkypeIsNotLearnedIntoTheUsersOwnCallWithTheC
   Skype({"CALL 201 STATUS RINGING", "CALL 201 TYPE INCOMING_P2P"});
   ChoosePartner("alice");
   Press(kCallButton);
+  Answer("GET CALL 101 PARTNER_HANDLE", {"CALL 101 PARTNER_HANDLE alice"});
   Skype({"CALL 201 STATUS INPROGRESS", "CALL 101 STATUS ROUTING"});
   Answer("GET CALL 201 PARTNER_HANDLE", {"CALL 201 PARTNER_HANDLE alice"});
   Clear();
@@ -316,7 +319,7 @@ TEST_F(CallPeerTest, ACallAnsweredElsewhereAfterTheUsersOwnCallWithTheCallerEnde
   AliceRingsAndIsAskedAbout();
   ChoosePartner("alice");
   Press(kCallButton);
-  Skype("CALL 101 STATUS ROUTING");
+  SkypeRoutes("101", "alice");
   Press(kCallButton);
   Skype({"CALL 101 STATUS FINISHED", "CALL 201 STATUS INPROGRESS"});
   EXPECT_EQ(dlg.Book().Call("alice").callId, "201");
@@ -396,7 +399,7 @@ TEST_F(ConferenceRingsInTest, AParticipantsOwnCallOutlivesTheConference) {
   Press(kCallButton);
   Clear();
   ParticipantsAnswer();
-  Skype("CALL 102 STATUS ROUTING");
+  SkypeRoutes("102", "bob");
   Skype("CALL 201 STATUS MISSED");
   EXPECT_EQ(dlg.Book().Call("carol").state, 0);
   EXPECT_EQ(dlg.Book().Call("bob").state, 2);
@@ -442,6 +445,7 @@ TEST_F(CallPeerTest, LateParticipantsOfAConferenceFoundRunningLeaveTheUsersCallA
          "CALL 201 STATUS FINISHED"});
   ChoosePartner("bob");
   Press(kCallButton);
+  Answer("GET CALL 101 PARTNER_HANDLE", {"CALL 101 PARTNER_HANDLE bob"});
   Skype({"CALL 101 STATUS ROUTING",
          "CALL 201 CONF_PARTICIPANT 0 alice INCOMING_P2P FINISHED Alice Liddell",
          "CALL 201 CONF_PARTICIPANT 1 bob INCOMING_P2P FINISHED Bob",
