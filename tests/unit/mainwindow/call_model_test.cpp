@@ -78,6 +78,7 @@ struct ModelCall {
   bool incoming = false;
   std::string status;              // Skype's status now
   std::string told;                // the last status Parlino was told
+  bool toldSaid = false;           // whether Parlino was seen to say something of that status
   std::vector<std::string> names;  // an incoming conference's participants, the caller first
 };
 
@@ -198,14 +199,41 @@ class CallWorld {
       outbox_.push_back(text);
   }
 
+  // Each status change of a call is said at most once: once Parlino said something of a status,
+  // the same status told again says nothing (a repeated notice, an end or a hold told as answer
+  // and as notice), and no text says anything twice. What a text says is known when it came on
+  // its own, not inside a send, and nothing else came while it was handled. (A status first
+  // told while Parlino did not know the call yet may be said when its answer tells it again.)
   void Deliver(const std::string& text) {
     const std::vector<std::string> words = Words(text);
-    if (words.size() >= 4 && words[0] == "CALL" && words[2] == "STATUS") {
-      const auto call = calls_.find(words[1]);
-      if (call != calls_.end())
-        call->second.told = words[3];
+    const bool status = words.size() >= 4 && words[0] == "CALL" && words[2] == "STATUS";
+    ModelCall* call = nullptr;
+    bool repeated = false;
+    if (status && calls_.count(words[1]) != 0) {
+      call = &calls_[words[1]];
+      repeated = call->told == words[3];
+      call->told = words[3];
+      if (!repeated)
+        call->toldSaid = false;
     }
+    const bool onItsOwn = sendDepth_ == 0;
+    const std::size_t spokenBefore = fake.speech.spoken.size();
+    const int delivered = ++deliveries_;
     dlg.OnCopyData(kSkypeWindow, std::string_view(text.c_str(), text.size() + 1));
+    if (call == nullptr || !onItsOwn || deliveries_ != delivered)
+      return;
+    std::vector<std::string> said;
+    for (std::size_t i = spokenBefore; i < fake.speech.spoken.size(); ++i) {
+      if (fake.speech.spoken[i] != FakeSpeechLibrary::kStop)
+        said.push_back(fake.speech.spoken[i]);
+    }
+    if (repeated && call->toldSaid && !said.empty())
+      Fault("\"" + text + "\" told again said \"" + said.front() + "\"");
+    call->toldSaid = call->toldSaid || !said.empty();
+    std::sort(said.begin(), said.end());
+    if (std::adjacent_find(said.begin(), said.end()) != said.end())
+      Fault("\"" + text + "\" said \"" + *std::adjacent_find(said.begin(), said.end()) +
+            "\" twice");
   }
 
   void DeliverPosted() {
@@ -247,6 +275,12 @@ class CallWorld {
   // What Parlino sends, checked against what it had been told when it sent it, and carried out
   // as Skype would. What Skype still had to send may then reach Parlino inside this send.
   void OnCommand(const std::string& command) {
+    ++sendDepth_;
+    OnCommandInsideTheSend(command);
+    --sendDepth_;
+  }
+
+  void OnCommandInsideTheSend(const std::string& command) {
     CarryOut(command);
     if (FullPeer() && Pick(4) == 0 && !outbox_.empty()) {
       const std::string text = outbox_.front();
@@ -651,6 +685,8 @@ class CallWorld {
   std::map<std::string, ModelCall> calls_;
   std::deque<std::string> outbox_;
   int nextId_ = 100;
+  int sendDepth_ = 0;   // commands Parlino is sending, one inside another
+  int deliveries_ = 0;  // texts delivered so far
   int listAction_ = 0;
 
  public:
