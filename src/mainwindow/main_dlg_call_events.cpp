@@ -515,6 +515,7 @@ void CMainDlg::OnConfCount1502(const SkypeEvent& event) {
     return;
   }
   CallEntry& entry = book_.Open(event.subject);
+  entry.callId = event.callId;  // also when the user's own call with the caller held it since
   entry.participantCount = count;
   entry.isConference = 1;
   if (conferencesAwaited_.empty())

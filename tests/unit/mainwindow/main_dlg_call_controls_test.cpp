@@ -228,6 +228,21 @@ TEST_F(CallControlsTest, EndPressedBeforeRoutingEndsTheCallWhenItsIdArrives) {
   EXPECT_EQ(Sent(), (Texts{"CALL bob", "GET CALL 56 PARTNER_HANDLE"}));
 }
 
+// Ended before Skype gave the call an id, and the call fails before it is placed: the link has
+// read its FAILED (inside the question about its partner) before the handler that binds the call
+// runs, and the end is not sent to a call that is over.
+TEST_F(CallControlsTest, AnEarlyEndIsNotSentToACallAlreadyOver) {
+  ASSERT_TRUE(Pick("bob"));
+  Press(1053);
+  Press(1053);
+  Answer("GET CALL 55 PARTNER_HANDLE",
+         {"CALL 55 PARTNER_HANDLE bob", "CALL 55 FAILUREREASON 3", "CALL 55 STATUS FAILED"});
+  Skype("CALL 55 STATUS UNPLACED");
+  EXPECT_EQ(Sent(), (Texts{"CALL bob", "GET CALL 55 PARTNER_HANDLE"}));
+  EXPECT_EQ(surface.Text(1137), "呼び出し失敗");
+  EXPECT_EQ(dlg.callButtonStarts, 1);
+}
+
 // Skype answers the finish from inside the send, before the routing handler has returned.
 TEST_F(CallControlsTest, EarlyEndSurvivesSkypeAnsweringInsideTheSend) {
   ASSERT_TRUE(Pick("bob"));

@@ -347,6 +347,29 @@ class ConferenceRingsInTest : public CallPeerTest {
   }
 };
 
+// The user calls alice while her conference rings in unseen, and that call fails; the count of
+// the conference then makes her entry the conference's. The call button still calls alice alone:
+// her conference ringing in is no conference the user prepared.
+TEST_F(ConferenceRingsInTest, TheCallButtonCallsThePersonWhoseConferenceRingsIn) {
+  AliceRingsAndIsAskedAbout();
+  ChoosePartner("alice");
+  Press(kCallButton);
+  SkypeRoutes("101", "alice");
+  Skype("CALL 101 STATUS FAILED");
+  dlg.OnTimer(kCountWaitTimer);
+  Skype("CALL 201 CONF_PARTICIPANTS_COUNT 3");
+  Clear();
+  Press(kCallButton);
+  EXPECT_EQ(Sent(), Texts{"CALL alice"});
+  EXPECT_EQ(dlg.Link()->pendingCall.active, 1);
+  EXPECT_EQ(dlg.Link()->pendingConference.active, 0);
+  ParticipantsAnswer();
+  SkypeRoutes("102", "alice");
+  EXPECT_EQ(dlg.Book().Call("alice").callId, "102");
+  EXPECT_EQ(dlg.Book().Call("alice").isConference, 0);
+  EXPECT_EQ(surface.Text(kCallButton), "通話終了(&E)");
+}
+
 // Hung up before its participants were told: the caller's entry ends; no other partner's group
 // is taken for the conference's.
 TEST_F(ConferenceRingsInTest, EndedWhileItsParticipantsAreAskedFor) {
