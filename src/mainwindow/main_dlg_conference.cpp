@@ -365,6 +365,10 @@ void CMainDlg::PresentIncomingConference(const std::string& owner, const std::st
     return;
   if (conferencesAwaited_.empty())
     surface_->StopTimer(timer::kConferenceAnswersWait);
+  // The user's own call with the host, placed while the participants were asked for, keeps the
+  // host's entry: the conference is left to Skype's own window, as the host's reply would leave it.
+  if (HasOwnCallWith(owner, callId))
+    return;
   // The host's entry rings already (its participant reply said so): told here, once.
   const bool toldRinging = book_.Call(owner).state == call_state::kIncoming;
   SetCallState(owner, call_state::kIncoming);

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <iostream>
 #include <map>
 #include <random>
 #include <set>
@@ -740,13 +741,16 @@ TEST(CallModelTest, RandomSequencesKeepTheInvariants) {
   const std::uint64_t runs = EnvNumber("PARLINO_CALL_MODEL_RUNS", kDefaultRuns);
   const std::uint64_t firstSeed = EnvNumber("PARLINO_CALL_MODEL_SEED", 1);
   const auto stepCount = static_cast<std::size_t>(EnvNumber("PARLINO_CALL_MODEL_STEPS", kSteps));
+  std::uint64_t clean = 0;
   for (std::uint64_t seed = firstSeed; seed < firstSeed + runs; ++seed) {
     std::mt19937 make(static_cast<std::uint32_t>(seed));
     std::vector<std::uint32_t> stepSeeds(stepCount);
     for (std::uint32_t& stepSeed : stepSeeds)
       stepSeed = make();
-    if (RunSteps(stepSeeds).empty())
+    if (RunSteps(stepSeeds).empty()) {
+      ++clean;
       continue;
+    }
     const std::vector<std::uint32_t> shortest = Shorten(stepSeeds);
     std::vector<std::string> steps;
     const std::vector<std::string> faults = RunSteps(shortest, &steps);
@@ -759,8 +763,10 @@ TEST(CallModelTest, RandomSequencesKeepTheInvariants) {
     for (const std::string& fault : faults)
       report += "  FAULT: " + fault + "\n";
     ADD_FAILURE() << report;
-    return;
+    break;
   }
+  std::cout << clean << " of " << runs << " sequences clean (" << (FullPeer() ? "full" : "ruled")
+            << " peer)\n";
 }
 
 }  // namespace

@@ -370,6 +370,27 @@ TEST_F(ConferenceRingsInTest, TheCallButtonCallsThePersonWhoseConferenceRingsIn)
   EXPECT_EQ(surface.Text(kCallButton), "通話終了(&E)");
 }
 
+// The user calls alice while her conference's participants are asked for, and Skype refuses the
+// question about the first: once the wait for the answers is over, the conference is not
+// presented in the entry of the user's own call with her (it is left to Skype's own window, as
+// her own reply would have left it).
+TEST_F(ConferenceRingsInTest, TheWaitForTheAnswersLeavesTheHostsEntryToTheUsersOwnCall) {
+  ConferenceRingsIn();
+  ChoosePartner("alice");
+  Press(kCallButton);
+  EXPECT_EQ(Sent(), Texts{"CALL alice"});
+  Skype({"ERROR 71 Invalid conference participant NO",
+         "CALL 201 CONF_PARTICIPANT 1 bob INCOMING_P2P INPROGRESS Bob",
+         "CALL 201 CONF_PARTICIPANT 2 carol INCOMING_P2P INPROGRESS Carol"});
+  factory.TakeCalls();
+  dlg.OnTimer(15);  // the wait for the answers is over
+  EXPECT_TRUE(factory.TakeCalls().empty()) << "nothing presented";
+  EXPECT_NE(dlg.Book().Call("alice").state, call_state::kIncoming);
+  SkypeRoutes("101", "alice");
+  EXPECT_EQ(dlg.Book().Call("alice").callId, "101");
+  EXPECT_EQ(dlg.Book().Call("alice").state, call_state::kConnecting);
+}
+
 // Hung up before its participants were told: the caller's entry ends; no other partner's group
 // is taken for the conference's.
 TEST_F(ConferenceRingsInTest, EndedWhileItsParticipantsAreAskedFor) {
