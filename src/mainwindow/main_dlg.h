@@ -175,7 +175,7 @@ class CMainDlg : public Dialog {
   int trayIconShown = 0;
   int callButtonStarts = 1;
   std::string currentPartner = kNoPartner;
-  std::map<std::string, ChatMessageInfo> chatMessages;    // chat message id -> its parts so far
+  std::map<std::string, ChatMessageInfo> chatMessages;  // chat message id -> its parts so far
   // The chat message state that outlives one message (main_dlg_chat.cpp).
   struct ChatNotices {
     static constexpr std::size_t kKept = 4096;
@@ -307,6 +307,7 @@ class CMainDlg : public Dialog {
   void OnConferenceCommandRefused(const SkypeEvent& event);
   bool RingsHere(const std::string& callId) const;
   bool ReportedEnded(const std::string& callId) const;
+  bool CallRingsHereFrom(const std::string& name) const;
   bool HasOwnCallWith(const std::string& name, const std::string& callId) const;
   void OnIncomingRinging(const SkypeEvent& event);
   void OnIncomingCallType(const SkypeEvent& event);

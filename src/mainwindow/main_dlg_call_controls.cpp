@@ -161,7 +161,7 @@ void CMainDlg::StartCall() {
   }
   // The entry of a conference ringing in from the person shown is no conference of the user's:
   // the call button calls that person.
-  if (entry.isConference != 0 && !RingsHere(entry.callId)) {
+  if (entry.isConference != 0 && !CallRingsHereFrom(currentPartner)) {
     const std::array<std::string, kCallSlots> invitees = entry.participants;
     for (const std::string& name : invitees) {
       if (!name.empty() && !IsSingleSkypeName(name)) {

@@ -430,6 +430,13 @@ bool CMainDlg::HasOwnCallWith(const std::string& name, const std::string& callId
          entry->second.callId != callId && IsLiveCall(book_.Calls(), name);
 }
 
+// Whether a call from this person rings here (one being asked about included).
+bool CMainDlg::CallRingsHereFrom(const std::string& name) const {
+  return std::any_of(link_->calls.begin(), link_->calls.end(), [&](const auto& item) {
+    return item.second.partner == name && item.second.status == call_status::kRingingIn;
+  });
+}
+
 // Whether Skype has reported the call ended: a late answer about it (a conference leg's partner,
 // a participant of a refresh cycle) changes nothing any more.
 bool CMainDlg::ReportedEnded(const std::string& callId) const {
@@ -515,7 +522,6 @@ void CMainDlg::OnConfCount1502(const SkypeEvent& event) {
     return;
   }
   CallEntry& entry = book_.Open(event.subject);
-  entry.callId = event.callId;  // also when the user's own call with the caller held it since
   entry.participantCount = count;
   entry.isConference = 1;
   if (conferencesAwaited_.empty())
