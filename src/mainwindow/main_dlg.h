@@ -175,7 +175,7 @@ class CMainDlg : public Dialog {
   int trayIconShown = 0;
   int callButtonStarts = 1;
   std::string currentPartner = kNoPartner;
-  std::map<std::string, ChatMessageInfo> chatMessages;  // chat message id -> its parts so far
+  std::map<std::string, ChatMessageInfo> chatMessages;    // chat message id -> its parts so far
   // The chat message state that outlives one message (main_dlg_chat.cpp).
   struct ChatNotices {
     static constexpr std::size_t kKept = 4096;
