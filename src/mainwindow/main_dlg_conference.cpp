@@ -291,12 +291,12 @@ void CMainDlg::EndConference(const std::string& name) {
   surface_->StopTimer(timer::kConferenceRefresh);
   const std::string groupKey = book_.Open(name).groupKey;
   CallGroup& group = book_.OpenGroup(groupKey);
+  // Every entry of the conference ends, also one a participant refresh joined to it whose cycle
+  // a refused question left out of the group's members.
   std::vector<std::string> members;
-  for (const std::string& member : group.members) {
-    const auto entry = book_.Calls().find(member);
-    if (entry != book_.Calls().end() && entry->second.isConference != 0 &&
-        entry->second.groupKey == groupKey)
-      members.push_back(member);
+  for (const auto& [key, entry] : book_.Calls()) {
+    if (entry.isConference != 0 && entry.groupKey == groupKey)
+      members.push_back(key);
   }
   for (const std::string& member : members)
     SetCallState(member, call_state::kFinished);

@@ -737,16 +737,34 @@ std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
   return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
 }
 
+// The steps of a sequence from its seed, as the runs below make them.
+std::vector<std::uint32_t> StepSeeds(std::uint64_t seed, std::size_t stepCount) {
+  std::mt19937 make(static_cast<std::uint32_t>(seed));
+  std::vector<std::uint32_t> stepSeeds(stepCount);
+  for (std::uint32_t& stepSeed : stepSeeds)
+    stepSeed = make();
+  return stepSeeds;
+}
+
+// Full-peer sequences that once failed, each for a fault since mended: a conference ringing in
+// presented by the wait for its answers in the entry of the user's own call with its host (9922),
+// a participant a refused refresh question left out of the conference's end (49501).
+TEST(CallModelTest, SequencesThatOnceFailedStayClean) {
+  if (!FullPeer())
+    GTEST_SKIP() << "full-peer sequences";
+  for (const std::uint64_t seed : {9922u, 49501u}) {
+    const std::vector<std::string> faults = RunSteps(StepSeeds(seed, kSteps));
+    EXPECT_TRUE(faults.empty()) << "seed " << seed << ": " << ::testing::PrintToString(faults);
+  }
+}
+
 TEST(CallModelTest, RandomSequencesKeepTheInvariants) {
   const std::uint64_t runs = EnvNumber("PARLINO_CALL_MODEL_RUNS", kDefaultRuns);
   const std::uint64_t firstSeed = EnvNumber("PARLINO_CALL_MODEL_SEED", 1);
   const auto stepCount = static_cast<std::size_t>(EnvNumber("PARLINO_CALL_MODEL_STEPS", kSteps));
   std::uint64_t clean = 0;
   for (std::uint64_t seed = firstSeed; seed < firstSeed + runs; ++seed) {
-    std::mt19937 make(static_cast<std::uint32_t>(seed));
-    std::vector<std::uint32_t> stepSeeds(stepCount);
-    for (std::uint32_t& stepSeed : stepSeeds)
-      stepSeed = make();
+    const std::vector<std::uint32_t> stepSeeds = StepSeeds(seed, stepCount);
     if (RunSteps(stepSeeds).empty()) {
       ++clean;
       continue;
