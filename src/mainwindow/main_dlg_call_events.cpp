@@ -460,6 +460,11 @@ void CMainDlg::OnIncomingCallType(const SkypeEvent& event) {
 // nothing waits and several calls can ring in at once.
 void CMainDlg::OnPartnerHandle1202(const SkypeEvent& event) {
   book_.LearnCaller(event.callId, event.subject);
+  // Asked twice (by the chain, and by the poll for a call that was left aside): an entry that
+  // presents the call already is not started over.
+  if (const CallEntry* held = book_.FindCall(event.subject);
+      held != nullptr && held->callId == event.callId && held->state != call_state::kIdle)
+    return;
   // The link has read the texts that wait for this handler: an answer among them makes the call
   // the one in progress once it is handled, and the caller's entry is taken for it now.
   const bool answerWaits =

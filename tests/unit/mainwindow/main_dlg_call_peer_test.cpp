@@ -391,6 +391,24 @@ TEST_F(ConferenceRingsInTest, TheWaitForTheAnswersLeavesTheHostsEntryToTheUsersO
   EXPECT_EQ(dlg.Book().Call("alice").state, call_state::kConnecting);
 }
 
+// The poll asks again for the caller of a conference ringing in that was left aside once; its
+// answer comes after the conference was presented, and changes nothing.
+TEST_F(ConferenceRingsInTest, ALateSecondAnswerAboutTheCallerLeavesThePresentedConference) {
+  ConferenceRingsIn();
+  ParticipantsAnswer();
+  ASSERT_EQ(dlg.Book().Call("alice").state, call_state::kIncoming);
+  const std::string groupKey = dlg.Book().Call("alice").groupKey;
+  Clear();
+  Skype("CALL 201 PARTNER_HANDLE alice");
+  EXPECT_EQ(dlg.Book().Call("alice").state, call_state::kIncoming);
+  EXPECT_EQ(dlg.Book().Call("alice").isConference, 1);
+  EXPECT_EQ(dlg.Book().Call("alice").groupKey, groupKey);
+  EXPECT_TRUE(Sent().empty());
+  Skype("CALL 201 STATUS REFUSED");
+  EXPECT_EQ(dlg.Book().Call("bob").state, call_state::kIdle);
+  EXPECT_EQ(dlg.Book().Call("carol").state, call_state::kIdle);
+}
+
 // Hung up before its participants were told: the caller's entry ends; no other partner's group
 // is taken for the conference's.
 TEST_F(ConferenceRingsInTest, EndedWhileItsParticipantsAreAskedFor) {
