@@ -291,6 +291,7 @@ class CMainDlg : public Dialog {
   void OnConferenceCommandRefused(const SkypeEvent& event);
   bool RingsHere(const std::string& callId) const;
   bool ReportedEnded(const std::string& callId) const;
+  bool CallRingsHereFrom(const std::string& name) const;
   bool HasOwnCallWith(const std::string& name, const std::string& callId) const;
   void OnIncomingRinging(const SkypeEvent& event);
   void OnIncomingCallType(const SkypeEvent& event);

@@ -158,7 +158,9 @@ void CMainDlg::StartCall() {
     link_->ResumeCall(callId);
     return;
   }
-  if (entry.isConference != 0) {
+  // The entry of a conference ringing in from the person shown is no conference of the user's:
+  // the call button calls that person.
+  if (entry.isConference != 0 && !CallRingsHereFrom(currentPartner)) {
     const std::array<std::string, kCallSlots> invitees = entry.participants;
     for (const std::string& name : invitees) {
       if (!name.empty() && !IsSingleSkypeName(name)) {

@@ -52,7 +52,8 @@ void CMainDlg::LearnRunningCall(const std::string& callId) {
     return;
   }
   const CallRecord& call = record->second;
-  if (call_status::IsEnded(call.status) ||
+  // One that may be the user's own call is asked about even when over: its end is that call's.
+  if ((call_status::IsEnded(call.status) && !call.mayAnswerCall) ||
       (call.purpose == purpose::kIncomingType && call.callId.empty()))
     return;  // over, or its type is being asked as a call ringing here
   // A call ringing here that was left aside (its caller's entry held the user's own call with
@@ -67,8 +68,8 @@ void CMainDlg::LearnRunningCall(const std::string& callId) {
 
 // 1103: the partner of a running call.
 void CMainDlg::OnStartCallPartner(const SkypeEvent& event) {
-  if (HasOwnCallWith(event.subject, event.callId))
-    return;
+  if (HasOwnCallWith(event.subject, event.callId) || FindByCallId(event.callId) != nullptr)
+    return;  // the user's own, or learned already (asked twice: as it routed, and by the poll)
   CallEntry& entry = book_.Open(event.subject);
   entry.callId = event.callId;
   entry.elapsedSeconds = 0;
@@ -199,7 +200,16 @@ void CMainDlg::OnOutgoingRouting(const SkypeEvent& event) {
   currentPartner = event.subject;
   ShowCallStatus(event.subject);
   AppendCallHistory(false, event.subject);
-  SendPendingHangUp(event.subject, event.callId);
+  // Skype may have told more of the call while its partner was asked: that status is taken now.
+  // An end pressed meanwhile is not sent to a call the link has read is over.
+  const std::string partner = event.subject;
+  const std::string callId = event.callId;
+  const std::string toldMeanwhile = event.value;
+  if (!toldMeanwhile.empty())
+    DispatchEvent(link_->RetellStatus(callId, toldMeanwhile));
+  if (ReportedEnded(callId) && pendingHangUp_ == partner)
+    pendingHangUp_.clear();
+  SendPendingHangUp(partner, callId);
 }
 
 // 1206
@@ -404,6 +414,13 @@ bool CMainDlg::HasOwnCallWith(const std::string& name, const std::string& callId
          entry->second.callId != callId && IsLiveCall(book_.Calls(), name);
 }
 
+// Whether a call from this person rings here (one being asked about included).
+bool CMainDlg::CallRingsHereFrom(const std::string& name) const {
+  return std::any_of(link_->calls.begin(), link_->calls.end(), [&](const auto& item) {
+    return item.second.partner == name && item.second.status == call_status::kRingingIn;
+  });
+}
+
 // Whether Skype has reported the call ended: a late answer about it (a conference leg's partner,
 // a participant of a refresh cycle) changes nothing any more.
 bool CMainDlg::ReportedEnded(const std::string& callId) const {
@@ -427,6 +444,11 @@ void CMainDlg::OnIncomingCallType(const SkypeEvent& event) {
 // nothing waits and several calls can ring in at once.
 void CMainDlg::OnPartnerHandle1202(const SkypeEvent& event) {
   book_.LearnCaller(event.callId, event.subject);
+  // Asked twice (by the chain, and by the poll for a call that was left aside): an entry that
+  // presents the call already is not started over.
+  if (const CallEntry* held = book_.FindCall(event.subject);
+      held != nullptr && held->callId == event.callId && held->state != call_state::kIdle)
+    return;
   // The link has read the texts that wait for this handler: an answer among them makes the call
   // the one in progress once it is handled, and the caller's entry is taken for it now.
   const bool answerWaits =

@@ -293,12 +293,12 @@ void CMainDlg::EndConference(const std::string& name) {
   surface_->StopTimer(timer::kConferenceRefresh);
   const std::string groupKey = book_.Call(name).groupKey;
   CallGroup& group = book_.OpenGroup(groupKey);
+  // Every entry of the conference ends, also one a participant refresh joined to it whose cycle
+  // a refused question left out of the group's members.
   std::vector<std::string> members;
-  for (const std::string& member : group.members) {
-    const auto entry = book_.Calls().find(member);
-    if (entry != book_.Calls().end() && entry->second.isConference != 0 &&
-        entry->second.groupKey == groupKey)
-      members.push_back(member);
+  for (const auto& [key, entry] : book_.Calls()) {
+    if (entry.isConference != 0 && entry.groupKey == groupKey)
+      members.push_back(key);
   }
   for (const std::string& member : members)
     SetCallState(member, call_state::kFinished);
@@ -367,6 +367,10 @@ void CMainDlg::PresentIncomingConference(const std::string& owner, const std::st
     return;
   if (conferencesAwaited_.empty())
     surface_->StopTimer(timer::kConferenceAnswersWait);
+  // The user's own call with the host, placed while the participants were asked for, keeps the
+  // host's entry: the conference is left to Skype's own window, as the host's reply would leave it.
+  if (HasOwnCallWith(owner, callId))
+    return;
   // The host's entry rings already (its participant reply said so): told here, once.
   const bool toldRinging = book_.Call(owner).state == call_state::kIncoming;
   SetCallState(owner, call_state::kIncoming);

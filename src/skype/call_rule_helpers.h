@@ -52,4 +52,11 @@ inline EventOf CallEvent(const SkypeLink& link, int code, std::string_view id) {
 // of the leg that holds this call id, or -1.
 int LegIndexOf(const SkypeLink& link, std::string_view id);
 
+// The partner of a call first reported while the user's own CALL waited (mayAnswerCall) is
+// known: a call with the callee is that CALL's (OutgoingRouting; its value is the last status
+// Skype told of it meanwhile when that was more than its routing, for SkypeLink::RetellStatus);
+// any other is nothing yet and is learned as a call found running.
+std::optional<SkypeEvent> BindAnsweredCall(SkypeLink& link, std::string_view id,
+                                           std::string_view partner);
+
 }  // namespace parlino::reply_rules::call

@@ -31,15 +31,22 @@ RuleResult PartnerHandle(SkypeLink& link, std::string_view text) {
       code = skype_event::kPartnerHandle1202;
       break;
     case purpose::kStartPartner: {
+      if (auto answered = BindAnsweredCall(link, id, handle))
+        return std::move(*answered);
       CallRecord& record = link.calls[std::string(id)];
       // A call that Skype has reported ended meanwhile (answered in Skype's own window, then
       // hung up, before its partner was asked for) is not learned again as a running call.
       if (call_status::IsEnded(record.status))
         break;
+      // A second question about a call the link follows already (the poll's, and the one asked
+      // as it routed) leaves its status as it is.
+      const bool followed =
+          record.callId == id && record.endedOrder == 0 && record.status > call_status::kNone;
       record.partner = handle;
       record.callId = id;
       record.isConferenceLeg = 0;
-      record.status = call_status::kFoundAtStart;
+      if (!followed)
+        record.status = call_status::kFoundAtStart;
       record.endedOrder = 0;  // live again: counted as ended when Skype went away before
       code = skype_event::kStartCallPartner;
       break;

@@ -1,10 +1,14 @@
 // Call status notices "CALL <id> STATUS <word>": routing of the program's own calls and
 // conference legs, the progress of known calls, calls not registered yet, and incoming ringing.
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
 
 #include "skype/call_rule_helpers.h"
 #include "skype/call_status_word.h"
 #include "skype/reply_rules.h"
+#include "text/ascii_case.h"
 
 namespace parlino::reply_rules {
 
@@ -21,6 +25,47 @@ int LegIndexOf(const SkypeLink& link, std::string_view id) {
       return i;
   }
   return -1;
+}
+
+namespace {
+
+// Skype names are compared without ASCII case; a phone number by its digits alone, as a
+// partner's number is told without the blanks or dashes the user may have dialled.
+bool SameCallee(std::string_view partner, std::string_view callee) {
+  if (!partner.starts_with('+') || !callee.starts_with('+'))
+    return text::EqualsIgnoringAsciiCase(partner, callee);
+  const auto digits = [](std::string_view number) {
+    std::string kept;
+    std::copy_if(number.begin(), number.end(), std::back_inserter(kept),
+                 [](char c) { return c >= '0' && c <= '9'; });
+    return kept;
+  };
+  return digits(partner) == digits(callee);
+}
+
+}  // namespace
+
+std::optional<SkypeEvent> BindAnsweredCall(SkypeLink& link, std::string_view id,
+                                           std::string_view partner) {
+  const auto it = link.calls.find(std::string(id));
+  if (it == link.calls.end() || !it->second.mayAnswerCall)
+    return std::nullopt;
+  CallRecord& record = it->second;
+  record.mayAnswerCall = false;
+  if (link.pendingCall.active != 1 || !SameCallee(partner, link.pendingCall.text1))
+    return std::nullopt;
+  const std::string told = std::exchange(record.statusToldMeanwhile, {});
+  record.partner = link.pendingCall.text1;
+  record.callId = id;
+  record.isConferenceLeg = 0;
+  record.status = call_status::kRouting;
+  record.endedOrder = 0;
+  link.pendingCall.active = 0;
+  SkypeEvent event =
+      EventOf(skype_event::kOutgoingRouting).Subject(link.pendingCall.text1).CallId(id);
+  if (told != "ROUTING" && told != "UNPLACED")
+    event.value = told;
+  return event;
 }
 
 }  // namespace call
@@ -234,6 +279,8 @@ RuleResult Routing(SkypeLink& link, std::string_view text) {
     return {};
   const std::string_view id = notice->id;
   const CallRecord* known = FindCall(link, id);
+  if (known != nullptr && known->mayAnswerCall)
+    return EventOf(skype_event::kCallStatusOther);  // told again while its partner is asked
   if (known != nullptr && known->status == call_status::kRouting)
     return {};
   // A call the link knows already (the program's own, one found running or learned from Skype's
@@ -242,13 +289,15 @@ RuleResult Routing(SkypeLink& link, std::string_view text) {
     return {};
 
   if (link.pendingCall.active == 1) {
+    // Skype gives the CALL's answer no command id, and a call placed meanwhile in Skype's own
+    // window is told in the same words, also before the answer or inside the CALL's send: the
+    // ledger would take whichever comes first. The call's partner tells them apart; until it is
+    // known the call is asked about as a call found running (PartnerHandle binds it).
     CallRecord& record = link.calls[std::string(id)];
-    record.partner = link.pendingCall.text1;
-    record.callId = id;
-    record.isConferenceLeg = 0;
-    record.status = call_status::kRouting;
-    link.pendingCall.active = 0;
-    return EventOf(skype_event::kOutgoingRouting).Subject(link.pendingCall.text1).CallId(id);
+    record.mayAnswerCall = true;
+    record.statusToldMeanwhile = notice->value;
+    record.status = word == StatusWord::kRouting ? call_status::kRouting : call_status::kNone;
+    return EventOf(skype_event::kCallFoundRunning).CallId(id);
   }
   if (link.conferenceActive != 1)
     return {};
@@ -324,6 +373,8 @@ RuleResult AnyCallStatus(SkypeLink& link, std::string_view text) {
   const std::string_view id = notice->id;
   const std::string_view word = notice->value;
   CallRecord& record = link.calls[std::string(id)];
+  if (record.mayAnswerCall)
+    record.statusToldMeanwhile = word;
   if (record.callId.empty() && WordOf(word) == StatusWord::kOther)
     NoteUnknownStatus(link, text);  // a registered call's status is noted by the rule above
   record.status = CallStatusCode(word);
@@ -331,7 +382,7 @@ RuleResult AnyCallStatus(SkypeLink& link, std::string_view text) {
     record.status = call_status::kFinished;  // over, also for a call nobody asked about
   // A call under way that nobody asks about yet (not the program's own, which the rules above
   // bound, nor one being identified as ringing here) is learned as a call found running.
-  if (record.callId.empty() && record.handlePurpose == 0 &&
+  if (record.callId.empty() && record.handlePurpose == 0 && !record.mayAnswerCall &&
       record.purpose != purpose::kIncomingType && ShowsCallUnderWay(WordOf(word)))
     return EventOf(skype_event::kCallFoundRunning).CallId(id);
 
@@ -359,6 +410,8 @@ RuleResult IncomingRinging(SkypeLink& link, std::string_view text) {
   const auto it = link.incomingCalls.find(std::string(id));
   if (it != link.incomingCalls.end() && it->second.text3 == "-")
     return {};
+  if (const CallRecord* record = FindCall(link, id); record != nullptr && record->mayAnswerCall)
+    return {};  // rings at the partner of a call that may be the user's own
   return EventOf(skype_event::kIncomingRinging).CallId(id);
 }
 

@@ -219,8 +219,10 @@ void SkypeLink::KeepEndedCallsWithinBound() {
       endedOrders.begin() + static_cast<std::ptrdiff_t>(endedOrders.size() - endedCallsKept - 1);
   std::nth_element(endedOrders.begin(), lastForgotten, endedOrders.end());
   const std::uint64_t newestForgotten = *lastForgotten;
+  // A call whose partner is still being asked may be the user's own: the answer ends that call.
   std::erase_if(calls, [&](const auto& item) {
-    return item.second.endedOrder != 0 && item.second.endedOrder <= newestForgotten;
+    return item.second.endedOrder != 0 && item.second.endedOrder <= newestForgotten &&
+           !(item.second.mayAnswerCall && pendingCall.active == 1);
   });
   std::erase_if(incomingCalls, [&](const auto& item) { return !calls.contains(item.first); });
 }
@@ -296,6 +298,16 @@ SkypeEvent SkypeLink::Decode(std::string_view bytes) {
   if (text.starts_with("CONNSTATUS LOGGEDOUT") || text.starts_with("USERSTATUS LOGGEDOUT"))
     SkypeGone();
   return {};
+}
+
+SkypeEvent SkypeLink::RetellStatus(std::string_view callId, std::string_view word) {
+  const auto record = calls.find(std::string(callId));
+  if (record == calls.end() || record->second.status != call_status::kRouting)
+    return {};  // told something since, whose own event comes
+  const std::string text = "CALL " + std::string(callId) + " STATUS " + std::string(word);
+  SkypeEvent event = RunReplyRules(*this, text);
+  ForgetOldEndedCalls(text);
+  return event;
 }
 
 int SkypeLink::IsSkypeInstalled() {

@@ -97,6 +97,10 @@ class SkypeLink {
   // Decodes the exactly cbData bytes of an inbound WM_COPYDATA and runs the reply rules. Leading
   // blanks and a command id ("#7 ") are not part of the text the rules read.
   SkypeEvent Decode(std::string_view bytes);
+  // The event of a status Skype told of the user's own call before its partner showed it was
+  // that call (OutgoingRouting's value), read again as a notice now that it is known; nothing
+  // when Skype has told a newer status since.
+  SkypeEvent RetellStatus(std::string_view callId, std::string_view word);
   // While the rules read a text: the ledger's entry it answers; nullptr for a notice.
   const CommandLedger::Entry* Answering() const { return answering_ ? &*answering_ : nullptr; }
   // 1 when Skype's install path was found (kept in skypePath); else 0 after the I001 message.

@@ -34,6 +34,10 @@ struct CallRecord {
   int participantCount = 0;  // from a CONF_PARTICIPANTS_COUNT reply asked with purpose 1503
   int purpose = 0;           // purpose of the last GET CALL other than PARTNER_HANDLE, or a marker
   int handlePurpose = 0;     // purpose of the last GET CALL ... PARTNER_HANDLE
+  // First reported routing while the user's own CALL awaited its answer: its partner, being
+  // asked, tells whether it is that call or one placed in Skype's own window meanwhile.
+  bool mayAnswerCall = false;
+  std::string statusToldMeanwhile;  // the last status word told of it while it was asked
   // When Skype's last status for the call was a final one (IsFinalStatusWord), or Skype went away
   // while the call was live, in the order the link saw such ends; 0 while the call is live.
   std::uint64_t endedOrder = 0;

@@ -2,8 +2,9 @@
 // picker, calling, hold and resume, hanging up (also before Skype has given the call an id),
 // switching between two calls in the call status list, the picker while presence is unknown, and
 // the picker asked for again while it runs. Calls Parlino did not start (from Skype's own window,
-// answered by Skype at once) are found in the call status list and ended from the main window; a
-// call that fails before it is placed and one the callee refuses are told as such.
+// answered by Skype at once) are found in the call status list and ended from the main window, and
+// one placed in Skype's window while the user's call waits is not taken for it; a call that fails
+// before it is placed and one the callee refuses are told as such.
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -374,6 +375,29 @@ TEST_F(CallsTest, ACallStartedInSkypesWindowIsListedShownAndEnded) {
   EXPECT_EQ(ControlText(main, kCallStatus), "通話中");
   EndTheShownCall(main, id);
   EXPECT_TRUE(SimCommands("CALL ").empty());
+  EXPECT_TRUE(FindMessageBoxes(parlino_.id).empty());
+}
+
+// While the user's call to hanako waits for Skype's late answer, the Skype user calls ichiro from
+// Skype's own window, and that call routes first: the user's call is hanako's, shown and ended by
+// the call button, and ichiro's call is listed as his and goes on.
+TEST_F(CallsTest, ACallFromSkypesWindowWhileTheUsersCallWaitsIsNotTakenForIt) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = Start();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(SendSimControl("habit late-call-answers on"));
+  ASSERT_TRUE(SendSimControl("before-answer CALL call-in-skype ichiro.suzuki"));
+  Choose(main, "佐藤 花子");
+  PressButton(main, kCallButton);
+  ASSERT_TRUE(StatusBecomes(main, "通話中")) << ::testing::PrintToString(seen_);
+  EXPECT_EQ(ControlText(main, kPartnerName), "佐藤 花子");
+  PressButton(main, kCallButton);
+  EXPECT_TRUE(StatusBecomes(main, "通話終了")) << ::testing::PrintToString(seen_);
+  EXPECT_EQ(SimCommands("SET CALL ").size(), 1u) << ::testing::PrintToString(SimCommands(""));
+  ChooseInCallStatusList(main, {{"鈴木 一郎", "通話中"}}, "鈴木 一郎");
+  EXPECT_EQ(ControlText(main, kCallStatus), "通話中");
+  EXPECT_EQ(SimCommands("CALL "), std::vector<std::string>{"CALL hanako.sato"});
   EXPECT_TRUE(FindMessageBoxes(parlino_.id).empty());
 }
 

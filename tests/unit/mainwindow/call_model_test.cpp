@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <iostream>
 #include <map>
 #include <random>
 #include <set>
@@ -78,6 +79,7 @@ struct ModelCall {
   bool incoming = false;
   std::string status;              // Skype's status now
   std::string told;                // the last status Parlino was told
+  bool toldSaid = false;           // whether Parlino was seen to say something of that status
   std::vector<std::string> names;  // an incoming conference's participants, the caller first
 };
 
@@ -202,14 +204,41 @@ class CallWorld {
       outbox_.push_back(text);
   }
 
+  // Each status change of a call is said at most once: once Parlino said something of a status,
+  // the same status told again says nothing (a repeated notice, an end or a hold told as answer
+  // and as notice), and no text says anything twice. What a text says is known when it came on
+  // its own, not inside a send, and nothing else came while it was handled. (A status first
+  // told while Parlino did not know the call yet may be said when its answer tells it again.)
   void Deliver(const std::string& text) {
     const std::vector<std::string> words = Words(text);
-    if (words.size() >= 4 && words[0] == "CALL" && words[2] == "STATUS") {
-      const auto call = calls_.find(words[1]);
-      if (call != calls_.end())
-        call->second.told = words[3];
+    const bool status = words.size() >= 4 && words[0] == "CALL" && words[2] == "STATUS";
+    ModelCall* call = nullptr;
+    bool repeated = false;
+    if (status && calls_.count(words[1]) != 0) {
+      call = &calls_[words[1]];
+      repeated = call->told == words[3];
+      call->told = words[3];
+      if (!repeated)
+        call->toldSaid = false;
     }
+    const bool onItsOwn = sendDepth_ == 0;
+    const std::size_t spokenBefore = fake.speech.spoken.size();
+    const int delivered = ++deliveries_;
     dlg.OnCopyData(kSkypeWindow, std::string_view(text.c_str(), text.size() + 1));
+    if (call == nullptr || !onItsOwn || deliveries_ != delivered)
+      return;
+    std::vector<std::string> said;
+    for (std::size_t i = spokenBefore; i < fake.speech.spoken.size(); ++i) {
+      if (fake.speech.spoken[i] != FakeSpeechLibrary::kStop)
+        said.push_back(fake.speech.spoken[i]);
+    }
+    if (repeated && call->toldSaid && !said.empty())
+      Fault("\"" + text + "\" told again said \"" + said.front() + "\"");
+    call->toldSaid = call->toldSaid || !said.empty();
+    std::sort(said.begin(), said.end());
+    if (std::adjacent_find(said.begin(), said.end()) != said.end())
+      Fault("\"" + text + "\" said \"" + *std::adjacent_find(said.begin(), said.end()) +
+            "\" twice");
   }
 
   void DeliverPosted() {
@@ -251,6 +280,12 @@ class CallWorld {
   // What Parlino sends, checked against what it had been told when it sent it, and carried out
   // as Skype would. What Skype still had to send may then reach Parlino inside this send.
   void OnCommand(const std::string& command) {
+    ++sendDepth_;
+    OnCommandInsideTheSend(command);
+    --sendDepth_;
+  }
+
+  void OnCommandInsideTheSend(const std::string& command) {
     CarryOut(command);
     if (FullPeer() && Pick(4) == 0 && !outbox_.empty()) {
       const std::string text = outbox_.front();
@@ -482,11 +517,11 @@ class CallWorld {
     }
   }
 
-  // The user places a call in Skype's own window; Skype tells it at once. (Not while the user's
-  // own CALL waits for its answer: a late answer is still bound to the first call that routes.)
+  // The user places a call in Skype's own window; Skype tells it now or later, also while the
+  // user's own CALL still waits for its answer. (Not while a conference CALL waits: its legs are
+  // taken in the order they route.)
   void SkypeWindowCalls() {
-    if (!outbox_.empty() || dlg.Link()->pendingCall.active == 1 ||
-        dlg.Link()->pendingConference.active == 1)
+    if (dlg.Link()->pendingConference.active == 1)
       return;
     std::vector<std::string> free;
     for (const std::string& name : kContacts) {
@@ -497,7 +532,7 @@ class CallWorld {
       return;
     const std::string id = NewCall(PickOf(free), false, "ROUTING");
     steps.push_back("Skype's window calls " + calls_[id].partner + " as " + id);
-    Deliver("CALL " + id + " STATUS ROUTING");
+    SetStatus(id, "ROUTING");
   }
 
   // A call ringing in: the caller gives up, or it is answered or refused in Skype's own window.
@@ -630,6 +665,10 @@ class CallWorld {
               entry.callId + " was told " + call->second.told);
       if (entry.state == call_state::kIncoming && call->second.told == "INPROGRESS")
         Fault(key + " still rings after call " + entry.callId + " was answered");
+      // A person's entry holds a call with that person alone (a call from Skype's window routes
+      // as the user's own call does).
+      if (entry.isConference == 0 && call->second.names.empty() && call->second.partner != key)
+        Fault(key + "'s entry holds call " + entry.callId + " with " + call->second.partner);
     }
     const CallEntry& shown = dlg.BookForTests().Open(dlg.currentPartner);
     if (shown.isConference != 0 || dlg.currentPartner == kNoPartner)
@@ -651,6 +690,8 @@ class CallWorld {
   std::map<std::string, ModelCall> calls_;
   std::deque<std::string> outbox_;
   int nextId_ = 100;
+  int sendDepth_ = 0;   // commands Parlino is sending, one inside another
+  int deliveries_ = 0;  // texts delivered so far
   int listAction_ = 0;
 
  public:
@@ -700,17 +741,38 @@ std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
   return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : fallback;
 }
 
+// The steps of a sequence from its seed, as the runs below make them.
+std::vector<std::uint32_t> StepSeeds(std::uint64_t seed, std::size_t stepCount) {
+  std::mt19937 make(static_cast<std::uint32_t>(seed));
+  std::vector<std::uint32_t> stepSeeds(stepCount);
+  for (std::uint32_t& stepSeed : stepSeeds)
+    stepSeed = make();
+  return stepSeeds;
+}
+
+// Full-peer sequences that once failed, each for a fault since mended: a conference ringing in
+// presented by the wait for its answers in the entry of the user's own call with its host (9922),
+// a participant a refused refresh question left out of the conference's end (49501).
+TEST(CallModelTest, SequencesThatOnceFailedStayClean) {
+  if (!FullPeer())
+    GTEST_SKIP() << "full-peer sequences";
+  for (const std::uint64_t seed : {9922u, 49501u}) {
+    const std::vector<std::string> faults = RunSteps(StepSeeds(seed, kSteps));
+    EXPECT_TRUE(faults.empty()) << "seed " << seed << ": " << ::testing::PrintToString(faults);
+  }
+}
+
 TEST(CallModelTest, RandomSequencesKeepTheInvariants) {
   const std::uint64_t runs = EnvNumber("PARLINO_CALL_MODEL_RUNS", kDefaultRuns);
   const std::uint64_t firstSeed = EnvNumber("PARLINO_CALL_MODEL_SEED", 1);
   const auto stepCount = static_cast<std::size_t>(EnvNumber("PARLINO_CALL_MODEL_STEPS", kSteps));
+  std::uint64_t clean = 0;
   for (std::uint64_t seed = firstSeed; seed < firstSeed + runs; ++seed) {
-    std::mt19937 make(static_cast<std::uint32_t>(seed));
-    std::vector<std::uint32_t> stepSeeds(stepCount);
-    for (std::uint32_t& stepSeed : stepSeeds)
-      stepSeed = make();
-    if (RunSteps(stepSeeds).empty())
+    const std::vector<std::uint32_t> stepSeeds = StepSeeds(seed, stepCount);
+    if (RunSteps(stepSeeds).empty()) {
+      ++clean;
       continue;
+    }
     const std::vector<std::uint32_t> shortest = Shorten(stepSeeds);
     std::vector<std::string> steps;
     const std::vector<std::string> faults = RunSteps(shortest, &steps);
@@ -723,8 +785,10 @@ TEST(CallModelTest, RandomSequencesKeepTheInvariants) {
     for (const std::string& fault : faults)
       report += "  FAULT: " + fault + "\n";
     ADD_FAILURE() << report;
-    return;
+    break;
   }
+  std::cout << clean << " of " << runs << " sequences clean (" << (FullPeer() ? "full" : "ruled")
+            << " peer)\n";
 }
 
 }  // namespace

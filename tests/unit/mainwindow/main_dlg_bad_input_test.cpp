@@ -154,7 +154,7 @@ TEST_F(BadInputTest, AConferenceGroupWithAllSlotsTakenTakesNoEleventhLeg) {
 TEST_F(BadInputTest, LongAndBrokenTextsFromSkypeAreTakenWithoutHarm) {
   const std::string longName(5000, 'n');
   dlg.Link()->PlaceCall(longName);
-  Skype("CALL 101 STATUS ROUTING");
+  SkypeRoutes("101", longName);
   EXPECT_EQ(dlg.currentPartner, longName);
   Skype(std::string("CALL 101 STATUS \xFF\xFE"));
   Skype("MESSAGE 9 BODY");

@@ -60,7 +60,7 @@ class CallControlsTest : public MainDlgTest {
                  const std::vector<std::string>& statuses) {
     ASSERT_TRUE(Pick(name));
     Press(1053);
-    Skype("CALL " + callId + " STATUS ROUTING");
+    SkypeRoutes(callId, name);
     for (const std::string& status : statuses) {
       if (status == "ONHOLD")
         Press(32818);  // held by us
@@ -166,7 +166,8 @@ TEST_F(CallControlsTest, CallHoldResumeAndHangUp) {
   ASSERT_TRUE(Pick("hanako"));
   Press(1053);
   EXPECT_EQ(Sent(), Texts{"CALL hanako"});
-  Skype("CALL 101 STATUS ROUTING");
+  SkypeRoutes("101", "hanako");
+  EXPECT_EQ(Sent(), Texts{"GET CALL 101 PARTNER_HANDLE"});
   EXPECT_EQ(Fields(), "taro | オンライン | 佐藤 花子 | オンライン | 接続中 | 00:00:00");
   Skype("CALL 101 STATUS RINGING");
   EXPECT_EQ(surface.Text(1137), "呼出中");
@@ -215,16 +216,31 @@ TEST_F(CallControlsTest, EndPressedBeforeRoutingEndsTheCallWhenItsIdArrives) {
   Press(1053);
   Press(1053);
   EXPECT_EQ(Sent(), Texts{"CALL bob"}) << "no command for a call without an id";
-  Skype("CALL 55 STATUS ROUTING");
-  EXPECT_EQ(Sent(), Texts{"SET CALL 55 STATUS FINISHED"});
+  SkypeRoutes("55", "bob");
+  EXPECT_EQ(Sent(), (Texts{"GET CALL 55 PARTNER_HANDLE", "SET CALL 55 STATUS FINISHED"}));
   Skype("CALL 55 STATUS FINISHED");
   EXPECT_EQ(dlg.Book().Call("bob").callId, "0");
   EXPECT_EQ(Buttons(), "1117:on 1053:通話開始(&G):on 1001:保留(&O):off 1002::off");
 
   // The next call with bob is not ended by the one before.
   Press(1053);
-  Skype("CALL 56 STATUS ROUTING");
-  EXPECT_EQ(Sent(), Texts{"CALL bob"});
+  SkypeRoutes("56", "bob");
+  EXPECT_EQ(Sent(), (Texts{"CALL bob", "GET CALL 56 PARTNER_HANDLE"}));
+}
+
+// Ended before Skype gave the call an id, and the call fails before it is placed: the link has
+// read its FAILED (inside the question about its partner) before the handler that binds the call
+// runs, and the end is not sent to a call that is over.
+TEST_F(CallControlsTest, AnEarlyEndIsNotSentToACallAlreadyOver) {
+  ASSERT_TRUE(Pick("bob"));
+  Press(1053);
+  Press(1053);
+  Answer("GET CALL 55 PARTNER_HANDLE",
+         {"CALL 55 PARTNER_HANDLE bob", "CALL 55 FAILUREREASON 3", "CALL 55 STATUS FAILED"});
+  Skype("CALL 55 STATUS UNPLACED");
+  EXPECT_EQ(Sent(), (Texts{"CALL bob", "GET CALL 55 PARTNER_HANDLE"}));
+  EXPECT_EQ(surface.Text(1137), "呼び出し失敗");
+  EXPECT_EQ(dlg.callButtonStarts, 1);
 }
 
 // Skype answers the finish from inside the send, before the routing handler has returned.
@@ -233,7 +249,7 @@ TEST_F(CallControlsTest, EarlyEndSurvivesSkypeAnsweringInsideTheSend) {
   Answer("SET CALL 55 STATUS FINISHED", {"CALL 55 STATUS FINISHED"});
   Press(1053);
   Press(1053);
-  Skype("CALL 55 STATUS ROUTING");
+  SkypeRoutes("55", "bob");
   EXPECT_EQ(dlg.Book().Call("bob").state, 0);
   EXPECT_EQ(dlg.Book().Call("bob").callId, "0");
   EXPECT_EQ(surface.Text(1137), "通話終了");
@@ -528,7 +544,7 @@ TEST_F(CallControlsTest, CtrlMSwitchesTheMicrophoneAsSkypeAnswers) {
 
   ASSERT_TRUE(Pick("hanako"));
   Press(1053);
-  Skype("CALL 101 STATUS ROUTING");
+  SkypeRoutes("101", "hanako");
   Skype("CALL 101 STATUS INPROGRESS");
   EXPECT_EQ(surface.Text(1137), "通話中（マイクオフ）") << "the mark stays with every state";
   Spoken();
@@ -554,7 +570,7 @@ TEST_F(CallControlsTest, KeypadTonesGoToTheCallInProgressOnShow) {
   EXPECT_FALSE(dlg.OnChar('1')) << "no call";
   ASSERT_TRUE(Pick("hanako"));
   Press(1053);
-  Skype("CALL 101 STATUS ROUTING");
+  SkypeRoutes("101", "hanako");
   Sent();
   EXPECT_FALSE(dlg.OnChar('1')) << "not answered yet";
   Skype("CALL 101 STATUS INPROGRESS");

@@ -24,7 +24,8 @@ class CallFlowTest : public MainDlgTest {
   void CallHanakoUntilRinging() {
     ChoosePartner("hanako");
     dlg.Link()->PlaceCall("hanako");
-    Skype({"CALL 101 STATUS ROUTING", "CALL 101 STATUS RINGING"});
+    SkypeRoutes("101", "hanako");
+    Skype("CALL 101 STATUS RINGING");
     Clear();
   }
 };
@@ -36,7 +37,8 @@ TEST_F(CallFlowTest, OutgoingCallFromRoutingToFinished) {
   dlg.Link()->PlaceCall("hanako");
   EXPECT_EQ(Sent(), std::vector<std::string>{"CALL hanako"});
 
-  Skype("CALL 101 STATUS ROUTING");
+  SkypeRoutes("101", "hanako");
+  EXPECT_EQ(Sent(), std::vector<std::string>{"GET CALL 101 PARTNER_HANDLE"});
   EXPECT_EQ(dlg.currentPartner, "hanako");
   EXPECT_EQ(dlg.Book().Call("hanako").callId, "101");
   EXPECT_EQ(dlg.Book().Call("hanako").state, 2);
@@ -96,8 +98,9 @@ TEST_F(CallFlowTest, RefusedFailedAndMissedCallsAreToldAndReset) {
     dlg.Settings()->ViewMode = c.viewMode;
     ChoosePartner("hanako");
     dlg.Link()->PlaceCall("hanako");
-    const std::string call = "CALL " + std::to_string(callId++);
-    Skype({call + " STATUS ROUTING", call + " STATUS RINGING"});
+    const std::string call = "CALL " + std::to_string(callId);
+    SkypeRoutes(std::to_string(callId++), "hanako");
+    Skype(call + " STATUS RINGING");
     Clear();
     Skype(call + " STATUS " + c.word);
     EXPECT_EQ(surface.Text(1137), c.status);

@@ -126,8 +126,9 @@ TEST_F(CallPeerTest, TheRingingChainStopsWhenTheCallMovesOnMidQuestion) {
     ChoosePartner("hanako");
     Press(kCallButton);
     EXPECT_EQ(Sent(), Texts{"CALL hanako"}) << "no CA003 after the call ended";
-    const std::string call = "CALL " + std::to_string(placed++);
-    Skype({call + " STATUS ROUTING", call + " STATUS FINISHED"});
+    const std::string id = std::to_string(placed++);
+    SkypeRoutes(id, "hanako");
+    Skype("CALL " + id + " STATUS FINISHED");
     Clear();
   }
 }
@@ -146,7 +147,8 @@ TEST_F(CallPeerTest, ACallMissedBeforeItsTypeWasKnownIsNotAskedAboutFurther) {
 TEST_F(CallPeerTest, BusyEndsTheCallOrTheLegAndSaysWhy) {
   ChoosePartner("hanako");
   dlg.Link()->PlaceCall("hanako");
-  Skype({"CALL 101 STATUS ROUTING", "CALL 101 STATUS RINGING"});
+  SkypeRoutes("101", "hanako");
+  Skype("CALL 101 STATUS RINGING");
   Clear();
   Skype("CALL 101 STATUS BUSY");
   EXPECT_EQ(surface.Text(kCallStatus), "話し中");
@@ -214,7 +216,7 @@ TEST_F(CallPeerTest, NoSecondCallWhileTheFirstAwaitsSkypesAnswer) {
   EXPECT_EQ(BoxTexts(), Texts{"通話中、着信中は会議を開始することはできません。(Error:CO002)"});
   EXPECT_TRUE(factory.TakeCalls().empty()) << "the participant dialog is not shown";
 
-  Skype("CALL 101 STATUS ROUTING");
+  SkypeRoutes("101", "alice");
   EXPECT_EQ(dlg.Book().Call("alice").callId, "101");
   EXPECT_EQ(dlg.Book().Call("alice").state, 2);
   EXPECT_EQ(dlg.Book().Call("bob").callId, "");
@@ -232,7 +234,7 @@ TEST_F(CallPeerTest, ACallSkypeNeverAnsweredDoesNotHoldTheNextOneBack) {
   Press(kCallButton);
   EXPECT_EQ(Sent(), Texts{"CALL bob"});
   EXPECT_TRUE(BoxTexts().empty());
-  Skype("CALL 102 STATUS ROUTING");
+  SkypeRoutes("102", "bob");
   EXPECT_EQ(dlg.Book().Call("bob").callId, "102");
 }
 
@@ -247,8 +249,8 @@ TEST_F(CallPeerTest, AMissedCallLeavesNoIdBehind) {
   Press(kCallButton);
   Press(kCallButton);  // ended before Skype gave the call an id
   EXPECT_EQ(Sent(), Texts{"CALL alice"});
-  Skype("CALL 102 STATUS ROUTING");
-  EXPECT_EQ(Sent(), Texts{"SET CALL 102 STATUS FINISHED"});
+  SkypeRoutes("102", "alice");
+  EXPECT_EQ(Sent(), (Texts{"GET CALL 102 PARTNER_HANDLE", "SET CALL 102 STATUS FINISHED"}));
 }
 
 // The user calls alice while her own call rings in, before or after Parlino learned of it: the
@@ -274,10 +276,10 @@ TEST_F(CallPeerTest, ACallRingingInFromThePersonBeingCalledLeavesTheUsersCallAlo
     ChoosePartner("alice");
     Press(kCallButton);
     if (c.routedFirst)
-      Skype("CALL " + placed + " STATUS ROUTING");
+      SkypeRoutes(placed, "alice");
     AliceRingsAndIsAskedAbout(ringing);
     if (!c.routedFirst)
-      Skype("CALL " + placed + " STATUS ROUTING");
+      SkypeRoutes(placed, "alice");
     AskTheRest(ringing);
     for (const std::string& word : c.words) {
       Skype("CALL " + ringing + " STATUS " + word);
@@ -301,6 +303,7 @@ TEST_F(CallPeerTest, ACallAnsweredInSkypeIsNotLearnedIntoTheUsersOwnCallWithTheC
   Skype({"CALL 201 STATUS RINGING", "CALL 201 TYPE INCOMING_P2P"});
   ChoosePartner("alice");
   Press(kCallButton);
+  Answer("GET CALL 101 PARTNER_HANDLE", {"CALL 101 PARTNER_HANDLE alice"});
   Skype({"CALL 201 STATUS INPROGRESS", "CALL 101 STATUS ROUTING"});
   Answer("GET CALL 201 PARTNER_HANDLE", {"CALL 201 PARTNER_HANDLE alice"});
   Clear();
@@ -316,7 +319,7 @@ TEST_F(CallPeerTest, ACallAnsweredElsewhereAfterTheUsersOwnCallWithTheCallerEnde
   AliceRingsAndIsAskedAbout();
   ChoosePartner("alice");
   Press(kCallButton);
-  Skype("CALL 101 STATUS ROUTING");
+  SkypeRoutes("101", "alice");
   Press(kCallButton);
   Skype({"CALL 101 STATUS FINISHED", "CALL 201 STATUS INPROGRESS"});
   EXPECT_EQ(dlg.Book().Call("alice").callId, "201");
@@ -343,6 +346,68 @@ class ConferenceRingsInTest : public CallPeerTest {
            "CALL 201 CONF_PARTICIPANT 2 carol INCOMING_P2P INPROGRESS Carol"});
   }
 };
+
+// The user calls alice while her conference rings in unseen, and that call fails; the count of
+// the conference then makes her entry the conference's. The call button still calls alice alone:
+// her conference ringing in is no conference the user prepared.
+TEST_F(ConferenceRingsInTest, TheCallButtonCallsThePersonWhoseConferenceRingsIn) {
+  AliceRingsAndIsAskedAbout();
+  ChoosePartner("alice");
+  Press(kCallButton);
+  SkypeRoutes("101", "alice");
+  Skype("CALL 101 STATUS FAILED");
+  dlg.OnTimer(kCountWaitTimer);
+  Skype("CALL 201 CONF_PARTICIPANTS_COUNT 3");
+  Clear();
+  Press(kCallButton);
+  EXPECT_EQ(Sent(), Texts{"CALL alice"});
+  EXPECT_EQ(dlg.Link()->pendingCall.active, 1);
+  EXPECT_EQ(dlg.Link()->pendingConference.active, 0);
+  ParticipantsAnswer();
+  SkypeRoutes("102", "alice");
+  EXPECT_EQ(dlg.Book().Call("alice").callId, "102");
+  EXPECT_EQ(dlg.Book().Call("alice").isConference, 0);
+  EXPECT_EQ(surface.Text(kCallButton), "通話終了(&E)");
+}
+
+// The user calls alice while her conference's participants are asked for, and Skype refuses the
+// question about the first: once the wait for the answers is over, the conference is not
+// presented in the entry of the user's own call with her (it is left to Skype's own window, as
+// her own reply would have left it).
+TEST_F(ConferenceRingsInTest, TheWaitForTheAnswersLeavesTheHostsEntryToTheUsersOwnCall) {
+  ConferenceRingsIn();
+  ChoosePartner("alice");
+  Press(kCallButton);
+  EXPECT_EQ(Sent(), Texts{"CALL alice"});
+  Skype({"ERROR 71 Invalid conference participant NO",
+         "CALL 201 CONF_PARTICIPANT 1 bob INCOMING_P2P INPROGRESS Bob",
+         "CALL 201 CONF_PARTICIPANT 2 carol INCOMING_P2P INPROGRESS Carol"});
+  factory.TakeCalls();
+  dlg.OnTimer(15);  // the wait for the answers is over
+  EXPECT_TRUE(factory.TakeCalls().empty()) << "nothing presented";
+  EXPECT_NE(dlg.Book().Call("alice").state, call_state::kIncoming);
+  SkypeRoutes("101", "alice");
+  EXPECT_EQ(dlg.Book().Call("alice").callId, "101");
+  EXPECT_EQ(dlg.Book().Call("alice").state, call_state::kConnecting);
+}
+
+// The poll asks again for the caller of a conference ringing in that was left aside once; its
+// answer comes after the conference was presented, and changes nothing.
+TEST_F(ConferenceRingsInTest, ALateSecondAnswerAboutTheCallerLeavesThePresentedConference) {
+  ConferenceRingsIn();
+  ParticipantsAnswer();
+  ASSERT_EQ(dlg.Book().Call("alice").state, call_state::kIncoming);
+  const std::string groupKey = dlg.Book().Call("alice").groupKey;
+  Clear();
+  Skype("CALL 201 PARTNER_HANDLE alice");
+  EXPECT_EQ(dlg.Book().Call("alice").state, call_state::kIncoming);
+  EXPECT_EQ(dlg.Book().Call("alice").isConference, 1);
+  EXPECT_EQ(dlg.Book().Call("alice").groupKey, groupKey);
+  EXPECT_TRUE(Sent().empty());
+  Skype("CALL 201 STATUS REFUSED");
+  EXPECT_EQ(dlg.Book().Call("bob").state, call_state::kIdle);
+  EXPECT_EQ(dlg.Book().Call("carol").state, call_state::kIdle);
+}
 
 // Hung up before its participants were told: the caller's entry ends; no other partner's group
 // is taken for the conference's.
@@ -396,7 +461,7 @@ TEST_F(ConferenceRingsInTest, AParticipantsOwnCallOutlivesTheConference) {
   Press(kCallButton);
   Clear();
   ParticipantsAnswer();
-  Skype("CALL 102 STATUS ROUTING");
+  SkypeRoutes("102", "bob");
   Skype("CALL 201 STATUS MISSED");
   EXPECT_EQ(dlg.Book().Call("carol").state, 0);
   EXPECT_EQ(dlg.Book().Call("bob").state, 2);
@@ -442,6 +507,7 @@ TEST_F(CallPeerTest, LateParticipantsOfAConferenceFoundRunningLeaveTheUsersCallA
          "CALL 201 STATUS FINISHED"});
   ChoosePartner("bob");
   Press(kCallButton);
+  Answer("GET CALL 101 PARTNER_HANDLE", {"CALL 101 PARTNER_HANDLE bob"});
   Skype({"CALL 101 STATUS ROUTING",
          "CALL 201 CONF_PARTICIPANT 0 alice INCOMING_P2P FINISHED Alice Liddell",
          "CALL 201 CONF_PARTICIPANT 1 bob INCOMING_P2P FINISHED Bob",

@@ -38,6 +38,7 @@ class FinishedCallsTest : public MainDlgTest {
   // This user calls partner, who answers; the call is hung up.
   void CallPlaced(const std::string& id, const std::string& partner) {
     dlg.Link()->PlaceCall(partner);
+    AnswerPartner(id, partner);
     Skype({"CALL " + id + " STATUS ROUTING", "CALL " + id + " STATUS INPROGRESS",
            "CALL " + id + " STATUS FINISHED"});
   }
@@ -76,6 +77,7 @@ class FinishedCallsTest : public MainDlgTest {
 TEST_F(FinishedCallsTest, ADayOfCallsLeavesTheTablesBoundedAndWhatIsLiveInThem) {
   // Live all day: a call this user holds and a conference that was answered.
   dlg.Link()->PlaceCall("keeper");
+  AnswerPartner("5", "keeper");
   Skype({"CALL 5 STATUS ROUTING", "CALL 5 STATUS INPROGRESS"});
   dlg.Link()->HoldCall("5");
   Skype("CALL 5 STATUS ONHOLD");
@@ -123,6 +125,7 @@ TEST_F(FinishedCallsTest, CallsLiveAtEachLogoutLeaveNothingBehind) {
     ASSERT_EQ(dlg.Book().Call("ringer" + n).state, call_state::kIncoming);
     const std::string placed = std::to_string(5001 + logout * 10);
     dlg.Link()->PlaceCall("talker" + n);
+    AnswerPartner(placed, "talker" + n);
     Skype({"CALL " + placed + " STATUS ROUTING", "CALL " + placed + " STATUS INPROGRESS"});
 
     Skype("CONNSTATUS LOGGEDOUT");
@@ -165,6 +168,7 @@ TEST_F(FinishedCallsTest, ARingingCallAndAPreparedCallSurviveOthersEnding) {
 TEST_F(FinishedCallsTest, ACallerStillBeingAskedAboutKeepsTheEntryAfterTheOwnCallEnds) {
   Skype({"CALL 100 STATUS RINGING", "CALL 100 TYPE INCOMING_P2P", "CALL 100 PARTNER_HANDLE bob"});
   dlg.Link()->PlaceCall("bob");
+  AnswerPartner("101", "bob");
   Skype({"CALL 101 STATUS ROUTING", "CALL 101 STATUS FAILED"});
   ChoosePartner("alice");
   Skype("CALL 7 STATUS MISSED");  // anything: the handler's end forgets what is over

@@ -96,7 +96,7 @@ TEST_F(HistoryCommandTest, CallingBackAPartnerWithACallShowsThatCall) {
 TEST_F(HistoryCommandTest, ACallJustBegunIsListedAndShutdownWritesItsLine) {
   ChoosePartner("bob");
   dlg.Link()->PlaceCall("bob");
-  Skype("CALL 101 STATUS ROUTING");
+  SkypeRoutes("101", "bob");
   std::vector<std::string> names;
   fake.dialogs.onModal = [&](Dialog&, FakeDialogSurface& window) {
     for (int row = 0; row < window.ListRowCount(1003); ++row)
@@ -108,7 +108,7 @@ TEST_F(HistoryCommandTest, ACallJustBegunIsListedAndShutdownWritesItsLine) {
 
   ChoosePartner("carol");
   dlg.Link()->PlaceCall("carol");
-  Skype("CALL 102 STATUS ROUTING");
+  SkypeRoutes("102", "carol");
   dlg.Shutdown();
   EXPECT_EQ(dlg.CallHistoryWriter(), nullptr);
   EXPECT_EQ(fake.system.files[kHistoryOut],

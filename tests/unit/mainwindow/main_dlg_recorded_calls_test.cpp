@@ -93,6 +93,7 @@ class RecordedCallsTest : public MainDlgTest {
 
 TEST_F(RecordedCallsTest, AnOutgoingCallHungUpIsToldOnceThroughRepeatedNotices) {
   ChoosePartner("echo123");
+  AnswerPartner("8345", "echo123");  // as Skype later answers the recorded client
   const Texts spoken = Play("f_outgoing_call_hung_up",
                             {
                                 {"CALL echo123", [&] { PressCallButton(); }},
@@ -107,11 +108,13 @@ TEST_F(RecordedCallsTest, AnOutgoingCallHungUpIsToldOnceThroughRepeatedNotices) 
 
 TEST_F(RecordedCallsTest, ACallToAnOfflineUserFailsAndTheNextGoesOut) {
   ChoosePartner("bob");
+  AnswerPartner("216", "bob");
   const Texts spoken =
       Play("i_outgoing_call_fails_offline", {{"CALL bob", [&] { PressCallButton(); }}});
   EXPECT_EQ(spoken, Texts{"呼び出しに失敗しました"});
   EXPECT_EQ(surface.Text(kCallStatus), "呼び出し失敗");
   EXPECT_EQ(surface.Text(kCallButton), "通話開始(&G)");
+  EXPECT_EQ(Sent(), Texts{"GET CALL 216 PARTNER_HANDLE"}) << "asked as UNPLACED came";
   PressCallButton();
   EXPECT_EQ(Sent(), Texts{"CALL bob"});
   EXPECT_TRUE(BoxTexts().empty());
@@ -119,6 +122,7 @@ TEST_F(RecordedCallsTest, ACallToAnOfflineUserFailsAndTheNextGoesOut) {
 
 TEST_F(RecordedCallsTest, AnOutgoingCallCancelledWhileItRingsEnds) {
   ChoosePartner("bob");
+  AnswerPartner("178", "bob");  // as Skype answers the recorded client
   const Texts spoken = Play("j_outgoing_call_cancelled_while_ringing",
                             {{"CALL bob", [&] { PressCallButton(); }},
                              {"SET CALL 178 STATUS FINISHED", [&] { PressCallButton(); }}});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calltable/call_probes.h"
 #include "mainwindow/main_dlg_test_fixture.h"
 
 namespace parlino::testing {
@@ -36,6 +37,7 @@ class SkypeHabitsTest : public MainDlgTest {
   void InCallWithHanako() {
     ChoosePartner("hanako");
     Press(kCallButton);
+    AnswerPartner("101", "hanako");
     Skype({"CALL 101 STATUS ROUTING", "CALL 101 STATUS RINGING", "CALL 101 STATUS INPROGRESS"});
     Clear();
   }
@@ -72,6 +74,7 @@ TEST_F(SkypeHabitsTest, RepeatedNoticesChangeNothingAndAreSaidOnce) {
 
   ChoosePartner("hanako");
   Press(kCallButton);
+  AnswerPartner("101", "hanako");
   Skype({"CALL 101 STATUS ROUTING", "CALL 101 STATUS ROUTING", "CALL 101 STATUS ROUTING",
          "CALL 101 STATUS RINGING", "CALL 101 STATUS RINGING", "CALL 101 STATUS INPROGRESS",
          "CALL 101 STATUS INPROGRESS"});
@@ -113,6 +116,44 @@ TEST_F(SkypeHabitsTest, ACallStartedInSkypesWindowIsLearnedAndCanBeEnded) {
   Skype("CALL 301 STATUS ONHOLD");
   Press(kCallButton);
   EXPECT_EQ(Sent(), Texts{"SET CALL 301 STATUS FINISHED"});
+}
+
+// A call placed in Skype's own window while the user's CALL waits for its answer routes first,
+// inside the CALL's send or after it: it is learned as a call of its own, and the user's call is
+// the one with the person called, wherever its answer comes. Nothing of the one is written,
+// shown or ended as the other's.
+TEST_F(SkypeHabitsTest, ACallFromSkypesWindowWhileTheUsersCallWaitsIsNotTakenForIt) {
+  for (const bool insideTheSend : {true, false}) {
+    SCOPED_TRACE(insideTheSend ? "inside the CALL's send" : "after it");
+    const std::string window = insideTheSend ? "301" : "302";
+    const std::string own = insideTheSend ? "101" : "102";
+    answers.clear();
+    SkypeAnswersAbout(window, "bob", "OUTGOING_P2P", "ROUTING");
+    AnswerPartner(own, "hanako");
+    if (insideTheSend)
+      Answer("CALL hanako", {"CALL " + window + " STATUS ROUTING"});
+    ChoosePartner("hanako");
+    Press(kCallButton);
+    if (!insideTheSend)
+      Skype("CALL " + window + " STATUS ROUTING");
+    EXPECT_EQ(dlg.Book().Call("bob").callId, window);
+    EXPECT_FALSE(HasCallId(dlg.Book().Call("hanako").callId));
+    EXPECT_EQ(dlg.Link()->pendingCall.active, 1) << "the user's call still waits";
+    EXPECT_EQ(dlg.currentPartner, "hanako");
+
+    Skype({"CALL " + own + " STATUS UNPLACED", "CALL " + own + " STATUS ROUTING"});
+    EXPECT_EQ(dlg.Book().Call("hanako").callId, own);
+    EXPECT_EQ(dlg.Book().Call("hanako").state, call_state::kConnecting);
+    EXPECT_EQ(dlg.Book().Call("bob").callId, window);
+    Clear();
+    Press(kCallButton);
+    EXPECT_EQ(Sent(), Texts{"SET CALL " + own + " STATUS FINISHED"});
+    Skype({"CALL " + own + " STATUS FINISHED", "CALL " + window + " STATUS FINISHED"});
+  }
+  dlg.CallHistoryWriter()->WaitUntilWritten();
+  const std::string history = fake.system.files[kHistoryOut];
+  EXPECT_EQ(history.find("bob"), std::string::npos) << history;
+  EXPECT_NE(history.find("hanako"), std::string::npos) << history;
 }
 
 // Skype's automatic answering (or an answer in its window) before Parlino's first question about
@@ -196,8 +237,13 @@ TEST_F(SkypeHabitsTest, ACallThatFailsBeforeItIsPlacedEndsAndTheNextOneGoesOut) 
   ChoosePartner("alice");
   Answer("CALL alice", {"CALL 216 STATUS UNPLACED"});
   Press(kCallButton);
-  Clear();
+  EXPECT_EQ(Sent(), (Texts{"CALL alice", "GET CALL 216 PARTNER_HANDLE"}));
+  // The failure comes before the answer about the partner: once that tells the call is the
+  // user's, the failure is its.
   Skype({"CALL 216 FAILUREREASON 3", "CALL 216 STATUS FAILED"});
+  EXPECT_EQ(surface.Text(kCallButton), "通話終了(&E)");
+  Skype("CALL 216 PARTNER_HANDLE alice");
+  EXPECT_TRUE(Sent().empty());
   EXPECT_EQ(surface.Text(kCallStatus), "呼び出し失敗");
   EXPECT_EQ(Spoken(), Texts{"呼び出しに失敗しました"});
   EXPECT_EQ(surface.Text(kCallButton), "通話開始(&G)");

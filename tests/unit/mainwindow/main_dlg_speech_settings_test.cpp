@@ -220,6 +220,7 @@ class GlobalKeyTest : public SpeechSettingsInForceTest {
   void HanakoInProgress() {
     ChoosePartner("hanako");
     dlg.Link()->PlaceCall("hanako");
+    AnswerPartner("101", "hanako");
     Skype({"CALL 101 STATUS ROUTING", "CALL 101 STATUS INPROGRESS"});
     Clear();
   }

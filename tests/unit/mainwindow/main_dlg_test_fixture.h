@@ -106,6 +106,19 @@ class MainDlgTest : public ::testing::Test {
     answers[command] = std::move(replies);
   }
 
+  // Skype reports a call routing and answers the question about its partner that follows: how
+  // the user's own call is told while its CALL waits, as its partner alone tells it from a call
+  // placed meanwhile in Skype's own window.
+  void SkypeRoutes(const std::string& callId, const std::string& partner) {
+    AnswerPartner(callId, partner);
+    Skype("CALL " + callId + " STATUS ROUTING");
+  }
+  // From now on, Skype answers the question about the call's partner from inside its send.
+  void AnswerPartner(const std::string& callId, const std::string& partner) {
+    Answer("GET CALL " + callId + " PARTNER_HANDLE",
+           {"CALL " + callId + " PARTNER_HANDLE " + partner});
+  }
+
   // The commands sent since the last call, then forgotten.
   std::vector<std::string> Sent() {
     std::vector<std::string> commands = fake.transport.Commands();

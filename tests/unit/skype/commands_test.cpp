@@ -213,7 +213,10 @@ TEST_F(SkypeLinkTest, RoutingAnsweredInsideTheCallCommandRegistersTheCall) {
       inside = Receive("CALL 12 STATUS ROUTING");
   };
   link.PlaceCall("bob");
-  EXPECT_EQ(inside, Ev(skype_event::kOutgoingRouting, "bob", "12"));
+  EXPECT_EQ(inside, Ev(skype_event::kCallFoundRunning, "", "12")) << "its partner decides";
+  EXPECT_EQ(link.pendingCall.active, 1);
+  link.RequestPartnerHandle("12", purpose::kStartPartner);
+  EXPECT_EQ(Receive("CALL 12 PARTNER_HANDLE bob"), Ev(skype_event::kOutgoingRouting, "bob", "12"));
   EXPECT_EQ(link.pendingCall.active, 0);
 }
 

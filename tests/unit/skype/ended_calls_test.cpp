@@ -18,7 +18,7 @@ class EndedCallsTest : public SkypeLinkTest {
     for (int n = firstId; n < firstId + count; n += 3) {
       const std::string placed = std::to_string(n);
       link.PlaceCall("bob");
-      Receive("CALL " + placed + " STATUS ROUTING");
+      RoutedWithPartner(placed, "bob");
       Receive("CALL " + placed + " STATUS INPROGRESS");
       Receive("CALL " + placed + " STATUS FINISHED");
 
@@ -32,7 +32,7 @@ class EndedCallsTest : public SkypeLinkTest {
 
       const std::string refused = std::to_string(n + 2);
       link.PlaceCall("dave");
-      Receive("CALL " + refused + " STATUS ROUTING");
+      RoutedWithPartner(refused, "dave");
       Receive("CALL " + refused + " STATUS REFUSED");
     }
   }
@@ -41,7 +41,7 @@ class EndedCallsTest : public SkypeLinkTest {
 TEST_F(EndedCallsTest, AThousandCallsLeaveOnlyTheLastEndedOnesAndEveryLiveOne) {
   // Live through the whole run: a call held by the user and a call ringing here.
   link.PlaceCall("alice");
-  Receive("CALL 5 STATUS ROUTING");
+  RoutedWithPartner("5", "alice");
   Receive("CALL 5 STATUS INPROGRESS");
   link.HoldCall("5");
   ASSERT_EQ(Receive("CALL 5 STATUS ONHOLD").code, kCallHeldByUs);
@@ -90,7 +90,7 @@ TEST_F(EndedCallsTest, CallsLiveWhenSkypeGoesAwayAreEndedThereAndStayWithinTheBo
   for (int logout = 0; logout < 60; ++logout) {
     const std::string placed = std::to_string(1000 + logout * 10);
     link.PlaceCall("alice");
-    Receive("CALL " + placed + " STATUS ROUTING");
+    RoutedWithPartner(placed, "alice");
     Receive("CALL " + placed + " STATUS INPROGRESS");
     const std::string ringing = std::to_string(1001 + logout * 10);
     Receive("CALL " + ringing + " STATUS RINGING");
@@ -122,7 +122,7 @@ TEST_F(EndedCallsTest, CallsLiveWhenSkypeGoesAwayAreEndedThereAndStayWithinTheBo
 // running: it is not forgotten as the calls ending after it are.
 TEST_F(EndedCallsTest, ACallFoundAgainAfterALogoutIsLiveAgain) {
   link.PlaceCall("alice");
-  Receive("CALL 5 STATUS ROUTING");
+  RoutedWithPartner("5", "alice");
   Receive("CALL 5 STATUS INPROGRESS");
   Receive("CONNSTATUS LOGGEDOUT");
   Attach();

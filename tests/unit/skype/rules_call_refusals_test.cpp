@@ -96,7 +96,7 @@ TEST_F(CallRefusalTest, ARefusalNamingAnotherCommandIsNeverTheCalls) {
       decoded.push_back(Receive(altered));
     EXPECT_EQ(decoded, std::vector<SkypeEvent>{SkypeEvent{}});
     EXPECT_EQ(link.pendingCall.active, 1);
-    EXPECT_EQ(Receive("CALL " + std::to_string(id++) + " STATUS ROUTING").code, kOutgoingRouting);
+    EXPECT_EQ(RoutedWithPartner(std::to_string(id++), "bob").code, kOutgoingRouting);
   }
 }
 
@@ -134,13 +134,13 @@ TEST_F(SkypeLinkTest, AnUnknownCallStatusIsWrittenToTheDebugLog) {
 }
 
 // UNPLACED, Skype's first word about the call a CALL created (its answer to the CALL on Windows),
-// binds the pending call as ROUTING does, so that a call failing before it is placed still ends
-// the pending call; the ROUTING that follows and a later UNPLACED change nothing, and the word
-// is no news for debug.log.
+// binds the pending call as ROUTING does once its partner is known, so that a call failing before
+// it is placed still ends the pending call; the ROUTING that follows and a later UNPLACED change
+// nothing, and the word is no news for debug.log.
 TEST_F(SkypeLinkTest, UnplacedBindsThePendingCall) {
   Attach();
   link.PlaceCall("bob");
-  EXPECT_EQ(Receive("CALL 12 STATUS UNPLACED").code, skype_event::kOutgoingRouting);
+  EXPECT_EQ(RoutedWithPartner("12", "bob", "UNPLACED").code, skype_event::kOutgoingRouting);
   EXPECT_EQ(link.pendingCall.active, 0);
   EXPECT_EQ(link.calls.at("12").partner, "bob");
   EXPECT_EQ(Receive("CALL 12 STATUS ROUTING").code, skype_event::kCallStatusOther);

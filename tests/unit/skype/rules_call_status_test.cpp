@@ -18,6 +18,14 @@ void PlacedToBob(SkypeLink& l) {
   l.PlaceCall("bob");
 }
 
+// The call to bob told routing as call 12, and his name given as its partner.
+void RoutedToBob(SkypeLink& l) {
+  PlacedToBob(l);
+  RunReplyRules(l, "CALL 12 STATUS ROUTING");
+  l.RequestPartnerHandle("12", purpose::kStartPartner);
+  RunReplyRules(l, "CALL 12 PARTNER_HANDLE bob");
+}
+
 // The program's own conference with alice, bob and carol, legs 21, 22 and 23 registered.
 void ThreeLegConference(SkypeLink& l) {
   const std::vector<std::string> invitees{"alice", "bob", "carol"};
@@ -38,8 +46,20 @@ void InCall(SkypeLink& l, int status) {
 const std::vector<RuleCase>& CallStatusRuleCases() {
   static const std::vector<RuleCase> cases = {
       // Routing of the program's own calls.
-      {"first ROUTING after CALL", PlacedToBob, "CALL 12 STATUS ROUTING",
-       Ev(kOutgoingRouting, "bob", "12"), 2,
+      {"first ROUTING after CALL: its partner is asked", PlacedToBob, "CALL 12 STATUS ROUTING",
+       Ev(kCallFoundRunning, "", "12"), 2,
+       [](const SkypeLink& l) {
+         EXPECT_TRUE(l.calls.at("12").mayAnswerCall);
+         EXPECT_EQ(l.calls.at("12").callId, "");
+         EXPECT_EQ(l.pendingCall.active, 1);
+       }},
+      {"the callee as its partner binds the CALL",
+       [](SkypeLink& l) {
+         PlacedToBob(l);
+         RunReplyRules(l, "CALL 12 STATUS ROUTING");
+         l.RequestPartnerHandle("12", purpose::kStartPartner);
+       },
+       "CALL 12 PARTNER_HANDLE bob", Ev(kOutgoingRouting, "bob", "12"), 4,
        [](const SkypeLink& l) {
          const CallRecord& c = l.calls.at("12");
          EXPECT_EQ(c.partner, "bob");
@@ -50,8 +70,7 @@ const std::vector<RuleCase>& CallStatusRuleCases() {
        }},
       {"second ROUTING of the same call is no new call",
        [](SkypeLink& l) {
-         PlacedToBob(l);
-         RunReplyRules(l, "CALL 12 STATUS ROUTING");
+         RoutedToBob(l);
          l.PlaceCall("carol");  // a new pending call must not be given call 12
        },
        "CALL 12 STATUS ROUTING", Ev(kCallStatusOther), 3,
@@ -344,8 +363,8 @@ TEST(CallStatusRules, RoutingRuleLeavesARoutedCallAlone) {
   FakeSkypeTransport transport;
   FakeSystemServices system;
   SkypeLink link(transport, system, nullptr, kOwner, 0);
-  link.PlaceCall("bob");
-  EXPECT_EQ(reply_rules::Routing(link, "CALL 12 STATUS ROUTING")->code, kOutgoingRouting);
+  RoutedToBob(link);
+  EXPECT_EQ(link.calls.at("12").partner, "bob");
   link.PlaceCall("carol");
   EXPECT_FALSE(reply_rules::Routing(link, "CALL 12 STATUS ROUTING").has_value());
   EXPECT_EQ(link.pendingCall.active, 1);

@@ -70,6 +70,15 @@ class SkypeLinkTest : public ::testing::Test {
 
   std::string DebugLog() { return system.files["debug.log"]; }
 
+  // A call told routing while the user's CALL waits, and the question about its partner that
+  // the main window sends for it answered: the event of that answer.
+  SkypeEvent RoutedWithPartner(const std::string& id, const std::string& partner,
+                               const std::string& word = "ROUTING") {
+    Receive("CALL " + id + " STATUS " + word);
+    link.RequestPartnerHandle(id, purpose::kStartPartner);
+    return Receive("CALL " + id + " PARTNER_HANDLE " + partner);
+  }
+
   FakeSkypeTransport transport;
   FakeSystemServices system;
   std::vector<MessageBoxCall> messageBoxes;
