@@ -33,7 +33,12 @@ RuleResult PartnerHandle(SkypeLink& link, std::string_view text) {
     case purpose::kStartPartner: {
       if (auto answered = BindAnsweredCall(link, id, handle))
         return std::move(*answered);
-      CallRecord& record = link.calls[std::string(id)];
+      const auto found = link.calls.find(std::string(id));
+      // The question made the call's record; without it the call ended and was forgotten since,
+      // and a late answer does not bring it back as a running call.
+      if (found == link.calls.end())
+        break;
+      CallRecord& record = found->second;
       // A call that Skype has reported ended meanwhile (answered in Skype's own window, then
       // hung up, before its partner was asked for) is not learned again as a running call.
       if (call_status::IsEnded(record.status))
