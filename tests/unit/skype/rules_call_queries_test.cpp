@@ -206,5 +206,17 @@ TEST_F(SkypeLinkTest, CallQueryEventsCarryTheWordsRead) {
   EXPECT_EQ(Receive("CALL 12 VIDEO_SEND_STATUS RUNNING").videoSend, VideoStream::kRunning);
 }
 
+// A question about a call carries its purpose to its answer, which may come after the call ended
+// and was forgotten: the answer does not bring the call back as a running one.
+TEST_F(SkypeLinkTest, ALatePartnerAnswerOfAForgottenCallLearnsNothing) {
+  Attach();
+  link.endedCallsKept = 0;
+  link.RequestPartnerHandle("12", purpose::kStartPartner);
+  Receive("CALL 12 STATUS FINISHED");
+  ASSERT_FALSE(link.calls.contains("12")) << "the ended call is forgotten";
+  EXPECT_EQ(Receive("CALL 12 PARTNER_HANDLE carol").code, kPartnerHandleOther);
+  EXPECT_FALSE(link.calls.contains("12"));
+}
+
 }  // namespace
 }  // namespace parlino::testing
