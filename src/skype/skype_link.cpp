@@ -137,8 +137,28 @@ bool SkypeLink::SendNextHeld() {
     return false;
   const HeldCommand next = std::move(outbox_.front());
   outbox_.pop_front();
-  Transmit(next.command, next.tag);
+  if (ChangesEndedCall(next.command))
+    AppendDebugLog("not sent, Skype told the call over meanwhile: " + next.command + " \n");
+  else
+    Transmit(next.command, next.tag);
   return true;
+}
+
+// A command that changes a call (hang up, answer, hold, resume, video) waits in the outbox while
+// the texts that came inside earlier sends are read; once one of them told the call over, Skype
+// would only refuse it.
+bool SkypeLink::ChangesEndedCall(std::string_view command) const {
+  for (const std::string_view verb : {std::string_view("SET "), std::string_view("ALTER ")}) {
+    if (!command.starts_with(verb))
+      continue;
+    const std::optional<reply_text::Notice> target =
+        reply_text::ReadNotice(command.substr(verb.size()), "CALL ");
+    if (!target)
+      return false;
+    const auto call = calls.find(std::string(target->id));
+    return call != calls.end() && call->second.endedOrder != 0;
+  }
+  return false;
 }
 
 void SkypeLink::Transmit(std::string_view command, int tag) {

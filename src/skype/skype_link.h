@@ -81,7 +81,9 @@ class SkypeLink {
   // Whether commands wait in the outbox (hold) or go out at once; returns what was in force.
   // The owner holds sends while its handlers run and sends the outbox once they have returned.
   bool HoldSends(bool hold) { return std::exchange(holdSends_, hold); }
-  // Sends the oldest command of the outbox; false when the outbox is empty. A detach (logout,
+  // Sends the oldest command of the outbox; false when the outbox is empty. A command that would
+  // change a call Skype told over since it was held (hang up, answer, hold, video) is dropped
+  // instead. A detach (logout,
   // Skype gone, another Skype attached) empties the outbox: its commands were meant for a Skype
   // that is no longer there.
   bool SendNextHeld();
@@ -287,6 +289,7 @@ class SkypeLink {
   int SendTagged(std::string_view command, int tag);
   // Puts a valid command on the wire (or back among the held searches), as SendTagged describes.
   void Transmit(std::string_view command, int tag);
+  bool ChangesEndedCall(std::string_view command) const;
   struct HeldCommand {
     std::string command;
     int tag = 0;

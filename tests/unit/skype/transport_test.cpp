@@ -75,6 +75,27 @@ TEST_F(SkypeTransportTest, SendingWhileDetachedIsLostButLoggedAndCounted) {
   EXPECT_EQ(DebugLog(), "[1000] PING \r\n");
 }
 
+// Held commands go out in order once released. A text read meanwhile may tell a call over: a
+// command that would change that call is not sent (Skype would only refuse it), a question
+// about it and a command to a live call still go.
+TEST_F(SkypeTransportTest, AHeldCommandThatWouldChangeACallToldOverMeanwhileIsNotSent) {
+  Attach();
+  RoutedWithPartner("12", "bob");
+  transport.sent.clear();
+  link.HoldSends(true);
+  link.EndCall("12", 0);
+  link.StartVideo("12");
+  link.RequestCallStatus("12");
+  link.EndCall("14", 0);
+  EXPECT_TRUE(transport.sent.empty()) << "nothing goes out while sends are held";
+  Receive("CALL 12 STATUS FINISHED");
+  link.HoldSends(false);
+  while (link.SendNextHeld()) {
+  }
+  EXPECT_EQ(transport.Commands(),
+            (std::vector<std::string>{"GET CALL 12 STATUS", "SET CALL 14 STATUS FINISHED"}));
+}
+
 // A Skype that does not answer in time (hung, or its window gone) is treated as gone: detached
 // and the owner told as for a logout, once; later commands go nowhere without waiting.
 TEST_F(SkypeTransportTest, APeerThatDoesNotAnswerIsTreatedAsGone) {
