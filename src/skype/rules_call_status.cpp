@@ -377,7 +377,7 @@ RuleResult AnyCallStatus(SkypeLink& link, std::string_view text) {
     record.statusToldMeanwhile = word;
   if (record.callId.empty() && WordOf(word) == StatusWord::kOther)
     NoteUnknownStatus(link, text);  // a registered call's status is noted by the rule above
-  record.status = CallStatusCode(word);
+  record.status = CallStatusCode(WordOf(word));
   if (record.status == call_status::kNone && IsFinal(WordOf(word)))
     record.status = call_status::kFinished;  // over, also for a call nobody asked about
   // A call under way that nobody asks about yet (not the program's own, which the rules above

@@ -25,21 +25,25 @@ std::string PresenceLabel(std::string_view word) {
   return std::string(word);
 }
 
-int CallStatusCode(std::string_view word) {
-  static constexpr std::array<std::pair<std::string_view, int>, 7> kCodes{{
-      {"ROUTING", call_status::kRouting},
-      {"RINGING", call_status::kRingingIn},
-      {"INPROGRESS", call_status::kInProgress},
-      {"ONHOLD", call_status::kHeldByUs},
-      {"FAILED", call_status::kFailed},
-      {"MISSED", call_status::kMissed},
-      {"REFUSED", call_status::kRefused},
-  }};
-  for (const auto& [keyword, code] : kCodes) {
-    if (word == keyword)
-      return code;
+int CallStatusCode(CallStatusWord word) {
+  switch (word) {
+    case CallStatusWord::kRouting:
+      return call_status::kRouting;
+    case CallStatusWord::kRinging:
+      return call_status::kRingingIn;
+    case CallStatusWord::kInProgress:
+      return call_status::kInProgress;
+    case CallStatusWord::kOnHold:
+      return call_status::kHeldByUs;
+    case CallStatusWord::kFailed:
+      return call_status::kFailed;
+    case CallStatusWord::kMissed:
+      return call_status::kMissed;
+    case CallStatusWord::kRefused:
+      return call_status::kRefused;
+    default:
+      return call_status::kNone;
   }
-  return call_status::kNone;
 }
 
 bool IsFinalStatusWord(std::string_view word) {

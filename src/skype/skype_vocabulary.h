@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "skype/call_status_word.h"
+
 namespace parlino {
 
 // Call status codes: CallRecord::status and the main window's call states.
@@ -65,9 +67,9 @@ inline constexpr std::string_view kNotSet = "設定なし";
 // The Japanese label of a Skype presence keyword; any other word is returned as it is.
 std::string PresenceLabel(std::string_view word);
 
-// The call status code of a Skype call status keyword ("RINGING" is 10, "ONHOLD" 4); 0 for any
-// other word, "FINISHED" included.
-int CallStatusCode(std::string_view word);
+// The call status code of a status word read by ReadCallStatusWord (RINGING is 10, ONHOLD 4); 0
+// for any other word, FINISHED included.
+int CallStatusCode(CallStatusWord word);
 // Whether a call status word is one Skype sends when a call is over, whether or not the program
 // knew the call: FINISHED, CANCELLED, FAILED, REFUSED, MISSED, BUSY and the voicemail endings.
 bool IsFinalStatusWord(std::string_view word);

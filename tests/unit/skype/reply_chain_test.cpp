@@ -75,13 +75,13 @@ TEST(Vocabulary, PresenceLabels) {
 }
 
 TEST(Vocabulary, CallStatusCodes) {
-  const std::pair<const char*, int> cases[] = {
-      {"ROUTING", 2}, {"RINGING", 10}, {"INPROGRESS", 1}, {"ONHOLD", 4},
-      {"FAILED", 7},  {"MISSED", 9},   {"REFUSED", 8},    {"FINISHED", 0},
-      {"ringing", 0}, {"", 0},         {"RINGING ", 0},
+  using enum CallStatusWord;
+  const std::pair<CallStatusWord, int> cases[] = {
+      {kRouting, 2}, {kRinging, 10}, {kInProgress, 1}, {kOnHold, 4},   {kFailed, 7}, {kMissed, 9},
+      {kRefused, 8}, {kFinished, 0}, {kLocalHold, 0},  {kUnplaced, 0}, {kOther, 0},
   };
   for (const auto& [word, code] : cases)
-    EXPECT_EQ(CallStatusCode(word), code) << word;
+    EXPECT_EQ(CallStatusCode(word), code) << static_cast<int>(word);
 }
 
 }  // namespace
