@@ -37,7 +37,7 @@ struct CallRecord {
   // First reported routing while the user's own CALL awaited its answer: its partner, being
   // asked, tells whether it is that call or one placed in Skype's own window meanwhile.
   bool mayAnswerCall = false;
-  std::string statusToldMeanwhile;  // the last status word told of it while it was asked
+  std::string statusToldMeanwhile{};  // the last status word told of it while it was asked
   // When Skype's last status for the call was a final one (IsFinalStatusWord), or Skype went away
   // while the call was live, in the order the link saw such ends; 0 while the call is live.
   std::uint64_t endedOrder = 0;

@@ -77,10 +77,10 @@ std::vector<std::string> Words(const std::string& text) {
 struct ModelCall {
   std::string partner;
   bool incoming = false;
-  std::string status;              // Skype's status now
-  std::string told;                // the last status Parlino was told
-  bool toldSaid = false;           // whether Parlino was seen to say something of that status
-  std::vector<std::string> names;  // an incoming conference's participants, the caller first
+  std::string status;                // Skype's status now
+  std::string told{};                // the last status Parlino was told
+  bool toldSaid = false;             // whether Parlino was seen to say something of that status
+  std::vector<std::string> names{};  // an incoming conference's participants, the caller first
 };
 
 // One run of one sequence of steps, from a fresh main window.
@@ -252,7 +252,7 @@ class CallWorld {
 
   std::string NewCall(const std::string& partner, bool incoming, const std::string& status) {
     const std::string id = std::to_string(nextId_++);
-    calls_[id] = ModelCall{partner, incoming, status, "", {}};
+    calls_[id] = ModelCall{.partner = partner, .incoming = incoming, .status = status};
     return id;
   }
 

@@ -174,7 +174,8 @@ TEST_F(DisplayTest, TheCallStatusListFollowsACallThatIsNotShown) {
     entry.callId = callId;
     entry.state = state;
     entry.groupKey = callId;
-    dlg.Link()->calls[callId] = CallRecord{name, callId, state};  // the link knows it too
+    dlg.Link()->calls[callId] =
+        CallRecord{.partner = name, .callId = callId, .status = state};  // the link knows it too
   }
   dlg.currentPartner = "alice";
   Open(*factory.callStatusList);

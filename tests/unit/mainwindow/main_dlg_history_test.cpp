@@ -62,7 +62,8 @@ TEST_F(HistoryCommandTest, CallingBackDuringACallLeavesTheWindowOnIt) {
 
   // Held, then another partner shown; resumed in Skype's own window.
   dlg.BookForTests().Open("alice").state = call_state::kHeldByUs;
-  dlg.Link()->calls["201"] = CallRecord{"alice", "201", call_status::kHeldByUs};
+  dlg.Link()->calls["201"] =
+      CallRecord{.partner = "alice", .callId = "201", .status = call_status::kHeldByUs};
   CallBackFirstRow(ID_HISTORY_OUTGOING);
   EXPECT_EQ(dlg.currentPartner, "hanako");
   Sent();
