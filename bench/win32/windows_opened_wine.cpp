@@ -84,7 +84,11 @@ int main(int argc, char** argv) {
   };
   for (const auto& [name, window] : windows) {
     std::string line = std::string(name) + ": working set kB";
-    line += " " + std::to_string(WorkingSetKb());
+    const auto addWorkingSet = [&line] {
+      line += ' ';
+      line += std::to_string(WorkingSetKb());
+    };
+    addWorkingSet();
     int opened = 0;
     for (int run = 1; run <= runs; ++run) {
       if (dialogs.CreateModeless(*window, 0, true)) {
@@ -97,7 +101,7 @@ int main(int argc, char** argv) {
       }
       Pump();
       if (run % std::max(1, runs / 10) == 0)
-        line += " " + std::to_string(WorkingSetKb());
+        addWorkingSet();
     }
     std::printf("%s (opened %d times)\n", line.c_str(), opened);
     std::fflush(stdout);
