@@ -10,6 +10,36 @@ namespace parlino::reply_rules {
 using namespace reply_text;
 using namespace call;
 
+namespace {
+
+// The partner of a call that is not the user's own: the call is learned as one found running
+// (kStartCallPartner), unless it has ended or been forgotten since it was asked about.
+int LearnRunningCallPartner(SkypeLink& link, std::string_view id, std::string_view handle) {
+  const auto found = link.calls.find(std::string(id));
+  // The question made the call's record; without it the call ended and was forgotten since,
+  // and a late answer does not bring it back as a running call.
+  if (found == link.calls.end())
+    return skype_event::kPartnerHandleOther;
+  CallRecord& record = found->second;
+  // A call that Skype has reported ended meanwhile (answered in Skype's own window, then
+  // hung up, before its partner was asked for) is not learned again as a running call.
+  if (call_status::IsEnded(record.status))
+    return skype_event::kPartnerHandleOther;
+  // A second question about a call the link follows already (the poll's, and the one asked
+  // as it routed) leaves its status as it is.
+  const bool followed =
+      record.callId == id && record.endedOrder == 0 && record.status > call_status::kNone;
+  record.partner = handle;
+  record.callId = id;
+  record.isConferenceLeg = 0;
+  if (!followed)
+    record.status = call_status::kFoundAtStart;
+  record.endedOrder = 0;  // live again: counted as ended when Skype went away before
+  return skype_event::kStartCallPartner;
+}
+
+}  // namespace
+
 RuleResult PartnerHandle(SkypeLink& link, std::string_view text) {
   const auto notice = ReadCallNotice(text, "PARTNER_HANDLE");
   if (!notice)
@@ -22,40 +52,22 @@ RuleResult PartnerHandle(SkypeLink& link, std::string_view text) {
   int code = skype_event::kPartnerHandleOther;
   switch (handlePurpose) {
     case purpose::kConfLegPartner:
-      link.calls[std::string(id)].partner = handle;
-      code = skype_event::kPartnerHandle1201;
+      if (auto invitee = KeepConferenceLeg(link, id, handle)) {
+        link.calls[std::string(id)].partner = *invitee;
+        return EventOf(skype_event::kPartnerHandle1201).Subject(*invitee).CallId(id);
+      }
+      code = LearnRunningCallPartner(link, id, handle);
       break;
     case purpose::kIncomingPartner:
       link.calls[std::string(id)].partner = handle;
       link.incomingCalls[std::string(id)].text1 = handle;
       code = skype_event::kPartnerHandle1202;
       break;
-    case purpose::kStartPartner: {
+    case purpose::kStartPartner:
       if (auto answered = BindAnsweredCall(link, id, handle))
         return std::move(*answered);
-      const auto found = link.calls.find(std::string(id));
-      // The question made the call's record; without it the call ended and was forgotten since,
-      // and a late answer does not bring it back as a running call.
-      if (found == link.calls.end())
-        break;
-      CallRecord& record = found->second;
-      // A call that Skype has reported ended meanwhile (answered in Skype's own window, then
-      // hung up, before its partner was asked for) is not learned again as a running call.
-      if (call_status::IsEnded(record.status))
-        break;
-      // A second question about a call the link follows already (the poll's, and the one asked
-      // as it routed) leaves its status as it is.
-      const bool followed =
-          record.callId == id && record.endedOrder == 0 && record.status > call_status::kNone;
-      record.partner = handle;
-      record.callId = id;
-      record.isConferenceLeg = 0;
-      if (!followed)
-        record.status = call_status::kFoundAtStart;
-      record.endedOrder = 0;  // live again: counted as ended when Skype went away before
-      code = skype_event::kStartCallPartner;
+      code = LearnRunningCallPartner(link, id, handle);
       break;
-    }
     default:
       break;
   }

@@ -43,7 +43,61 @@ bool SameCallee(std::string_view partner, std::string_view callee) {
   return digits(partner) == digits(callee);
 }
 
+int LegsSeen(const SkypeLink& link) {
+  return std::clamp(link.conferenceLegsSeen, 0, static_cast<int>(SkypeLink::kConferenceLegSlots));
+}
+
+// The slot of a leg seen of the conference being placed, also one routed after the legs
+// examined (a call from Skype's window took a slot before it), or -1.
+int SeenLegIndexOf(const SkypeLink& link, std::string_view id) {
+  for (int i = 0; i < LegsSeen(link); ++i) {
+    if (link.conferenceLegs[i].callId == id)
+      return i;
+  }
+  return -1;
+}
+
+// Slot leg leaves the conference's legs; the later ones move up.
+void RemoveLeg(SkypeLink& link, int leg) {
+  const int seen = LegsSeen(link);
+  for (int i = leg; i + 1 < seen; ++i)
+    link.conferenceLegs[i] = std::move(link.conferenceLegs[i + 1]);
+  if (leg < seen) {
+    link.conferenceLegs[seen - 1] = {};
+    --link.conferenceLegsSeen;
+  }
+}
+
+bool PartnerOfAnotherLeg(const SkypeLink& link, int leg, std::string_view partner) {
+  for (int i = 0; i < LegsSeen(link); ++i) {
+    const CallRecord* other = FindCall(link, link.conferenceLegs[i].callId);
+    if (i != leg && other != nullptr && !other->partner.empty() &&
+        SameCallee(partner, other->partner))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::optional<std::string> KeepConferenceLeg(SkypeLink& link, std::string_view id,
+                                             std::string_view partner) {
+  const int leg = SeenLegIndexOf(link, id);
+  const auto found = link.calls.find(std::string(id));
+  if (leg <= 0 || found == link.calls.end())
+    return std::string(partner);
+  CallRecord& record = found->second;
+  const auto invited = std::find_if(
+      link.conferenceInvitees.begin(), link.conferenceInvitees.end(),
+      [&](const std::string& name) { return !name.empty() && SameCallee(partner, name); });
+  if (invited == link.conferenceInvitees.end() || PartnerOfAnotherLeg(link, leg, partner)) {
+    RemoveLeg(link, leg);
+    record.isConferenceLeg = 0;
+    return std::nullopt;
+  }
+  record.partner = *invited;
+  return *invited;
+}
 
 std::optional<SkypeEvent> BindAnsweredCall(SkypeLink& link, std::string_view id,
                                            std::string_view partner) {

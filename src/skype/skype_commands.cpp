@@ -151,11 +151,14 @@ void SkypeLink::PlaceConferenceCall(std::span<const std::string> handles) {
   const std::string first = handles.empty() ? std::string() : handles[0];
   std::string list = first;
   int count = 1;
+  conferenceInvitees = {};
+  conferenceInvitees[0] = first;
   for (std::size_t i = 1; i < handles.size() && i < kConferenceLegSlots; ++i) {
     if (handles[i].empty())
       break;
     list += ", ";
     list += handles[i];
+    conferenceInvitees[i] = handles[i];
     ++count;
   }
   pendingConference.active = 1;

@@ -200,6 +200,8 @@ class SkypeLink {
   // --- Outgoing calls ---
   RequestMark pendingCall;        // text1 = callee after PlaceCall, until its first ROUTING
   RequestMark pendingConference;  // text1 = first invitee, until the first ROUTING
+  // The people invited to the conference placed last, in the order of its CALL.
+  std::array<std::string, kConferenceLegSlots> conferenceInvitees{};
   std::array<ConferenceLeg, kConferenceLegSlots> conferenceLegs{};
 
   // --- Requests and calls ---

@@ -518,11 +518,8 @@ class CallWorld {
   }
 
   // The user places a call in Skype's own window; Skype tells it now or later, also while the
-  // user's own CALL still waits for its answer. (Not while a conference CALL waits: its legs are
-  // taken in the order they route.)
+  // user's own CALL still waits for its answer.
   void SkypeWindowCalls() {
-    if (dlg.Link()->pendingConference.active == 1)
-      return;
     std::vector<std::string> free;
     for (const std::string& name : kContacts) {
       if (!InModelCall(name))

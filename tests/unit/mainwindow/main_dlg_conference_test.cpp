@@ -32,6 +32,17 @@ class ConferenceTest : public MainDlgTest {
     return Names(group.memberCallIds.begin(), group.memberCallIds.end());
   }
 
+  // Skype's answers about calls that route, each with its partner (id, partner name).
+  void AnswerAboutRoutingCalls(const std::vector<std::pair<std::string, std::string>>& calls) {
+    for (const auto& [id, name] : calls) {
+      const std::string call = "CALL " + id;
+      Answer("GET " + call + " PARTNER_HANDLE", {call + " PARTNER_HANDLE " + name});
+      Answer("GET " + call + " PARTNER_DISPNAME",
+             {call + " PARTNER_DISPNAME " + dlg.Link()->friends[name].fullName});
+      Answer("GET " + call + " STATUS", {call + " STATUS ROUTING"});
+    }
+  }
+
   // alice calls this user with bob and carol in her conference; asked about up to the last
   // participant.
   void ConferenceRingsIn() {
@@ -52,15 +63,7 @@ TEST_F(ConferenceTest, ThreePartyConferenceStartedHereWithOneLeavingAndTheEnd) {
   EXPECT_EQ(EnabledItems(kCallMenu), (Items{32903, 32817, 32848, 32878}));
   Open(*factory.conferenceStatus);
 
-  const std::vector<std::pair<std::string, std::string>> legs = {
-      {"301", "bob"}, {"302", "carol"}, {"303", "dave"}};
-  for (const auto& [id, name] : legs) {
-    const std::string call = "CALL " + id;
-    Answer("GET " + call + " PARTNER_HANDLE", {call + " PARTNER_HANDLE " + name});
-    Answer("GET " + call + " PARTNER_DISPNAME",
-           {call + " PARTNER_DISPNAME " + dlg.Link()->friends[name].fullName});
-    Answer("GET " + call + " STATUS", {call + " STATUS ROUTING"});
-  }
+  AnswerAboutRoutingCalls({{"301", "bob"}, {"302", "carol"}, {"303", "dave"}});
   const std::string names[] = {"bob", "carol", "dave"};
   dlg.Link()->PlaceConferenceCall(names);
   EXPECT_EQ(Sent(), Names{"CALL bob, carol, dave"});
@@ -117,6 +120,37 @@ TEST_F(ConferenceTest, ThreePartyConferenceStartedHereWithOneLeavingAndTheEnd) {
             (Names{"conferenceStatus.Refresh", "conferenceStatus.CloseAfterConference"}));
   EXPECT_FALSE(surface.IsMenuItemEnabled(32841));
   EXPECT_TRUE(Sent().empty());
+}
+
+// A call placed in Skype's own window while the user's conference routes is told in the words of
+// a leg: it is learned as a call of its own, and the conference keeps only the invitees' legs.
+TEST_F(ConferenceTest, ACallFromSkypesWindowWhileTheConferenceRoutesIsNoLegOfIt) {
+  SetUpConference({"bob", "carol"});
+  Open(*factory.conferenceStatus);
+  AnswerAboutRoutingCalls({{"301", "bob"}, {"330", "alice"}, {"302", "carol"}});
+  Answer("GET CALL 330 TYPE", {"CALL 330 TYPE OUTGOING_P2P"});
+  Answer("GET CALL 330 CONF_PARTICIPANTS_COUNT", {"CALL 330 CONF_PARTICIPANTS_COUNT 0"});
+  const std::string names[] = {"bob", "carol"};
+  dlg.Link()->PlaceConferenceCall(names);
+
+  Skype({"CALL 301 STATUS ROUTING", "CALL 330 STATUS ROUTING", "CALL 302 STATUS ROUTING"});
+  EXPECT_EQ(Members("1"), (Names{"bob", "carol", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(CallIds("1"), (Names{"301", "302", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(dlg.Book().Call("carol").state, call_state::kConnecting);
+  const CallEntry& alice = dlg.Book().Call("alice");
+  EXPECT_EQ(alice.callId, "330");
+  EXPECT_EQ(alice.isConference, 0);
+  EXPECT_NE(alice.groupKey, "1");
+
+  Clear();
+  surface.messageBoxAnswers = {mb::kIdYes};
+  dlg.OnCommand(ID_CONFERENCE_END, true);
+  EXPECT_EQ(Sent(), (Names{"SET CALL 301 STATUS FINISHED", "SET CALL 302 STATUS FINISHED"}));
+  Skype({"CALL 301 STATUS FINISHED", "CALL 302 STATUS FINISHED"});
+  EXPECT_EQ(dlg.Link()->conferenceActive, 0);
+  EXPECT_EQ(dlg.Book().Call("alice").callId, "330");
+  dlg.CallHistoryWriter()->WaitUntilWritten();
+  EXPECT_EQ(fake.system.files[kHistoryOut], std::string(kNow) + ",bob\r\n");
 }
 
 TEST_F(ConferenceTest, IncomingConferenceIsGatheredPresentedAnsweredAndEnded) {

@@ -21,10 +21,19 @@ class AnsweredCallTest : public SkypeLinkTest {
       SkypeEvent event = Receive(text);
       if (event.code == kCallFoundRunning)
         link.RequestPartnerHandle(event.callId, purpose::kStartPartner);
+      if (event.code == kConfFirstLegRouting || event.code == kConfLegRouting)
+        link.RequestPartnerHandle(event.callId, purpose::kConfLegPartner);
       if (event.code != 0 && event.code != kCallStatusOther)
         events.push_back(std::move(event));
     }
     return events;
+  }
+
+  std::vector<std::string> LegCallIds() const {
+    std::vector<std::string> ids;
+    for (int i = 0; i < link.conferenceLegsSeen; ++i)
+      ids.push_back(link.conferenceLegs[i].callId);
+    return ids;
   }
 };
 
@@ -104,6 +113,57 @@ TEST_F(AnsweredCallTest, AStatusToldWhileThePartnerWasAskedIsReadOnceTheCallIsKn
         "CALL 13 STATUS INPROGRESS"});
   EXPECT_EQ(link.RetellStatus("13", "RINGING"), SkypeEvent{});
   EXPECT_EQ(link.calls.at("13").status, call_status::kInProgress);
+}
+
+// The conference's CALL is answered with its first leg; the further legs route in the same words
+// as a call placed meanwhile in Skype's own window, and only the partner tells them apart.
+TEST_F(AnsweredCallTest, OnlyACallWithAnInviteeNoOtherLegHasIsALegOfTheUsersConference) {
+  struct Case {
+    const char* order;
+    std::vector<std::string> texts;
+    std::vector<SkypeEvent> events;
+    std::vector<std::string> legs;
+  };
+  const std::vector<Case> cases = {
+      {"every leg with an invitee, named as the user wrote them",
+       {"CALL 12 STATUS UNPLACED", "CALL 12 PARTNER_HANDLE bob", "CALL 13 STATUS ROUTING",
+        "CALL 13 PARTNER_HANDLE Carol", "CALL 14 STATUS ROUTING",
+        "CALL 14 PARTNER_HANDLE +81312345678"},
+       {Ev(kConfFirstLegRouting, "bob", "12"), Ev(kPartnerHandle1201, "bob", "12"),
+        Ev(kConfLegRouting, "", "13", "bob"), Ev(kPartnerHandle1201, "carol", "13"),
+        Ev(kConfLegRouting, "", "14", "bob"), Ev(kPartnerHandle1201, "+81 3-1234-5678", "14")},
+       {"12", "13", "14"}},
+      {"a call from Skype's window routes between the legs",
+       {"CALL 12 STATUS UNPLACED", "CALL 30 STATUS ROUTING", "CALL 13 STATUS ROUTING",
+        "CALL 30 PARTNER_HANDLE dave", "CALL 13 PARTNER_HANDLE carol", "CALL 30 STATUS INPROGRESS"},
+       {Ev(kConfFirstLegRouting, "bob", "12"), Ev(kConfLegRouting, "", "30", "bob"),
+        Ev(kConfLegRouting, "", "13", "bob"), Ev(kStartCallPartner, "dave", "30"),
+        Ev(kPartnerHandle1201, "carol", "13"), Ev(kCallInProgress, "dave", "30")},
+       {"12", "13"}},
+      {"a call from Skype's window with an invitee who has a leg already",
+       {"CALL 12 STATUS UNPLACED", "CALL 12 PARTNER_HANDLE bob", "CALL 13 STATUS ROUTING",
+        "CALL 13 PARTNER_HANDLE carol", "CALL 30 STATUS ROUTING", "CALL 30 PARTNER_HANDLE Bob"},
+       {Ev(kConfFirstLegRouting, "bob", "12"), Ev(kPartnerHandle1201, "bob", "12"),
+        Ev(kConfLegRouting, "", "13", "bob"), Ev(kPartnerHandle1201, "carol", "13"),
+        Ev(kConfLegRouting, "", "30", "bob"), Ev(kStartCallPartner, "Bob", "30")},
+       {"12", "13"}},
+      {"a call from Skype's window that fails before its partner is told",
+       {"CALL 12 STATUS UNPLACED", "CALL 30 STATUS ROUTING", "CALL 30 STATUS FAILED",
+        "CALL 30 PARTNER_HANDLE dave", "CALL 13 STATUS ROUTING", "CALL 13 PARTNER_HANDLE carol"},
+       {Ev(kConfFirstLegRouting, "bob", "12"), Ev(kConfLegRouting, "", "30", "bob"),
+        Ev(kConfLegFailed, "", "30"), Ev(kPartnerHandleOther, "dave", "30"),
+        Ev(kConfLegRouting, "", "13", "bob"), Ev(kPartnerHandle1201, "carol", "13")},
+       {"12", "13"}},
+  };
+  const std::string invitees[] = {"bob", "carol", "+81 3-1234-5678"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    link.calls.clear();
+    link.conferenceLegs = {};
+    link.PlaceConferenceCall(invitees);
+    EXPECT_EQ(Play(c.texts), c.events);
+    EXPECT_EQ(LegCallIds(), c.legs);
+  }
 }
 
 }  // namespace
