@@ -59,12 +59,12 @@ int LegIndexOf(const SkypeLink& link, std::string_view id);
 std::optional<SkypeEvent> BindAnsweredCall(SkypeLink& link, std::string_view id,
                                            std::string_view partner);
 
-// The partner of a further leg of the user's conference is known. Skype tells a call placed
-// meanwhile in its own window in the words of a leg, so a leg stays one only when its partner
-// is an invitee that no other leg has: then it takes that invitee's name as the user wrote it
-// (returned). Any other call leaves the legs, freeing its slot for the real leg, and nothing is
-// returned. The first leg, the answer to the conference's CALL, and calls that are no leg keep
-// the partner Skype told.
+// The partner of a leg of the user's conference is known. Skype tells a call placed meanwhile
+// in its own window in the words of a leg, also before the conference's CALL is answered, so a
+// leg stays one only when its partner is an invitee that no other leg has: then it takes that
+// invitee's name as the user wrote it (returned). Any other call leaves the legs, freeing its
+// slot for the real leg, and nothing is returned. A call that is no leg keeps the partner Skype
+// told.
 std::optional<std::string> KeepConferenceLeg(SkypeLink& link, std::string_view id,
                                              std::string_view partner);
 

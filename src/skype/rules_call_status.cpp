@@ -57,15 +57,18 @@ int SeenLegIndexOf(const SkypeLink& link, std::string_view id) {
   return -1;
 }
 
-// Slot leg leaves the conference's legs; the later ones move up.
+// Slot leg leaves the conference's legs; the later ones move up. The first slot keeps the
+// first invitee's name.
 void RemoveLeg(SkypeLink& link, int leg) {
   const int seen = LegsSeen(link);
+  std::string firstInvitee = std::move(link.conferenceLegs[0].partner);
   for (int i = leg; i + 1 < seen; ++i)
     link.conferenceLegs[i] = std::move(link.conferenceLegs[i + 1]);
   if (leg < seen) {
     link.conferenceLegs[seen - 1] = {};
     --link.conferenceLegsSeen;
   }
+  link.conferenceLegs[0].partner = std::move(firstInvitee);
 }
 
 bool PartnerOfAnotherLeg(const SkypeLink& link, int leg, std::string_view partner) {
@@ -84,7 +87,7 @@ std::optional<std::string> KeepConferenceLeg(SkypeLink& link, std::string_view i
                                              std::string_view partner) {
   const int leg = SeenLegIndexOf(link, id);
   const auto found = link.calls.find(std::string(id));
-  if (leg <= 0 || found == link.calls.end())
+  if (leg < 0 || found == link.calls.end())
     return std::string(partner);
   CallRecord& record = found->second;
   const auto invited = std::find_if(
@@ -95,7 +98,6 @@ std::optional<std::string> KeepConferenceLeg(SkypeLink& link, std::string_view i
     record.isConferenceLeg = 0;
     return std::nullopt;
   }
-  record.partner = *invited;
   return *invited;
 }
 
@@ -358,6 +360,9 @@ RuleResult Routing(SkypeLink& link, std::string_view text) {
 
   if (link.conferenceLegsSeen == 0) {
     const std::string& firstInvitee = link.pendingConference.text1;
+    // A first leg that was a call from Skype's window has gone: this one takes its slot, and
+    // the conference was written to the history with that one.
+    const bool seenBefore = link.pendingConference.active != 1;
     link.pendingConference.active = 0;
     link.conferenceLegs[0] = {.active = 1, .partner = firstInvitee, .callId = std::string(id)};
     link.conferenceLegsSeen = 1;
@@ -366,6 +371,8 @@ RuleResult Routing(SkypeLink& link, std::string_view text) {
     record.callId = id;
     record.isConferenceLeg = 1;
     record.status = call_status::kRouting;
+    if (seenBefore)
+      return EventOf(skype_event::kConfLegRouting).CallId(id).Value(firstInvitee);
     return EventOf(skype_event::kConfFirstLegRouting).Subject(firstInvitee).CallId(id);
   }
   if (LegIndexOf(link, id) >= 0)

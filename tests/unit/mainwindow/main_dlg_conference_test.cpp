@@ -43,6 +43,38 @@ class ConferenceTest : public MainDlgTest {
     }
   }
 
+  // The user's conference with bob and carol (calls 301, 302) while alice is called from Skype's
+  // window (330), told in the order given.
+  void WindowCallWhileTheConferenceRoutes(const Names& order) {
+    SetUpConference({"bob", "carol"});
+    Open(*factory.conferenceStatus);
+    AnswerAboutRoutingCalls({{"301", "bob"}, {"330", "alice"}, {"302", "carol"}});
+    Answer("GET CALL 330 TYPE", {"CALL 330 TYPE OUTGOING_P2P"});
+    Answer("GET CALL 330 CONF_PARTICIPANTS_COUNT", {"CALL 330 CONF_PARTICIPANTS_COUNT 0"});
+    const std::string names[] = {"bob", "carol"};
+    dlg.Link()->PlaceConferenceCall(names);
+
+    for (const std::string& text : order)
+      Skype(text);
+    EXPECT_EQ(Members("1"), (Names{"bob", "carol", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(CallIds("1"), (Names{"301", "302", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(dlg.Book().Call("carol").state, call_state::kConnecting);
+    const CallEntry& alice = dlg.Book().Call("alice");
+    EXPECT_EQ(alice.callId, "330");
+    EXPECT_EQ(alice.isConference, 0);
+    EXPECT_NE(alice.groupKey, "1");
+
+    Clear();
+    surface.messageBoxAnswers = {mb::kIdYes};
+    dlg.OnCommand(ID_CONFERENCE_END, true);
+    EXPECT_EQ(Sent(), (Names{"SET CALL 301 STATUS FINISHED", "SET CALL 302 STATUS FINISHED"}));
+    Skype({"CALL 301 STATUS FINISHED", "CALL 302 STATUS FINISHED"});
+    EXPECT_EQ(dlg.Link()->conferenceActive, 0);
+    EXPECT_EQ(dlg.Book().Call("alice").callId, "330");
+    dlg.CallHistoryWriter()->WaitUntilWritten();
+    EXPECT_EQ(fake.system.files[kHistoryOut], std::string(kNow) + ",bob\r\n");
+  }
+
   // alice calls this user with bob and carol in her conference; asked about up to the last
   // participant.
   void ConferenceRingsIn() {
@@ -123,34 +155,16 @@ TEST_F(ConferenceTest, ThreePartyConferenceStartedHereWithOneLeavingAndTheEnd) {
 }
 
 // A call placed in Skype's own window while the user's conference routes is told in the words of
-// a leg: it is learned as a call of its own, and the conference keeps only the invitees' legs.
+// a leg, before the first leg or between the legs: it is learned as a call of its own, and the
+// conference keeps only the invitees' legs, ends with them and goes to the history once.
 TEST_F(ConferenceTest, ACallFromSkypesWindowWhileTheConferenceRoutesIsNoLegOfIt) {
-  SetUpConference({"bob", "carol"});
-  Open(*factory.conferenceStatus);
-  AnswerAboutRoutingCalls({{"301", "bob"}, {"330", "alice"}, {"302", "carol"}});
-  Answer("GET CALL 330 TYPE", {"CALL 330 TYPE OUTGOING_P2P"});
-  Answer("GET CALL 330 CONF_PARTICIPANTS_COUNT", {"CALL 330 CONF_PARTICIPANTS_COUNT 0"});
-  const std::string names[] = {"bob", "carol"};
-  dlg.Link()->PlaceConferenceCall(names);
+  WindowCallWhileTheConferenceRoutes(
+      {"CALL 301 STATUS ROUTING", "CALL 330 STATUS ROUTING", "CALL 302 STATUS ROUTING"});
+}
 
-  Skype({"CALL 301 STATUS ROUTING", "CALL 330 STATUS ROUTING", "CALL 302 STATUS ROUTING"});
-  EXPECT_EQ(Members("1"), (Names{"bob", "carol", "", "", "", "", "", "", "", ""}));
-  EXPECT_EQ(CallIds("1"), (Names{"301", "302", "", "", "", "", "", "", "", ""}));
-  EXPECT_EQ(dlg.Book().Call("carol").state, call_state::kConnecting);
-  const CallEntry& alice = dlg.Book().Call("alice");
-  EXPECT_EQ(alice.callId, "330");
-  EXPECT_EQ(alice.isConference, 0);
-  EXPECT_NE(alice.groupKey, "1");
-
-  Clear();
-  surface.messageBoxAnswers = {mb::kIdYes};
-  dlg.OnCommand(ID_CONFERENCE_END, true);
-  EXPECT_EQ(Sent(), (Names{"SET CALL 301 STATUS FINISHED", "SET CALL 302 STATUS FINISHED"}));
-  Skype({"CALL 301 STATUS FINISHED", "CALL 302 STATUS FINISHED"});
-  EXPECT_EQ(dlg.Link()->conferenceActive, 0);
-  EXPECT_EQ(dlg.Book().Call("alice").callId, "330");
-  dlg.CallHistoryWriter()->WaitUntilWritten();
-  EXPECT_EQ(fake.system.files[kHistoryOut], std::string(kNow) + ",bob\r\n");
+TEST_F(ConferenceTest, ACallFromSkypesWindowBeforeTheConferenceIsAnsweredIsNoLegOfIt) {
+  WindowCallWhileTheConferenceRoutes(
+      {"CALL 330 STATUS ROUTING", "CALL 301 STATUS UNPLACED", "CALL 302 STATUS ROUTING"});
 }
 
 TEST_F(ConferenceTest, IncomingConferenceIsGatheredPresentedAnsweredAndEnded) {

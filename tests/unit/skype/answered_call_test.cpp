@@ -115,8 +115,9 @@ TEST_F(AnsweredCallTest, AStatusToldWhileThePartnerWasAskedIsReadOnceTheCallIsKn
   EXPECT_EQ(link.calls.at("13").status, call_status::kInProgress);
 }
 
-// The conference's CALL is answered with its first leg; the further legs route in the same words
-// as a call placed meanwhile in Skype's own window, and only the partner tells them apart.
+// The conference's CALL is answered with its first leg, and the further legs follow; a call
+// placed meanwhile in Skype's own window routes in the same words, also before the answer, and
+// only the partner tells them apart. The conference goes to the history once.
 TEST_F(AnsweredCallTest, OnlyACallWithAnInviteeNoOtherLegHasIsALegOfTheUsersConference) {
   struct Case {
     const char* order;
@@ -139,6 +140,19 @@ TEST_F(AnsweredCallTest, OnlyACallWithAnInviteeNoOtherLegHasIsALegOfTheUsersConf
        {Ev(kConfFirstLegRouting, "bob", "12"), Ev(kConfLegRouting, "", "30", "bob"),
         Ev(kConfLegRouting, "", "13", "bob"), Ev(kStartCallPartner, "dave", "30"),
         Ev(kPartnerHandle1201, "carol", "13"), Ev(kCallInProgress, "dave", "30")},
+       {"12", "13"}},
+      {"a call from Skype's window routes before the CALL's answer",
+       {"CALL 30 STATUS ROUTING", "CALL 12 STATUS UNPLACED", "CALL 30 PARTNER_HANDLE dave",
+        "CALL 12 PARTNER_HANDLE bob"},
+       {Ev(kConfFirstLegRouting, "bob", "30"), Ev(kConfLegRouting, "", "12", "bob"),
+        Ev(kStartCallPartner, "dave", "30"), Ev(kPartnerHandle1201, "bob", "12")},
+       {"12"}},
+      {"a call from Skype's window is told apart before the CALL's answer",
+       {"CALL 30 STATUS ROUTING", "CALL 30 PARTNER_HANDLE dave", "CALL 12 STATUS UNPLACED",
+        "CALL 12 PARTNER_HANDLE bob", "CALL 13 STATUS ROUTING", "CALL 13 PARTNER_HANDLE carol"},
+       {Ev(kConfFirstLegRouting, "bob", "30"), Ev(kStartCallPartner, "dave", "30"),
+        Ev(kConfLegRouting, "", "12", "bob"), Ev(kPartnerHandle1201, "bob", "12"),
+        Ev(kConfLegRouting, "", "13", "bob"), Ev(kPartnerHandle1201, "carol", "13")},
        {"12", "13"}},
       {"a call from Skype's window with an invitee who has a leg already",
        {"CALL 12 STATUS UNPLACED", "CALL 12 PARTNER_HANDLE bob", "CALL 13 STATUS ROUTING",
