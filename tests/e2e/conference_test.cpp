@@ -157,6 +157,29 @@ class ConferenceTest : public E2eTest {
     return text + " " + ControlText(window, kCount);
   }
 
+  // The end from the status window: the question, answered yes, the announcement and the window
+  // closing itself.
+  void EndTheConference(HWND status) {
+    PressButton(status, kStartEnd);
+    std::optional<MessageBoxInfo> box;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (box = FindMessageBox(parlino_.id, "会議終了")).has_value(); }));
+    EXPECT_EQ(box->text, "会議を終了してよろしいですか？");
+    PressMessageBoxButton(box->window, IDYES);
+    EXPECT_TRUE(Heard("会議が終了したので、会議ステータス画面を閉じます"));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(status); }, std::chrono::milliseconds(10000)))
+        << "the window did not close itself";
+  }
+
+  // The hang-ups sent to Skype.
+  std::vector<std::string> Finishes() {
+    std::vector<std::string> found;
+    for (const std::string& line : SimCommands("SET CALL "))
+      if (line.ends_with(" STATUS FINISHED"))
+        found.push_back(line);
+    return found;
+  }
+
   // The running conference's three members in progress (kenta's busy leg gone).
   void StartAndWaitForThreeInProgress(HWND status) {
     PressButton(status, kStartEnd);
@@ -239,22 +262,8 @@ TEST_F(ConferenceTest, ThreePartyConferenceFromChoiceToItsEnd) {
   EXPECT_FALSE(FindMessageBox(parlino_.id, "エラー").has_value()) << "no error box";
 
   // The end: the question, one finish per leg, the announcement and the window closing itself.
-  PressButton(status, kStartEnd);
-  std::optional<MessageBoxInfo> box;
-  ASSERT_TRUE(
-      WaitUntil([&] { return (box = FindMessageBox(parlino_.id, "会議終了")).has_value(); }));
-  EXPECT_EQ(box->text, "会議を終了してよろしいですか？");
-  PressMessageBoxButton(box->window, IDYES);
-  EXPECT_TRUE(Heard("会議が終了したので、会議ステータス画面を閉じます"));
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(status); }, std::chrono::milliseconds(10000)))
-      << "the window did not close itself";
-  const std::vector<std::string> finishes = [&] {
-    std::vector<std::string> found;
-    for (const std::string& line : SimCommands("SET CALL "))
-      if (line.ends_with(" STATUS FINISHED"))
-        found.push_back(line);
-    return found;
-  }();
+  EndTheConference(status);
+  const std::vector<std::string> finishes = Finishes();
   EXPECT_EQ(finishes.size(), 2u) << ::testing::PrintToString(finishes);
   EXPECT_EQ(SimCommands("SET CALL ").size(), 6u)
       << "two holds, two resumes, two finishes: "
@@ -312,6 +321,30 @@ TEST_F(ConferenceTest, LogoutWhileTheStatusWindowIsOpenClosesIt) {
   PressMessageBoxButton(box->window, IDOK);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(status); })) << "the window did not close itself";
   EXPECT_TRUE(WaitUntil([&] { return !IsControlEnabled(main, kChoosePartner); }));
+  EXPECT_TRUE(ProcessGroup::IsRunning(parlino_));
+}
+
+// The Skype user calls jiro, who is no contact, from Skype's own window just before Skype answers
+// the conference's CALL, and that call routes first: it is no leg of the conference, which keeps
+// its invitees' legs, ends with them and leaves jiro's call alone.
+TEST_F(ConferenceTest, ACallFromSkypesWindowBeforeTheConferenceIsAnsweredIsNoLegOfIt) {
+  PARLINO_E2E_REQUIRE_PARLINO();
+  PARLINO_E2E_REQUIRE_SIMULATOR();
+  HWND main = StartAttachedToWorld(std::string(kWorld) +
+                                       "user jiro.kimura ONLINE 木村 次郎\n"
+                                       "on-call jiro.kimura ring 1 answer 2\n",
+                                   parlino_);
+  ASSERT_NE(main, nullptr);
+  HWND status = SetUpConference(main);
+  ASSERT_NE(status, nullptr) << "no conference status window";
+  ASSERT_TRUE(SendSimControl("before-answer CALL call-in-skype jiro.kimura"));
+  StartAndWaitForThreeInProgress(status);
+  for (int k = 0; k < 10; ++k)
+    EXPECT_NE(RowOf(status, k).first, "木村 次郎") << RowsText(status);
+
+  EndTheConference(status);
+  EXPECT_EQ(Finishes().size(), 3u) << ::testing::PrintToString(Finishes());
+  EXPECT_TRUE(FindMessageBoxes(parlino_.id).empty());
   EXPECT_TRUE(ProcessGroup::IsRunning(parlino_));
 }
 
