@@ -23,9 +23,10 @@ std::string_view FirstInvitee(std::string_view list) {
   return Trimmed(list.substr(0, list.find(',')));
 }
 
+// The conference's CALL has no leg yet: none has routed, or only a call from Skype's window
+// that has left the legs.
 bool ConferenceWaiting(const SkypeLink& link) {
-  return link.pendingConference.active == 1 && link.conferenceActive == 1 &&
-         link.conferenceLegsSeen == 0;
+  return link.conferenceActive == 1 && link.conferenceLegsSeen == 0;
 }
 
 RuleResult EndPendingCall(SkypeLink& link, const CommandRefusal& refusal) {
