@@ -460,26 +460,6 @@ TEST_F(CallsTest, AnOutgoingCallTheCalleeRefusesIsToldAsRefusedByTheOtherSide) {
 namespace parlino::e2e {
 namespace {
 
-// Ctrl+M as keyboard input of the system, to the window in front.
-void PressCtrlM() {
-  const WORD keys[] = {VK_CONTROL, 'M'};
-  std::vector<INPUT> input;
-  for (const WORD key : keys) {
-    INPUT down{};
-    down.type = INPUT_KEYBOARD;
-    down.ki.wVk = key;
-    input.push_back(down);
-  }
-  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
-    INPUT up{};
-    up.type = INPUT_KEYBOARD;
-    up.ki.wVk = *key;
-    up.ki.dwFlags = KEYEVENTF_KEYUP;
-    input.push_back(up);
-  }
-  SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
-}
-
 // During a call the digit keys send keypad tones that Skype echoes, each said as sent; Ctrl+M
 // switches the microphone and the state is said and shown, also when it is switched in Skype's
 // own window.
@@ -514,7 +494,7 @@ TEST_F(CallsTest, KeypadTonesAndTheMicrophoneDuringACall) {
   EXPECT_TRUE(Heard("シャープ"));
   EXPECT_TRUE(Heard("アスタリスク"));
 
-  PressCtrlM();
+  PressKeysTogether({VK_CONTROL, 'M'});  // Ctrl+M, to the window in front
   ASSERT_TRUE(WaitUntil([&] { return !SimCommands("SET MUTE").empty(); }));
   EXPECT_EQ(SimCommands("SET MUTE"), std::vector<std::string>{"SET MUTE ON"});
   EXPECT_TRUE(Heard("マイクをオフにしました"));
@@ -525,7 +505,7 @@ TEST_F(CallsTest, KeypadTonesAndTheMicrophoneDuringACall) {
   EXPECT_TRUE(StatusBecomes(main, "通話中")) << ::testing::PrintToString(seen_);
 
   ASSERT_TRUE(SendSimControl("refuse SET MUTE"));
-  PressCtrlM();
+  PressKeysTogether({VK_CONTROL, 'M'});  // Ctrl+M, to the window in front
   EXPECT_TRUE(Heard("マイクを切り替えられませんでした（SET: invalid WHAT）。"));
   EXPECT_EQ(ControlText(main, kCallStatus), "通話中");
 }

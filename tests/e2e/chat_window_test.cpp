@@ -38,15 +38,17 @@ constexpr int kInput = 1127, kLog = 1128, kMembers = 1130, kSend = 1001, kEntry 
 
 class ChatWindowTest : public E2eTest {
  protected:
-  HWND StartAttached(const StartedProcess& parlino) {
+  // The companion, the simulator playing kWorld (its texts traced) and Parlino started:
+  // Parlino's main window once it has attached and asked for the contacts' full names.
+  HWND StartAttachedToChats(StartedProcess& parlino) {
+    StartCompanion();
+    EXPECT_TRUE(WriteFileBytes(InFolder(L"world.txt"), kWorld));
+    StartSimulator({L"--scenario", InFolder(L"world.txt"), L"--trace", InFolder(L"trace.txt")});
+    parlino = StartParlino();
     HWND main = WaitForWindow(parlino, "Parlino: taro.yamada (オンライン)");
     // The contacts' full names come with the contact list.
     WaitUntil([&] { return SimAsked("GET USER ichiro.suzuki FULLNAME"); });
     return main;
-  }
-  void StartSkype() {
-    ASSERT_TRUE(WriteFileBytes(InFolder(L"world.txt"), kWorld));
-    StartSimulator({L"--scenario", InFolder(L"world.txt"), L"--trace", InFolder(L"trace.txt")});
   }
   bool SimAsked(const std::string& command) {
     const std::vector<std::string> lines = ReadSimLog(SimLogPath());
@@ -100,10 +102,8 @@ class ChatWindowTest : public E2eTest {
 TEST_F(ChatWindowTest, MessagesAreAnnouncedShownAnsweredAndSaved) {
   PARLINO_E2E_REQUIRE_PARLINO();
   PARLINO_E2E_REQUIRE_SIMULATOR();
-  StartCompanion();
-  StartSkype();
-  StartedProcess parlino = StartParlino();
-  HWND main = StartAttached(parlino);
+  StartedProcess parlino;
+  HWND main = StartAttachedToChats(parlino);
   ASSERT_NE(main, nullptr) << "Parlino did not attach";
 
   // With the chat window closed: announced by sender and window number. Opened: window 1 shows
@@ -202,10 +202,8 @@ TEST_F(ChatWindowTest, MessagesAreAnnouncedShownAnsweredAndSaved) {
 TEST_F(ChatWindowTest, ADraftStaysWithItsChatAndARefusedMessageComesBack) {
   PARLINO_E2E_REQUIRE_PARLINO();
   PARLINO_E2E_REQUIRE_SIMULATOR();
-  StartCompanion();
-  StartSkype();
-  StartedProcess parlino = StartParlino();
-  HWND main = StartAttached(parlino);
+  StartedProcess parlino;
+  HWND main = StartAttachedToChats(parlino);
   ASSERT_NE(main, nullptr) << "Parlino did not attach";
 
   HWND chat = OpenOnAMessageFromHanako(parlino, main);
@@ -265,10 +263,8 @@ TEST_F(ChatWindowTest, ADraftStaysWithItsChatAndARefusedMessageComesBack) {
 TEST_F(ChatWindowTest, MessagesSkypeDoesNotAnnounceAreFoundAndAnnouncedOnce) {
   PARLINO_E2E_REQUIRE_PARLINO();
   PARLINO_E2E_REQUIRE_SIMULATOR();
-  StartCompanion();
-  StartSkype();
-  StartedProcess parlino = StartParlino();
-  HWND main = StartAttached(parlino);
+  StartedProcess parlino;
+  HWND main = StartAttachedToChats(parlino);
   ASSERT_NE(main, nullptr) << "Parlino did not attach";
 
   const std::string announced = "佐藤 花子 さんから、チャット画面1に、メッセージが送られてきました";
@@ -299,10 +295,8 @@ TEST_F(ChatWindowTest, MessagesSkypeDoesNotAnnounceAreFoundAndAnnouncedOnce) {
 TEST_F(ChatWindowTest, ARefusedChatIsToldToTheUser) {
   PARLINO_E2E_REQUIRE_PARLINO();
   PARLINO_E2E_REQUIRE_SIMULATOR();
-  StartCompanion();
-  StartSkype();
-  StartedProcess parlino = StartParlino();
-  HWND main = StartAttached(parlino);
+  StartedProcess parlino;
+  HWND main = StartAttachedToChats(parlino);
   ASSERT_NE(main, nullptr) << "Parlino did not attach";
   ASSERT_TRUE(SendSimControl("refuse CHAT CREATE"));
 
@@ -331,10 +325,8 @@ TEST_F(ChatWindowTest, ARefusedChatIsToldToTheUser) {
 TEST_F(ChatWindowTest, AChatCreatedWithAPartnerChosenInThePicker) {
   PARLINO_E2E_REQUIRE_PARLINO();
   PARLINO_E2E_REQUIRE_SIMULATOR();
-  StartCompanion();
-  StartSkype();
-  StartedProcess parlino = StartParlino();
-  HWND main = StartAttached(parlino);
+  StartedProcess parlino;
+  HWND main = StartAttachedToChats(parlino);
   ASSERT_NE(main, nullptr) << "Parlino did not attach";
 
   SendMenuCommand(main, kChatWithPartner);
@@ -376,10 +368,8 @@ TEST_F(ChatWindowTest, DebugWindowShowsTheTrafficWhenTheSettingsFileTurnsItOnAnd
   PARLINO_E2E_REQUIRE_PARLINO();
   PARLINO_E2E_REQUIRE_SIMULATOR();
   ASSERT_TRUE(WriteFileBytes(InFolder(L"Parlino.ini"), "[General]\r\ndebugMode=1\r\n"));
-  StartCompanion();
-  StartSkype();
-  StartedProcess parlino = StartParlino();
-  HWND main = StartAttached(parlino);
+  StartedProcess parlino;
+  HWND main = StartAttachedToChats(parlino);
   ASSERT_NE(main, nullptr) << "Parlino did not attach";
   HWND debug = FindTopLevelWindow({parlino.id, "", "Parlino - デバッグウィンドウ", true});
   ASSERT_NE(debug, nullptr) << "the debug window is not shown";
@@ -434,10 +424,8 @@ void PressAltDigit(HWND target, char digit) {
 TEST_F(ChatWindowTest, AltDigitsReadTheLastMessagesAndALockedSessionKeepsBodiesQuiet) {
   PARLINO_E2E_REQUIRE_PARLINO();
   PARLINO_E2E_REQUIRE_SIMULATOR();
-  StartCompanion();
-  StartSkype();
-  StartedProcess parlino = StartParlino();
-  HWND main = StartAttached(parlino);
+  StartedProcess parlino;
+  HWND main = StartAttachedToChats(parlino);
   ASSERT_NE(main, nullptr) << "Parlino did not attach";
   HWND chat = OpenOnAMessageFromHanako(parlino, main);
   ASSERT_NE(chat, nullptr);

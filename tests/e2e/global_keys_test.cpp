@@ -64,22 +64,7 @@ class ForegroundWindow {
 
 // Ctrl+Alt+Shift and the letter, pressed and released, as keyboard input of the system.
 UINT PressGlobalKey(WORD letter) {
-  const WORD keys[] = {VK_CONTROL, VK_MENU, VK_SHIFT, letter};
-  std::vector<INPUT> input;
-  for (WORD key : keys) {
-    INPUT down{};
-    down.type = INPUT_KEYBOARD;
-    down.ki.wVk = key;
-    input.push_back(down);
-  }
-  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
-    INPUT up{};
-    up.type = INPUT_KEYBOARD;
-    up.ki.wVk = *key;
-    up.ki.dwFlags = KEYEVENTF_KEYUP;
-    input.push_back(up);
-  }
-  return SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+  return PressKeysTogether({VK_CONTROL, VK_MENU, VK_SHIFT, letter});
 }
 
 class GlobalKeysTest : public E2eTest {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "driver/wide_text.h"
 
@@ -184,6 +186,24 @@ void PressAltKey(HWND target, char letter) {
   constexpr LPARAM kAltDown = LPARAM{1} << 29;
   PostMessageW(target, WM_SYSCHAR, static_cast<WPARAM>(std::tolower(letter)),
                1 | (static_cast<LPARAM>(scanCode) << 16) | kAltDown);
+}
+
+UINT PressKeysTogether(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> input;
+  for (const WORD key : keys) {
+    INPUT down{};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wVk = key;
+    input.push_back(down);
+  }
+  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
+    INPUT up{};
+    up.type = INPUT_KEYBOARD;
+    up.ki.wVk = *key;
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+    input.push_back(up);
+  }
+  return SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
 }
 
 std::vector<MessageBoxInfo> FindMessageBoxes(DWORD processId) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ HWND FocusedControl(HWND window);
 void PressKey(HWND target, UINT virtualKey);
 // Alt+letter as the dialog manager and the menu bar see it: WM_SYSCHAR, posted to target.
 void PressAltKey(HWND target, char letter);
+// The keys pressed in order and released in reverse, as keyboard input of the system (to the
+// window in front); the number of input events the system took.
+UINT PressKeysTogether(std::initializer_list<WORD> keys);
 
 // Message boxes: dialogs (class "#32770") of a process showing a static text and buttons.
 struct MessageBoxInfo {

@@ -11,18 +11,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr std::string_view kWorld = R"(
-me taro
-habit all off
-contact alice ONLINE Alice Smith
-contact bob ONLINE Bob Jones
-contact carol ONLINE Carol White
-contact olive OFFLINE Olive Green
-)";
-
 class SkypeSimCallHabits : public SimFixture {
  protected:
-  void StartWith(std::string_view lines) { Start(std::string(kWorld) + std::string(lines)); }
+  void StartWith(std::string_view lines) { Start(std::string(kCallWorld) + std::string(lines)); }
 };
 
 TEST_F(SkypeSimCallHabits, RepeatedNoticesComeTwiceAndAnIncomingRingingAgainLater) {
@@ -44,7 +35,7 @@ TEST_F(SkypeSimCallHabits, RepeatedNoticesComeTwiceAndAnIncomingRingingAgainLate
   Send("SET CALL 103 STATUS INPROGRESS", 9000);
   EXPECT_TRUE(Run(9100, 12000).empty()) << "an answered call is not told ringing again";
 
-  Start(std::string(kWorld) + "repeat ROUTING 3\nrepeat RINGING 1\n");
+  Start(std::string(kCallWorld) + "repeat ROUTING 3\nrepeat RINGING 1\n");
   Send("CALL bob");
   EXPECT_EQ(Run(0, 1000), (Timeline{{200, "CALL 101 STATUS ROUTING"},
                                     {200, "CALL 101 STATUS ROUTING"},

@@ -7,18 +7,9 @@ namespace parlino::skypesim::testing {
 namespace {
 
 // The plain conversation; Skype's habits with calls are tested in call_habits_test.cpp.
-constexpr std::string_view kWorld = R"(
-me taro
-habit all off
-contact alice ONLINE Alice Smith
-contact bob ONLINE Bob Jones
-contact carol ONLINE Carol White
-contact olive OFFLINE Olive Green
-)";
-
 class SkypeSimCalls : public SimFixture {
  protected:
-  void SetUp() override { Start(kWorld); }
+  void SetUp() override { Start(kCallWorld); }
 };
 
 TEST_F(SkypeSimCalls, APlacedCallIsReportedAsUnplacedThenProgressesOnItsOwn) {
@@ -56,7 +47,7 @@ TEST_F(SkypeSimCalls, TheCalleesRuleDecidesHowTheCallGoes) {
         {9000, "FINISHED"}}},
   };
   for (const Case& c : cases) {
-    Start(std::string(kWorld) + c.rule + "\n");
+    Start(std::string(kCallWorld) + c.rule + "\n");
     Reply("CALL bob");
     Timeline expected;
     for (const auto& [ms, status] : c.expected) {
@@ -76,7 +67,7 @@ TEST_F(SkypeSimCalls, OfflineCalleesFailAndUnknownNamesAreRefused) {
 }
 
 TEST_F(SkypeSimCalls, BusyCalleesAndBusyConferenceInvitees) {
-  Start(std::string(kWorld) + "on-call bob ring 1 busy 2\n");
+  Start(std::string(kCallWorld) + "on-call bob ring 1 busy 2\n");
   Reply("CALL bob");
   Reply("CALL alice, bob", 3000);
   EXPECT_EQ(Run(0, 6000), (Timeline{{200, "CALL 101 STATUS ROUTING"},
@@ -207,7 +198,7 @@ TEST_F(SkypeSimCalls, BadCallCommandsGetErrors) {
 }
 
 TEST_F(SkypeSimCalls, AConferenceCallMakesOneLegPerInvitee) {
-  Start(std::string(kWorld) +
+  Start(std::string(kCallWorld) +
         "on-call alice ring 1 answer 2\non-call bob ring 1 answer 3\non-call carol ring 1 refuse "
         "4\n");
   EXPECT_EQ(Reply("CALL alice, bob, carol"), "CALL 101 STATUS UNPLACED");

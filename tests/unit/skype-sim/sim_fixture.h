@@ -46,6 +46,16 @@ inline SkypeHabits PlainHabits() {
   return habits;
 }
 
+// The user and contacts of the call tests, with every habit off: the plain conversation.
+inline constexpr std::string_view kCallWorld = R"(
+me taro
+habit all off
+contact alice ONLINE Alice Smith
+contact bob ONLINE Bob Jones
+contact carol ONLINE Carol White
+contact olive OFFLINE Olive Green
+)";
+
 // A simulator with a scenario, attached at time 0, with its command log kept in log.
 class SimFixture : public ::testing::Test {
  protected:
